@@ -11,6 +11,7 @@ packages=(
   libglew-dev libglu1-mesa-dev libgl1-mesa-dri
   xvfb xauth xdotool x11-utils
   ttf-bitstream-vera fonts-dejavu-core
+  python3 python3-pil
 )
 
 missing=()
