@@ -1,0 +1,1 @@
+"""Drawing code that makes the engine's and the game's pictures."""
