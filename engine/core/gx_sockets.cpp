@@ -1,0 +1,104 @@
+#include "engine/core/gx_sockets.h"
+
+#include "engine/core/gx_error_handler.h"
+
+namespace {
+
+bool is_valid_id(int32_t socket_id) { return socket_id >= 0 && socket_id < GX_SOCKETS::socket_count; }
+
+[[noreturn]] void never_happens(const char* section) {
+    error_handler().raise_error(GX_ERROR_CODES::should_never_happen, {section});
+}
+
+}  // namespace
+
+std::shared_ptr<GX_SOCKET> GX_SOCKETS::socket(int32_t socket_id) const {
+    // Ids come from SDL user events, which any application can post.
+    if (!is_valid_id(socket_id)) return nullptr;
+    return sockets_[static_cast<std::size_t>(socket_id)];
+}
+
+void GX_SOCKETS::register_socket(int32_t socket_id, std::shared_ptr<GX_SOCKET> socket) {
+    if (is_valid_id(socket_id)) sockets_[static_cast<std::size_t>(socket_id)] = std::move(socket);
+}
+
+void GX_SOCKETS::remove_socket(const GX_SOCKET& socket) {
+    const int32_t id = socket.gxnet_socket_id();
+    if (is_valid_id(id)) sockets_[static_cast<std::size_t>(id)] = nullptr;
+}
+
+GX_SOCKETS::client_pointer GX_SOCKETS::take_waiting_socket(const void* address_record) {
+    for (auto it = waiting_sockets_.begin(); it != waiting_sockets_.end(); ++it) {
+        if ((*it)->connect_record() == address_record) {
+            client_pointer client = *it;
+            waiting_sockets_.erase(it);
+            return client;
+        }
+    }
+    return nullptr;
+}
+
+void GX_SOCKETS::handle_tcp_connect_event(int32_t socket_id, const void* address_record) {
+    if (!is_valid_id(socket_id)) never_happens("handle_tcp_connect_event");
+    client_pointer client = take_waiting_socket(address_record);
+    if (!client) never_happens("handle_tcp_connect_event");
+    register_socket(socket_id, client);
+    client->handle_connection_established(socket_id);
+}
+
+void GX_SOCKETS::handle_tcp_connect_failed_event(int32_t error_code, const void* address_record) {
+    client_pointer client = take_waiting_socket(address_record);
+    if (!client) never_happens("handle_tcp_connect_failed_event");
+    client->handle_connection_failed(error_code);
+}
+
+void GX_SOCKETS::handle_tcp_accept_event(int32_t port, int32_t socket_id) {
+    auto server = tcp_servers_.find(port);
+    if (server == tcp_servers_.end() || !is_valid_id(socket_id)) never_happens("handle_tcp_accept_event");
+    client_pointer client = accepted_socket_maker_ ? accepted_socket_maker_(socket_id) : nullptr;
+    if (!client) never_happens("GX_TCP_CLIENT_SOCKET.make_from_socket_id");
+    register_socket(socket_id, client);
+    server_pointer listener = server->second;  // kept alive through the call
+    listener->handle_connection_accepted(client);
+}
+
+void GX_SOCKETS::handle_tcp_receive_event(int32_t socket_id) {
+    std::shared_ptr<GX_SOCKET> target = socket(socket_id);
+    if (!target) never_happens("handle_tcp_receive_event");
+    target->handle_data_received();
+}
+
+void GX_SOCKETS::handle_tcp_close_event(int32_t socket_id) {
+    std::shared_ptr<GX_SOCKET> target = socket(socket_id);
+    if (!target) never_happens("handle_tcp_close_event 2");
+    auto client = std::dynamic_pointer_cast<GX_TCP_CLIENT_SOCKET_BASE>(target);
+    if (!client) never_happens("handle_tcp_close_event 1");
+    client->handle_connection_closed();
+}
+
+void GX_SOCKETS::handle_udp_receive_event(int32_t socket_id) {
+    std::shared_ptr<GX_SOCKET> target = socket(socket_id);
+    if (!target) never_happens("handle_udp_receive_event");
+    target->handle_data_received();
+}
+
+void GX_SOCKETS::handle_udp_send_event(int32_t socket_id, int32_t error_code) {
+    std::shared_ptr<GX_SOCKET> target = socket(socket_id);
+    if (!target) never_happens("handle_udp_send_event 2");
+    auto udp = std::dynamic_pointer_cast<GX_UDP_SOCKET_BASE>(target);
+    if (!udp) never_happens("handle_udp_send_event 1");
+    udp->handle_send_failed(error_code);
+}
+
+void GX_SOCKETS::handle_resolve_finished_event(int32_t transaction_id) {
+    auto it = resolve_transactions_.begin();
+    while (it != resolve_transactions_.end()) {
+        if (it->first() == transaction_id) {
+            address_pointer address = it->second();
+            it = resolve_transactions_.erase(it);
+            if (address) address->resolve_finished_event().publish();
+        } else {
+            ++it;
+        }
+    }
+}
