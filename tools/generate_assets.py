@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes the engine's standard font files and the game's pictures.
 
-  generate_assets.py --resource DIR --pics DIR
+  generate_assets.py --resource DIR --pics DIR [--list]
 
 DIR of --resource receives font/bmp/vera{128,256,512,1024}.gif and
 font/ttf/bitstream/Vera*.ttf (copied from Debian's Bitstream Vera package);
@@ -15,10 +15,16 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from assetgen import fonts  # noqa: E402
+from assetgen import fonts, pictures  # noqa: E402
 
 VERA_DIR = "/usr/share/fonts/truetype/ttf-bitstream-vera"
 VERA_TTF = ("Vera.ttf", "VeraBd.ttf", "VeraIt.ttf", "VeraBI.ttf")
+
+
+def resource_files(root):
+    bmp = os.path.join(root, "font", "bmp")
+    ttf = os.path.join(root, "font", "ttf", "bitstream")
+    return [os.path.join(bmp, n) for n in fonts.VERA_NAMES] + [os.path.join(ttf, n) for n in VERA_TTF]
 
 
 def write_resource(root):
@@ -31,26 +37,25 @@ def write_resource(root):
         shutil.copyfile(os.path.join(VERA_DIR, name), os.path.join(ttf, name))
 
 
-def write_pics(pics):
-    os.makedirs(pics, exist_ok=True)
-    fonts.write_score_font(os.path.join(pics, "arial256.gif"))
-
-
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--resource", help="engine resource directory")
     parser.add_argument("--pics", help="the game's pics directory")
-    parser.add_argument("--stamp", help="file touched when all is written")
+    parser.add_argument("--list", action="store_true",
+                        help="print the files that would be written, write nothing")
     args = parser.parse_args(argv)
     if not args.resource and not args.pics:
         parser.error("nothing to do: give --resource and/or --pics")
+    if args.list:
+        files = resource_files(args.resource) if args.resource else []
+        if args.pics:
+            files += [os.path.join(args.pics, n) for n in pictures.file_names()]
+        print(";".join(files))
+        return 0
     if args.resource:
         write_resource(args.resource)
     if args.pics:
-        write_pics(args.pics)
-    if args.stamp:
-        with open(args.stamp, "w") as f:
-            f.write("generated\n")
+        pictures.write_pics(args.pics)
     return 0
 
 

@@ -80,9 +80,13 @@ def save_transparent_index(sheet, path):
     img.save(path, format="GIF", optimize=False, transparency=0)
 
 
+VERA_SIDES = (128, 256, 512, 1024)
+VERA_NAMES = tuple(f"vera{side}.gif" for side in VERA_SIDES)
+
+
 def write_vera_fonts(out_dir):
     written = []
-    for side in (128, 256, 512, 1024):
+    for side in VERA_SIDES:
         # The smallest cells are too small for grey edges to help.
         sheet = glyph_sheet(VERA, side, antialias=side > 128)
         name = f"{out_dir}/vera{side}.gif"
