@@ -58,6 +58,15 @@ constexpr int32_t should_never_happen = 9003;
 constexpr int32_t text_file_missing = 10001;
 constexpr int32_t text_file_unreadable = 10002;
 constexpr int32_t glew_init_failed = 11001;
+// Drawing failures of the surfaces (warnings with the generic text).
+constexpr int32_t flip_failed = 2002;
+constexpr int32_t draw_rectangle_failed = 2003;
+constexpr int32_t draw_box_failed = 2004;
+constexpr int32_t fill_polygon_failed = 2006;
+constexpr int32_t put_pixel_failed = 2009;
+constexpr int32_t draw_line_failed = 2010;
+constexpr int32_t draw_circle_failed = 2011;
+constexpr int32_t fill_circle_failed = 2012;
 }  // namespace GX_ERROR_CODES
 
 // The message table: code -> text, 72 entries, created on first use.

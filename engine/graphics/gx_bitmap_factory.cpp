@@ -1,0 +1,134 @@
+// gx_bitmap_factory.cpp: the creation routines of the bitmap factory.
+#include "engine/graphics/gx_bitmap_factory.h"
+
+#include <SDL/SDL_image.h>
+#include <SDL/SDL_rotozoom.h>
+
+#include <cstring>
+
+#include "engine/core/gx_error_handler.h"
+
+GX_BITMAP_FACTORY& bitmap_factory() {
+    static GX_BITMAP_FACTORY factory;
+    return factory;
+}
+
+std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_bitmap_from_image(const std::string& file_name) {
+    last_bitmap_.reset();
+    SDL_Surface* loaded = IMG_Load(file_name.c_str());
+    if (loaded != nullptr) {
+        SDL_Surface* converted = SDL_DisplayFormatAlpha(loaded);
+        SDL_FreeSurface(loaded);
+        if (converted != nullptr) {
+            last_bitmap_ = std::make_shared<GX_BITMAP>(converted);
+        }
+    }
+    if (last_bitmap_ == nullptr) {
+        if (gx_is_plain_file(file_name)) {
+            error_handler().raise_error(GX_ERROR_CODES::image_format_not_supported, {file_name});
+        }
+        error_handler().raise_error(GX_ERROR_CODES::image_file_missing, {file_name});
+    }
+    last_bitmap_->set_visibility(true);
+    return last_bitmap_;
+}
+
+std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_empty_bitmap(int32_t width, int32_t height) {
+    last_bitmap_.reset();
+    SDL_Surface* plain = SDL_CreateRGBSurface(0, width, height, 32, 0, 0, 0, 0);
+    if (plain != nullptr) {
+        SDL_Surface* converted = SDL_DisplayFormat(plain);
+        SDL_FreeSurface(plain);
+        if (converted != nullptr) {
+            last_bitmap_ = std::make_shared<GX_BITMAP>(converted);
+        }
+    }
+    if (last_bitmap_ == nullptr) {
+        error_handler().raise_error(GX_ERROR_CODES::empty_bitmap_failed, {width, height});
+    }
+    last_bitmap_->set_visibility(true);
+    return last_bitmap_;
+}
+
+std::shared_ptr<GX_SURFACE> GX_BITMAP_FACTORY::create_empty_alpha_surface(int32_t width, int32_t height) {
+    last_bitmap_.reset();
+    last_surface_.reset();
+    SDL_Surface* plain = SDL_CreateRGBSurface(0, width, height, 32, 0, 0, 0, 0);
+    if (plain != nullptr) {
+        SDL_Surface* converted = SDL_DisplayFormatAlpha(plain);
+        SDL_FreeSurface(plain);
+        if (converted != nullptr) {
+            last_surface_ = std::make_shared<GX_SURFACE>(converted);
+        }
+    }
+    if (last_surface_ == nullptr) {
+        error_handler().raise_error(GX_ERROR_CODES::empty_alpha_surface_failed, {width, height});
+    }
+    return last_surface_;
+}
+
+std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_empty_opengl_bitmap(int32_t width, int32_t height) {
+    last_bitmap_.reset();
+    // Masks that put the bytes red, green, blue, alpha in memory order, as
+    // GL_RGBA / GL_UNSIGNED_BYTE read them, on either byte order.
+    const uint32_t probe = 5;
+    unsigned char bytes[4];
+    std::memcpy(bytes, &probe, 4);
+    const bool little_endian = bytes[0] == 5;
+    const uint32_t red = little_endian ? 0x000000FFu : 0xFF000000u;
+    const uint32_t green = little_endian ? 0x0000FF00u : 0x00FF0000u;
+    const uint32_t blue = little_endian ? 0x00FF0000u : 0x0000FF00u;
+    const uint32_t alpha = little_endian ? 0xFF000000u : 0x000000FFu;
+    SDL_Surface* s = SDL_CreateRGBSurface(0, width, height, 32, red, green, blue, alpha);
+    if (s != nullptr) {
+        last_bitmap_ = std::make_shared<GX_BITMAP>(s);
+    }
+    if (last_bitmap_ == nullptr) {
+        error_handler().raise_error(GX_ERROR_CODES::empty_opengl_bitmap_failed, {width, height});
+    }
+    last_bitmap_->set_visibility(true);
+    return last_bitmap_;
+}
+
+std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_bitmap_from_surface_part(GX_SURFACE& surface, int32_t x,
+                                                                              int32_t y, int32_t width,
+                                                                              int32_t height) {
+    last_bitmap_.reset();
+    const bool keyed = surface.has_transparent_colorkey();
+    const uint32_t key = surface.color_key();
+    if (keyed) {
+        // The key-coloured pixels are copied as they are.
+        surface.disable_color_key();
+    }
+    create_empty_bitmap(width, height);
+    const std::shared_ptr<GX_BITMAP> b = last_bitmap_;
+    if (b == nullptr) {
+        error_handler().raise_error(GX_ERROR_CODES::bitmap_from_part_failed, {x, y, width, height});
+    }
+    b->blit_surface_part(surface, x, y, width, height, 0, 0);
+    if (keyed) {
+        surface.set_color_key(key);
+        b->set_color_key(key);
+    }
+    b->set_anti_aliasing(surface.is_anti_aliasing_enabled());
+    b->set_visibility(true);
+    return last_bitmap_;
+}
+
+std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_stretched_bitmap(GX_SURFACE& surface, double factor_x,
+                                                                      double factor_y) {
+    last_bitmap_.reset();
+    SDL_Surface* zoomed = zoomSurface(surface.item(), factor_x, factor_y, surface.is_anti_aliasing_enabled() ? 1 : 0);
+    if (zoomed != nullptr) {
+        last_bitmap_ = std::make_shared<GX_BITMAP>(zoomed);
+        if (surface.has_transparent_colorkey()) {
+            last_bitmap_->set_color_key(surface.color_key());
+        }
+        last_bitmap_->set_anti_aliasing(surface.is_anti_aliasing_enabled());
+    }
+    if (last_bitmap_ == nullptr) {
+        error_handler().raise_error(GX_ERROR_CODES::stretched_bitmap_failed, {factor_x, factor_y});
+    }
+    last_bitmap_->set_visibility(true);
+    return last_bitmap_;
+}

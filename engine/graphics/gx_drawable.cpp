@@ -1,0 +1,37 @@
+// gx_drawable.cpp: the base versions of the drawable operations.
+#include "engine/graphics/gx_drawable.h"
+
+#include "engine/graphics/gx_rectangle.h"
+#include "engine/graphics/gx_surface.h"
+#include "engine/graphics/gx_vector_2d.h"
+
+void GX_DRAWABLE::set_x_y(int32_t x, int32_t y) {
+    x_ = x;
+    y_ = y;
+}
+
+std::shared_ptr<GX_RECTANGLE> GX_DRAWABLE::bounding_box() const {
+    const double left = x_;
+    const double top = y_;
+    return gx_new_rectangle(left, top, left + width(), top + height());
+}
+
+GX_VECTOR_2D GX_DRAWABLE::center() const {
+    const double left = x_;
+    const double top = y_;
+    return GX_VECTOR_2D((left + (left + width())) / 2, (top + (top + height())) / 2);
+}
+
+void GX_DRAWABLE::draw_part(const GX_BLITTING_RECTANGLE& part, GX_SURFACE& surface) {
+    if (!is_visible_) {
+        return;
+    }
+    const std::shared_ptr<GX_RECTANGLE> saved = surface.clipping_rectangle();
+    const double left = x_;
+    const double top = y_;
+    surface.set_clipping(*GX_RECTANGLE(left, top, left + part.width(), top + part.height()).intersection(*saved));
+    surface.translate_by(GX_VECTOR_2D(-static_cast<double>(part.x()), -static_cast<double>(part.y())));
+    draw(surface);
+    surface.translate_by(GX_VECTOR_2D(part.x(), part.y()));
+    surface.set_clipping(*saved);
+}

@@ -1,0 +1,413 @@
+// gx_surface.cpp: creation, queries, locking, transparency, filling, the
+// drawing-coordinate transforms, clipping, zoom, blits and draw_object.
+// The drawing primitives are in gx_surface_primitives.cpp.
+#include "engine/graphics/gx_surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/gx_error_handler.h"
+#include "engine/core/gx_video_subsystem.h"
+#include "engine/graphics/gx_bitmap.h"
+#include "engine/graphics/gx_bitmap_factory.h"
+#include "engine/graphics/gx_drawable.h"
+#include "engine/graphics/gx_surface_scratch.h"
+#include "engine/graphics/gx_video_surface.h"
+#include "engine/graphics/opengl/gl_surface_texture.h"
+
+// ---------------------------------------------------------------------------
+// Creation and release
+
+GX_SURFACE::GX_SURFACE(SDL_Surface* item) { make(item, true); }
+
+GX_SURFACE::GX_SURFACE(SDL_Surface* item, bool owns_item) { make(item, owns_item); }
+
+void GX_SURFACE::make(SDL_Surface* item, bool owns_item) {
+    item_ = item;
+    owns_item_ = owns_item;
+    clipping_ = GX_BLITTING_RECTANGLE(0, 0, 0, 0);
+    // New surfaces follow the screen's setting; the screen itself is made
+    // while there is none yet.
+    const std::shared_ptr<GX_VIDEO_SURFACE>& screen = video_subsystem().video_surface();
+    is_anti_aliasing_enabled_ = screen != nullptr ? screen->is_anti_aliasing_enabled() : true;
+    line_width_ = 1.0;
+    drawing_color_ = std::make_shared<GX_COLOR>(255, 255, 255);
+    const double w = item != nullptr ? item->w : 0;
+    const double h = item != nullptr ? item->h : 0;
+    visible_area_.make(0.0, 0.0, w, h);
+    is_line_point_rounding_enabled_ = true;
+    is_line_width_scaling_enabled_ = true;
+}
+
+GX_SURFACE::~GX_SURFACE() {
+    // The texture goes first: it reads nothing from the surface on release,
+    // but it must never outlive the pixels it mirrors.
+    internal_texture_.reset();
+    if (item_ != nullptr && owns_item_) {
+        SDL_FreeSurface(item_);
+    }
+    item_ = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Queries, clipping, drawing state
+
+GX_BLITTING_RECTANGLE& GX_SURFACE::clipping() {
+    SDL_GetClipRect(item_, clipping_.sdl_rect());
+    return clipping_;
+}
+
+void GX_SURFACE::set_clip_rectangle(const GX_BLITTING_RECTANGLE& rectangle) {
+    SDL_SetClipRect(item_, const_cast<SDL_Rect*>(rectangle.sdl_rect()));
+}
+
+void GX_SURFACE::set_drawing_color(std::shared_ptr<GX_COLOR> color) { drawing_color_ = std::move(color); }
+
+// ---------------------------------------------------------------------------
+// Locking and pixels
+
+void GX_SURFACE::lock() {
+    if (SDL_LockSurface(item_) < 0) {
+        error_handler().raise_error(GX_ERROR_CODES::lock_failed);
+    }
+    ++lock_calls_;
+}
+
+void GX_SURFACE::unlock() {
+    SDL_UnlockSurface(item_);
+    --lock_calls_;
+}
+
+uint32_t GX_SURFACE::pixel_value(int32_t x, int32_t y) const {
+    // Out-of-range reads would touch memory the surface does not own.
+    if (x < 0 || y < 0 || x >= item_->w || y >= item_->h) {
+        return 0;
+    }
+    const uint8_t bpp = bytes_per_pixel();
+    const uint8_t* address = static_cast<const uint8_t*>(item_->pixels) +
+                             static_cast<std::ptrdiff_t>(y) * item_->pitch + static_cast<std::ptrdiff_t>(x) * bpp;
+    uint32_t value = 0;
+    std::memcpy(&value, address, bpp <= 4 ? bpp : 4);
+    return value;
+}
+
+// ---------------------------------------------------------------------------
+// Transparency
+
+void GX_SURFACE::set_color_key(uint32_t value) {
+    if (SDL_SetColorKey(item_, SDL_SRCCOLORKEY, value) < 0) {
+        error_handler().raise_error(GX_ERROR_CODES::set_colorkey_failed, {value});
+    }
+    has_transparent_colorkey_ = true;
+    is_modified_ = true;
+    clear_alpha_mask();
+}
+
+void GX_SURFACE::set_transparent_color(int32_t red, int32_t green, int32_t blue) {
+    set_color_key(SDL_MapRGB(item_->format, static_cast<Uint8>(red), static_cast<Uint8>(green),
+                             static_cast<Uint8>(blue)));
+}
+
+void GX_SURFACE::disable_color_key() {
+    if (SDL_SetColorKey(item_, 0, color_key()) < 0) {
+        error_handler().raise_error(GX_ERROR_CODES::disable_colorkey_failed);
+    }
+    has_transparent_colorkey_ = false;
+}
+
+void GX_SURFACE::set_alpha(int32_t alpha) {
+    if (SDL_SetAlpha(item_, SDL_SRCALPHA, static_cast<Uint8>(alpha)) == -1) {
+        error_handler().raise_error(GX_ERROR_CODES::set_alpha_failed, {alpha});
+    }
+    clear_alpha_mask();
+}
+
+void GX_SURFACE::disable_alpha() {
+    if (SDL_SetAlpha(item_, 0, 0) < 0) {
+        error_handler().raise_error(GX_ERROR_CODES::disable_alpha_failed);
+    }
+}
+
+void GX_SURFACE::clear_alpha_mask() {
+    if (is_per_pixel_alpha_enabled()) {
+        pixel_format().set_amask(0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Filling and the texture
+
+void GX_SURFACE::clear() {
+    SDL_FillRect(item_, nullptr, 0);
+    is_modified_ = true;
+}
+
+void GX_SURFACE::fill(const GX_COLOR& color) {
+    SDL_FillRect(item_, nullptr,
+                 SDL_MapRGB(item_->format, static_cast<Uint8>(color.red()), static_cast<Uint8>(color.green()),
+                            static_cast<Uint8>(color.blue())));
+    is_modified_ = true;
+}
+
+GL_SURFACE_TEXTURE& GX_SURFACE::texture() {
+    if (internal_texture_ == nullptr) {
+        internal_texture_ = std::make_unique<GL_SURFACE_TEXTURE>(*this);
+    }
+    return *internal_texture_;
+}
+
+// ---------------------------------------------------------------------------
+// Drawing coordinates
+
+namespace {
+
+// The integer drawable sizes of a rectangle (its corners' floor and ceiling).
+double extent_width(const GX_RECTANGLE& r) {
+    return static_cast<double>(gx_ceiling_int32(r.max_x())) - gx_floor_int32(r.min_x());
+}
+double extent_height(const GX_RECTANGLE& r) {
+    return static_cast<double>(gx_ceiling_int32(r.max_y())) - gx_floor_int32(r.min_y());
+}
+
+}  // namespace
+
+GX_VECTOR_2D GX_SURFACE::drawing_to_pixel(const GX_VECTOR_2D& p) const {
+    const double w = width();
+    const double h = height();
+    return GX_VECTOR_2D(w * (p.x() - visible_area_.min_x()) / extent_width(visible_area_),
+                        (p.y() - visible_area_.min_y()) * h / extent_height(visible_area_));
+}
+
+GX_VECTOR_2D GX_SURFACE::pixel_to_drawing(double px, double py) const {
+    const double w = width();
+    const double h = height();
+    return GX_VECTOR_2D(extent_width(visible_area_) * px / w + visible_area_.min_x(),
+                        extent_height(visible_area_) * py / h + visible_area_.min_y());
+}
+
+double GX_SURFACE::zoom_scale() const {
+    const double w = width();
+    const double h = height();
+    return std::sqrt(w * h / (extent_width(visible_area_) * extent_height(visible_area_)));
+}
+
+int32_t GX_SURFACE::pixel_line_width() const {
+    if (is_line_width_scaling_enabled_) {
+        return gx_round_int32(line_width_ * zoom_scale());
+    }
+    return gx_round_int32(line_width_);
+}
+
+std::shared_ptr<GX_RECTANGLE> GX_SURFACE::clipping_rectangle() {
+    const GX_BLITTING_RECTANGLE& c = clipping();
+    const GX_VECTOR_2D a = pixel_to_drawing(c.x(), c.y());
+    const GX_VECTOR_2D b = pixel_to_drawing(static_cast<double>(c.x()) + c.width(),
+                                            static_cast<double>(c.y()) + c.height());
+    return gx_new_rectangle(a.x(), a.y(), b.x(), b.y());
+}
+
+void GX_SURFACE::set_clipping(const GX_RECTANGLE& r) {
+    const GX_VECTOR_2D a = drawing_to_pixel(r.top_left());
+    const GX_VECTOR_2D b = drawing_to_pixel(r.bottom_right());
+    const int32_t ax = gx_round_int32(a.x());
+    const int32_t ay = gx_round_int32(a.y());
+    GX_BLITTING_RECTANGLE& clip = gx_scratch::clip_rectangle();
+    clip.set(ax, ay, gx_round_int32(b.x()) - ax, gx_round_int32(b.y()) - ay);
+    set_clip_rectangle(clip);
+}
+
+void GX_SURFACE::translate_by(const GX_VECTOR_2D& v) { visible_area_.move_by(v.opposite()); }
+
+void GX_SURFACE::unzoom_around(const GX_VECTOR_2D& p) {
+    const GX_VECTOR_2D q = drawing_to_pixel(p);
+    const double dx = p.x() - q.x();
+    const double dy = p.y() - q.y();
+    visible_area_.make(dx, dy, width() + dx, height() + dy);
+}
+
+void GX_SURFACE::fit_visible_area(const GX_RECTANGLE& r) {
+    const GX_BLITTING_RECTANGLE& c = clipping();
+    const double cx = c.x();
+    const double cy = c.y();
+    const double cw = c.width();
+    const double ch = c.height();
+    const double w = width();
+    const double h = height();
+    const double fitted_w = extent_width(r) * w / cw;
+    const double fitted_h = extent_height(r) * h / ch;
+    const double mx = r.min_x() - fitted_w * cx / w;
+    const double my = r.min_y() - cy * fitted_h / h;
+    visible_area_.make(mx, my, mx + fitted_w, my + fitted_h);
+}
+
+void GX_SURFACE::draw_object(GX_DRAWABLE& d) {
+    const bool fixed = d.is_size_fixed();
+    std::shared_ptr<GX_RECTANGLE> saved_clipping;
+    double saved_area[4] = {0.0, 0.0, 0.0, 0.0};
+    if (fixed) {
+        saved_clipping = clipping_rectangle();
+        saved_area[0] = visible_area_.min_x();
+        saved_area[1] = visible_area_.min_y();
+        saved_area[2] = visible_area_.max_x();
+        saved_area[3] = visible_area_.max_y();
+        unzoom_around(d.center());
+    }
+    // The clipping rectangle against the bounding box, on plain numbers:
+    // this runs for every drawable of every frame. Touching edges count.
+    const GX_BLITTING_RECTANGLE& c = clipping();
+    const GX_VECTOR_2D c0 = pixel_to_drawing(c.x(), c.y());
+    const GX_VECTOR_2D c1 =
+        pixel_to_drawing(static_cast<double>(c.x()) + c.width(), static_cast<double>(c.y()) + c.height());
+    const double left = d.x();
+    const double top = d.y();
+    const double right = left + d.width();
+    const double bottom = top + d.height();
+    const bool meets = !(right < std::min(c0.x(), c1.x()) || left > std::max(c0.x(), c1.x()) ||
+                         bottom < std::min(c0.y(), c1.y()) || top > std::max(c0.y(), c1.y()));
+    if (meets) {
+        d.draw(*this);
+    }
+    if (fixed) {
+        // An empty clip rectangle cannot be fitted (it would divide by zero);
+        // the visible area saved before the unzoom is restored instead.
+        const GX_BLITTING_RECTANGLE& after = clipping();
+        if (after.width() == 0 || after.height() == 0) {
+            visible_area_.make(saved_area[0], saved_area[1], saved_area[2], saved_area[3]);
+        } else {
+            fit_visible_area(*saved_clipping);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Blits
+
+void GX_SURFACE::blit_surface(GX_SURFACE& source, int32_t x, int32_t y) {
+    GX_BLITTING_RECTANGLE& destination = gx_scratch::blit_rectangle();
+    destination.set(x, y, 0, 0);
+    if (SDL_UpperBlit(source.item(), nullptr, item_, destination.sdl_rect()) < 0) {
+        error_handler().raise_warning(GX_ERROR_CODES::blit_failed);
+    }
+    is_modified_ = true;
+}
+
+void GX_SURFACE::blit_surface_part(GX_SURFACE& source, int32_t px, int32_t py, int32_t pw, int32_t ph, int32_t x,
+                                   int32_t y) {
+    GX_BLITTING_RECTANGLE& part = gx_scratch::blit_rectangle();
+    GX_BLITTING_RECTANGLE& destination = gx_scratch::part_destination_rectangle();
+    part.set(px, py, pw, ph);
+    destination.set(x, y, pw, ph);
+    if (SDL_UpperBlit(source.item(), part.sdl_rect(), item_, destination.sdl_rect()) < 0) {
+        error_handler().raise_warning(GX_ERROR_CODES::blit_part_failed);
+    }
+    is_modified_ = true;
+}
+
+namespace {
+
+// Axis-aligned box in doubles for the arithmetic of stretched draws; keeps the
+// hot path free of allocations.
+struct box {
+    double min_x, min_y, max_x, max_y;
+
+    double width() const { return static_cast<double>(gx_ceiling_int32(max_x)) - gx_floor_int32(min_x); }
+    double height() const { return static_cast<double>(gx_ceiling_int32(max_y)) - gx_floor_int32(min_y); }
+    double area() const { return width() * height(); }
+    box intersection(const box& o) const {
+        const double left = std::max(min_x, o.min_x);
+        const double top = std::max(min_y, o.min_y);
+        const double right = std::max(left, std::min(max_x, o.max_x));
+        const double bottom = std::max(top, std::min(max_y, o.max_y));
+        return {left, top, right, bottom};
+    }
+    static box of(const GX_RECTANGLE& r) { return {r.min_x(), r.min_y(), r.max_x(), r.max_y()}; }
+};
+
+}  // namespace
+
+void GX_SURFACE::draw_surface_part_in_rectangle(GX_SURFACE& source, const GX_RECTANGLE& part,
+                                                const GX_RECTANGLE& target) {
+    draw_part_in_box(source, part.min_x(), part.min_y(), part.max_x(), part.max_y(), target.min_x(),
+                     target.min_y(), target.max_x(), target.max_y());
+}
+
+void GX_SURFACE::draw_part_in_box(GX_SURFACE& source, double part_x1, double part_y1, double part_x2,
+                                  double part_y2, double target_x1, double target_y1, double target_x2,
+                                  double target_y2) {
+    const double w = width();
+    const double h = height();
+    const double source_w = source.width();
+    const double source_h = source.height();
+    const box part{std::min(part_x1, part_x2), std::min(part_y1, part_y2), std::max(part_x1, part_x2),
+                   std::max(part_y1, part_y2)};
+    const box target{std::min(target_x1, target_x2), std::min(target_y1, target_y2), std::max(target_x1, target_x2),
+                     std::max(target_y1, target_y2)};
+
+    // The target in pixels and the part clipped to the source.
+    const GX_VECTOR_2D t0 = drawing_to_pixel(GX_VECTOR_2D(target.min_x, target.min_y));
+    const GX_VECTOR_2D t1 = drawing_to_pixel(GX_VECTOR_2D(target.max_x, target.max_y));
+    box t{std::min(t0.x(), t1.x()), std::min(t0.y(), t1.y()), std::max(t0.x(), t1.x()), std::max(t0.y(), t1.y())};
+    const box p = part.intersection({0.0, 0.0, source_w, source_h});
+    if (p.area() <= 0 || t.area() <= 0) {
+        return;
+    }
+    const double sx = t.width() / part.width();
+    const double sy = t.height() / part.height();
+
+    // Make the target cover exactly the clipped part.
+    const double moved_x = t.min_x + (p.min_x - part.min_x) * sx;
+    const double moved_y = t.min_y + (p.min_y - part.min_y) * sy;
+    t = {moved_x, moved_y, moved_x + p.width() * sx, moved_y + p.height() * sy};
+
+    // The visible destination and the source pixels that land in it.
+    const box v = t.intersection({0.0, 0.0, w, h});
+    const double s_x = p.min_x + (v.min_x - t.min_x) / sx;
+    const double s_y = p.min_y + (v.min_y - t.min_y) / sy;
+    const box s{s_x, s_y, s_x + v.width() / sx, s_y + v.height() / sy};
+    if (v.area() <= 0 || s.area() <= 0) {
+        return;
+    }
+    const int32_t dw = static_cast<int32_t>(v.width());
+    const int32_t dh = static_cast<int32_t>(v.height());
+    const double sw = s.width();
+    const double sh = s.height();
+    const double fx = dw / sw;
+    const double fy = dh / sh;
+
+    if (fx == 1.0 && fy == 1.0) {
+        blit_surface_part(source, gx_floor_int32(s.min_x), gx_floor_int32(s.min_y), dw, dh, gx_floor_int32(v.min_x),
+                          gx_floor_int32(v.min_y));
+        return;
+    }
+    // A zoomed copy, released right after the blit; when less than half of
+    // the source shows in one direction only that part is scaled.
+    GX_BITMAP_FACTORY& factory = bitmap_factory();
+    std::shared_ptr<GX_BITMAP> cut;
+    GX_SURFACE* unscaled = &source;
+    int32_t ix = 0;
+    int32_t iy = 0;
+    if (2 * sw < source_w || 2 * sh < source_h) {
+        cut = factory.create_bitmap_from_surface_part(source, gx_floor_int32(s.min_x), gx_floor_int32(s.min_y),
+                                                      static_cast<int32_t>(sw), static_cast<int32_t>(sh));
+        unscaled = cut.get();
+    } else {
+        ix = gx_floor_int32(s.min_x * fx);
+        iy = gx_floor_int32(s.min_y * fy);
+    }
+    const std::shared_ptr<GX_BITMAP> image = factory.create_stretched_bitmap(*unscaled, fx, fy);
+    blit_surface_part(*image, ix, iy, dw, dh, gx_floor_int32(v.min_x), gx_floor_int32(v.min_y));
+}
+
+void GX_SURFACE::draw_surface_in_rectangle(GX_SURFACE& source, const GX_RECTANGLE& target) {
+    draw_part_in_box(source, 0.0, 0.0, source.width(), source.height(), target.min_x(), target.min_y(),
+                     target.max_x(), target.max_y());
+}
+
+void GX_SURFACE::draw_bitmap(GX_BITMAP& bitmap) {
+    // The bounding box, without making a rectangle object.
+    const double left = bitmap.x();
+    const double top = bitmap.y();
+    draw_part_in_box(bitmap, 0.0, 0.0, bitmap.GX_SURFACE::width(), bitmap.GX_SURFACE::height(), left, top,
+                     left + bitmap.width(), top + bitmap.height());
+}

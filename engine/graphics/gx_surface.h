@@ -1,0 +1,195 @@
+// gx_surface.h: GX_SURFACE, the engine's pixel surface, and GX_PIXELFORMAT,
+// a view of a surface's pixel format.
+//
+// A GX_SURFACE owns one SDL 1.2 surface (freed exactly once, when the object
+// dies) and the drawing state the graphics code relies on: drawing colour and
+// line width, the visible area (the window in drawing coordinates that is
+// shown on the whole surface), colour key and alpha state, the modified flag
+// that tells its OpenGL texture to upload again, and that texture (owned,
+// released with the surface). Bitmaps, the screen and rendered text are
+// surfaces. Surfaces are neither copyable nor movable; share them through
+// std::shared_ptr.
+//
+// Sections:
+//   - creation, queries, locking, pixels, colour key and alpha, filling
+//   - drawing coordinates, clipping, zoom, blits and draw_object
+//   - pixel primitives and figure drawing (in gx_surface_primitives.cpp)
+#pragma once
+
+#include <SDL/SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/graphics/gx_blitting_rectangle.h"
+#include "engine/graphics/gx_color.h"
+#include "engine/graphics/gx_rectangle.h"
+#include "engine/graphics/gx_vector_2d.h"
+
+class GX_DRAWABLE;
+class GX_BITMAP;
+class GL_SURFACE_TEXTURE;
+
+// A non-owning view of an SDL_PixelFormat; valid while its surface lives.
+class GX_PIXELFORMAT {
+public:
+    explicit GX_PIXELFORMAT(SDL_PixelFormat* format) : sdl_pixel_format_struct_(format) {}
+
+    uint8_t bytes_per_pixel() const { return sdl_pixel_format_struct_->BytesPerPixel; }
+    uint32_t amask() const { return sdl_pixel_format_struct_->Amask; }
+    // Writes the mask into SDL's own record.
+    void set_amask(uint32_t value) { sdl_pixel_format_struct_->Amask = value; }
+    uint32_t colorkey() const { return sdl_pixel_format_struct_->colorkey; }
+    uint8_t alpha() const { return sdl_pixel_format_struct_->alpha; }
+
+    SDL_PixelFormat* sdl_pixel_format_struct() const { return sdl_pixel_format_struct_; }
+
+private:
+    SDL_PixelFormat* sdl_pixel_format_struct_;
+};
+
+class GX_SURFACE {
+public:
+    // make: takes ownership of the SDL surface (may be null).
+    explicit GX_SURFACE(SDL_Surface* item);
+    virtual ~GX_SURFACE();
+    GX_SURFACE(const GX_SURFACE&) = delete;
+    GX_SURFACE& operator=(const GX_SURFACE&) = delete;
+
+    // --- Queries (read SDL's structures on every call) ---
+    SDL_Surface* item() const { return item_; }
+    int32_t width() const { return item_->w; }
+    int32_t height() const { return item_->h; }
+    uint32_t flags() const { return item_->flags; }
+    uint16_t pitch() const { return item_->pitch; }
+    void* pixels() const { return item_->pixels; }
+    SDL_PixelFormat* pixel_format_address() const { return item_->format; }
+    GX_PIXELFORMAT pixel_format() const { return GX_PIXELFORMAT(item_->format); }
+    uint8_t bytes_per_pixel() const { return item_->format->BytesPerPixel; }
+    uint8_t surface_alpha() const { return item_->format->alpha; }
+    uint32_t color_key() const { return item_->format->colorkey; }
+    bool is_alpha_enabled() const { return (item_->flags & SDL_SRCALPHA) != 0; }
+    bool is_per_pixel_alpha_enabled() const { return is_alpha_enabled() && item_->format->Amask != 0; }
+
+    // SDL's clip rectangle, read into one buffer that is returned every time.
+    GX_BLITTING_RECTANGLE& clipping();
+    void set_clip_rectangle(const GX_BLITTING_RECTANGLE& rectangle);
+
+    // --- Drawing state ---
+    const std::shared_ptr<GX_COLOR>& drawing_color() const { return drawing_color_; }
+    // Holds the colour itself: later changes to it show in later drawing.
+    void set_drawing_color(std::shared_ptr<GX_COLOR> color);
+    double line_width() const { return line_width_; }
+    void set_line_width(double width) { line_width_ = width; }
+    bool is_anti_aliasing_enabled() const { return is_anti_aliasing_enabled_; }
+    void set_anti_aliasing(bool enabled) { is_anti_aliasing_enabled_ = enabled; }
+    bool is_line_width_scaling_enabled() const { return is_line_width_scaling_enabled_; }
+    void set_line_width_scaling(bool enabled) { is_line_width_scaling_enabled_ = enabled; }
+    bool is_line_point_rounding_enabled() const { return is_line_point_rounding_enabled_; }
+    void set_line_point_rounding(bool enabled) { is_line_point_rounding_enabled_ = enabled; }
+    bool has_transparent_colorkey() const { return has_transparent_colorkey_; }
+    bool is_modified() const { return is_modified_; }
+    void reset_modified() { is_modified_ = false; }
+    int32_t lock_calls() const { return lock_calls_; }
+    const GX_RECTANGLE& visible_area() const { return visible_area_; }
+
+    // --- Locking and pixels ---
+    void lock();  // error 2008 when SDL refuses
+    void unlock();
+    // The raw value of the pixel (bytes_per_pixel bytes in memory order in the
+    // low bytes); 0 outside the surface. The surface must be locked.
+    uint32_t pixel_value(int32_t x, int32_t y) const;
+
+    // --- Transparency ---
+    void set_color_key(uint32_t value);  // error 2018
+    void set_transparent_color(int32_t red, int32_t green, int32_t blue);
+    void disable_color_key();  // error 2017
+    void set_alpha(int32_t alpha);  // error 2013
+    void disable_alpha();  // error 2015
+    // Drops the alpha channel from SDL's view of the format once SRCALPHA is
+    // set, so that the colour key or the surface alpha decide the blending.
+    void clear_alpha_mask();
+
+    // --- Filling ---
+    virtual void clear();  // every pixel 0
+    void fill(const GX_COLOR& color);  // the colour's alpha is ignored
+
+    // The surface's OpenGL texture, made on first use and kept.
+    GL_SURFACE_TEXTURE& texture();
+    bool has_texture() const { return internal_texture_ != nullptr; }
+
+    // --- Drawing coordinates ---
+    GX_VECTOR_2D drawing_to_pixel(const GX_VECTOR_2D& p) const;
+    GX_VECTOR_2D pixel_to_drawing(double px, double py) const;
+    double zoom_scale() const;
+    int32_t pixel_line_width() const;
+    std::shared_ptr<GX_RECTANGLE> clipping_rectangle();
+    void set_clipping(const GX_RECTANGLE& r);
+    void translate_by(const GX_VECTOR_2D& v);
+    void unzoom_around(const GX_VECTOR_2D& p);
+    void fit_visible_area(const GX_RECTANGLE& r);
+
+    // Draws d unless it lies outside the clipping rectangle.
+    void draw_object(GX_DRAWABLE& d);
+
+    // --- Blits (pixel coordinates; the screen redefines both) ---
+    virtual void blit_surface(GX_SURFACE& source, int32_t x, int32_t y);  // warning 2007
+    virtual void blit_surface_part(GX_SURFACE& source, int32_t px, int32_t py, int32_t pw, int32_t ph,
+                                   int32_t x, int32_t y);  // warning 2020
+    // The part (source pixels) stretched onto the target (drawing coordinates).
+    void draw_surface_part_in_rectangle(GX_SURFACE& source, const GX_RECTANGLE& part, const GX_RECTANGLE& target);
+    void draw_surface_in_rectangle(GX_SURFACE& source, const GX_RECTANGLE& target);
+    void draw_bitmap(GX_BITMAP& bitmap);
+
+    // --- Pixel primitives (pixel coordinates; SDL_gfx failures are warnings) ---
+    void put_pixel(int32_t x, int32_t y, const GX_COLOR& color);                          // 2009
+    void draw_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const GX_COLOR& color);  // 2010
+    void draw_rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const GX_COLOR& color);  // 2003
+    void draw_box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const GX_COLOR& color);  // 2004
+    void draw_circle(int32_t x, int32_t y, int32_t radius, const GX_COLOR& color);          // 2011
+    void fill_circle(int32_t x, int32_t y, int32_t radius, const GX_COLOR& color);          // 2012
+    void fill_polygon(const int16_t* xs, const int16_t* ys, int32_t count, const GX_COLOR& color);  // 2006
+    void draw_wide_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, const GX_COLOR& color);
+
+    // --- Figure drawing (drawing coordinates, drawing_color, line_width) ---
+    void draw_point(const GX_VECTOR_2D& p);
+    void draw_polyline(const std::vector<GX_VECTOR_2D>& points, bool closed);
+    void draw_closed_polyline(const std::vector<GX_VECTOR_2D>& points) { draw_polyline(points, true); }
+    void draw_filled_polygon(const std::vector<GX_VECTOR_2D>& points);
+    void draw_rectangle_figure(const GX_RECTANGLE& rectangle);
+    void fill_rectangle_figure(const GX_RECTANGLE& rectangle);
+    static void clip_line(double x1, double y1, double x2, double y2, double left, double top, double right,
+                          double bottom, GX_VECTOR_2D& start, GX_VECTOR_2D& end);
+    // The first crossing of the segment with an edge line of the rectangle, if
+    // it comes within the segment (a parameter of at most 1.1).
+    static std::unique_ptr<GX_VECTOR_2D> first_boundary_crossing(double x1, double y1, double x2, double y2,
+                                                                 double left, double top, double right,
+                                                                 double bottom);
+
+protected:
+    // For the screen, whose SDL surface belongs to SDL and is never freed here.
+    GX_SURFACE(SDL_Surface* item, bool owns_item);
+    void set_modified() { is_modified_ = true; }
+
+private:
+    void make(SDL_Surface* item, bool owns_item);
+    // The stretched draw on plain corner coordinates (no allocation unless
+    // a zoomed copy is needed).
+    void draw_part_in_box(GX_SURFACE& source, double part_x1, double part_y1, double part_x2, double part_y2,
+                          double target_x1, double target_y1, double target_x2, double target_y2);
+
+    std::shared_ptr<GX_COLOR> drawing_color_;
+    std::unique_ptr<GL_SURFACE_TEXTURE> internal_texture_;
+    GX_BLITTING_RECTANGLE clipping_;
+    GX_RECTANGLE visible_area_;
+    bool is_anti_aliasing_enabled_ = true;
+    bool is_line_width_scaling_enabled_ = true;
+    bool is_line_point_rounding_enabled_ = true;
+    bool has_transparent_colorkey_ = false;
+    bool is_modified_ = false;
+    bool owns_item_ = true;
+    int32_t lock_calls_ = 0;
+    SDL_Surface* item_ = nullptr;
+    double line_width_ = 1.0;
+};

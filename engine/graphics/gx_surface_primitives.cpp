@@ -1,0 +1,433 @@
+// gx_surface_primitives.cpp: the drawing operations of GX_SURFACE.
+//
+// Sections:
+//   - pixel primitives (SDL_gfx wrappers, pixel coordinates)
+//   - wide lines
+//   - figure drawing in drawing coordinates: points, polylines with their
+//     segment clipping, filled polygons with their boundary walk, rectangles
+#include <SDL/SDL_gfxPrimitives.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/gx_error_handler.h"
+#include "engine/graphics/gx_surface.h"
+#include "engine/graphics/gx_surface_scratch.h"
+
+namespace {
+
+// SDL_gfx takes 16-bit coordinates; far values are clamped rather than
+// wrapped, so a far end point keeps its side of the surface.
+Sint16 s16(int32_t v) { return static_cast<Sint16>(std::clamp<int32_t>(v, -32768, 32767)); }
+
+Uint8 r8(const GX_COLOR& c) { return static_cast<Uint8>(c.red()); }
+Uint8 g8(const GX_COLOR& c) { return static_cast<Uint8>(c.green()); }
+Uint8 b8(const GX_COLOR& c) { return static_cast<Uint8>(c.blue()); }
+Uint8 a8(const GX_COLOR& c) { return static_cast<Uint8>(c.alpha()); }
+
+void warn(int32_t code) { error_handler().raise_warning(code); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Pixel primitives
+
+void GX_SURFACE::put_pixel(int32_t x, int32_t y, const GX_COLOR& color) {
+    if (pixelRGBA(item_, s16(x), s16(y), r8(color), g8(color), b8(color), a8(color)) < 0) {
+        warn(GX_ERROR_CODES::put_pixel_failed);
+    }
+    is_modified_ = true;
+}
+
+void GX_SURFACE::draw_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const GX_COLOR& color) {
+    const int result =
+        is_anti_aliasing_enabled_
+            ? aalineRGBA(item_, s16(x1), s16(y1), s16(x2), s16(y2), r8(color), g8(color), b8(color), a8(color))
+            : lineRGBA(item_, s16(x1), s16(y1), s16(x2), s16(y2), r8(color), g8(color), b8(color), a8(color));
+    if (result < 0) {
+        warn(GX_ERROR_CODES::draw_line_failed);
+    }
+    is_modified_ = true;
+}
+
+void GX_SURFACE::draw_rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const GX_COLOR& color) {
+    if (rectangleRGBA(item_, s16(x1), s16(y1), s16(x2), s16(y2), r8(color), g8(color), b8(color), a8(color)) < 0) {
+        warn(GX_ERROR_CODES::draw_rectangle_failed);
+    }
+    is_modified_ = true;
+}
+
+void GX_SURFACE::draw_box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const GX_COLOR& color) {
+    if (boxRGBA(item_, s16(x1), s16(y1), s16(x2), s16(y2), r8(color), g8(color), b8(color), a8(color)) < 0) {
+        warn(GX_ERROR_CODES::draw_box_failed);
+    }
+    is_modified_ = true;
+}
+
+void GX_SURFACE::draw_circle(int32_t x, int32_t y, int32_t radius, const GX_COLOR& color) {
+    const int result =
+        is_anti_aliasing_enabled_
+            ? aacircleRGBA(item_, s16(x), s16(y), s16(radius), r8(color), g8(color), b8(color), a8(color))
+            : circleRGBA(item_, s16(x), s16(y), s16(radius), r8(color), g8(color), b8(color), a8(color));
+    if (result < 0) {
+        warn(GX_ERROR_CODES::draw_circle_failed);
+    }
+    is_modified_ = true;
+}
+
+void GX_SURFACE::fill_circle(int32_t x, int32_t y, int32_t radius, const GX_COLOR& color) {
+    if (filledCircleRGBA(item_, s16(x), s16(y), s16(radius), r8(color), g8(color), b8(color), a8(color)) < 0) {
+        warn(GX_ERROR_CODES::fill_circle_failed);
+    }
+    if (is_anti_aliasing_enabled_ &&
+        aacircleRGBA(item_, s16(x), s16(y), s16(radius), r8(color), g8(color), b8(color), a8(color)) < 0) {
+        warn(GX_ERROR_CODES::fill_circle_failed);
+    }
+    is_modified_ = true;
+}
+
+void GX_SURFACE::fill_polygon(const int16_t* xs, const int16_t* ys, int32_t count, const GX_COLOR& color) {
+    if (filledPolygonRGBA(item_, xs, ys, count, r8(color), g8(color), b8(color), a8(color)) < 0) {
+        warn(GX_ERROR_CODES::fill_polygon_failed);
+    }
+    if (is_anti_aliasing_enabled_ && aapolygonRGBA(item_, xs, ys, count, r8(color), g8(color), b8(color), a8(color)) < 0) {
+        warn(GX_ERROR_CODES::fill_polygon_failed);
+    }
+    is_modified_ = true;
+}
+
+// ---------------------------------------------------------------------------
+// Wide lines
+
+void GX_SURFACE::draw_wide_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width,
+                                const GX_COLOR& color) {
+    if (x1 == x2 && y1 == y2) {
+        is_modified_ = true;
+        return;
+    }
+    if (width < 2) {
+        draw_line(x1, y1, x2, y2, color);
+        is_modified_ = true;
+        return;
+    }
+    const double dx = static_cast<double>(x2) - x1;
+    const double dy = static_cast<double>(y2) - y1;
+    const double len = std::sqrt(std::pow(dx, 2.0) + std::pow(dy, 2.0));
+    // The half-width normal; one side is offset by it rounded up, the other
+    // rounded down, so the line covers width + 1 rows when the half is odd.
+    const double ox = (static_cast<double>(y1) - y2) / len * width * 0.5;
+    const double oy = dx / len * width * 0.5;
+    const int32_t up_x = gx_ceiling_int32(ox);
+    const int32_t up_y = gx_ceiling_int32(oy);
+    const int32_t down_x = gx_floor_int32(ox);
+    const int32_t down_y = gx_floor_int32(oy);
+    GX_INTEGER_ARRAY& xs = gx_scratch::wide_line_x();
+    GX_INTEGER_ARRAY& ys = gx_scratch::wide_line_y();
+    xs.put(s16(x1 + up_x), 0);
+    ys.put(s16(y1 + up_y), 0);
+    xs.put(s16(x2 + up_x), 1);
+    ys.put(s16(y2 + up_y), 1);
+    xs.put(s16(x2 - down_x), 2);
+    ys.put(s16(y2 - down_y), 2);
+    xs.put(s16(x1 - down_x), 3);
+    ys.put(s16(y1 - down_y), 3);
+    fill_polygon(xs.item_address(), ys.item_address(), 4, color);
+    is_modified_ = true;
+}
+
+// ---------------------------------------------------------------------------
+// Figure drawing
+
+void GX_SURFACE::draw_point(const GX_VECTOR_2D& p) {
+    const GX_VECTOR_2D q = drawing_to_pixel(p);
+    const double r = pixel_line_width() * 0.5;
+    if (r >= 1.0) {
+        draw_circle(gx_floor_int32(q.x()), gx_floor_int32(q.y()), gx_floor_int32(r), *drawing_color_);
+    } else {
+        put_pixel(gx_floor_int32(q.x()), gx_floor_int32(q.y()), *drawing_color_);
+    }
+}
+
+namespace {
+
+int32_t region_code(double x, double y, double left, double top, double right, double bottom) {
+    int32_t code = 0;
+    if (x < left) {
+        code = 1;
+    } else if (x > right) {
+        code = 2;
+    }
+    if (y < top) {
+        code |= 4;
+    } else if (y > bottom) {
+        code |= 8;
+    }
+    return code;
+}
+
+}  // namespace
+
+void GX_SURFACE::clip_line(double x1, double y1, double x2, double y2, double left, double top, double right,
+                           double bottom, GX_VECTOR_2D& start, GX_VECTOR_2D& end) {
+    const int32_t c1 = region_code(x1, y1, left, top, right, bottom);
+    const int32_t c2 = region_code(x2, y2, left, top, right, bottom);
+    if (c1 == 0 && c2 == 0) {
+        start.set_x(x1);
+        start.set_y(y1);
+        end.set_x(x2);
+        end.set_y(y2);
+        return;
+    }
+    if ((c1 & c2) != 0) {
+        // Rejected: the caller sees start equal to end.
+        start.set_x(end.x());
+        start.set_y(end.y());
+        return;
+    }
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const int32_t d = c1 ^ c2;
+    if ((d & 1) != 0) {
+        const double t = (left - x1) / dx;
+        if (0.0 < t && t < 1.0) {
+            if (x1 < left) {
+                t0 = t;
+            } else {
+                t1 = t;
+            }
+        }
+    }
+    if ((d & 2) != 0) {
+        const double t = (right - x1) / dx;
+        if (t0 < t && t < t1) {
+            if (x1 > right) {
+                t0 = t;
+            } else {
+                t1 = t;
+            }
+        }
+    }
+    if ((d & 4) != 0 && top != y1) {
+        const double t = (top - y1) / dy;
+        if (t0 < t && t < t1) {
+            if (y1 < top) {
+                t0 = t;
+            } else {
+                t1 = t;
+            }
+        }
+    }
+    if ((d & 8) != 0 && bottom != y1) {
+        const double t = (bottom - y1) / dy;
+        if (t0 < t && t < t1) {
+            if (y1 > bottom) {
+                t0 = t;
+            } else {
+                t1 = t;
+            }
+        }
+    }
+    start.set_x(x1 + dx * t0);
+    start.set_y(y1 + dy * t0);
+    end.set_x(x1 + dx * t1);
+    end.set_y(y1 + dy * t1);
+}
+
+void GX_SURFACE::draw_polyline(const std::vector<GX_VECTOR_2D>& points, bool closed) {
+    const std::shared_ptr<GX_RECTANGLE> c = clipping_rectangle();
+    const double left = c->min_x() - line_width_;
+    const double right = c->max_x() + line_width_;
+    const double top = c->min_y() - line_width_;
+    const double bottom = c->max_y() + line_width_;
+    const std::size_t n = points.size();
+    if (n < 2) {
+        return;
+    }
+    GX_VECTOR_2D a(0.0, 0.0);
+    GX_VECTOR_2D b(0.0, 0.0);
+    const GX_VECTOR_2D* prev = &points[0];
+    std::size_t cursor = 1;
+    bool wrapped = false;
+    do {
+        if (cursor >= n && closed) {
+            wrapped = true;
+            cursor = 0;
+        }
+        const GX_VECTOR_2D* cur = &points[cursor];
+        ++cursor;
+        clip_line(prev->x(), prev->y(), cur->x(), cur->y(), left, top, right, bottom, a, b);
+        if (a.x() != b.x() || a.y() != b.y()) {
+            const GX_VECTOR_2D pa = drawing_to_pixel(a);
+            const GX_VECTOR_2D pb = drawing_to_pixel(b);
+            const int32_t w = pixel_line_width();
+            draw_wide_line(gx_floor_int32(pa.x()), gx_floor_int32(pa.y()), gx_floor_int32(pb.x()),
+                           gx_floor_int32(pb.y()), w, *drawing_color_);
+            if (is_line_point_rounding_enabled_ && w > 1) {
+                fill_circle(gx_floor_int32(pa.x()), gx_floor_int32(pa.y()), w / 2, *drawing_color_);
+                if (cursor >= n) {
+                    fill_circle(gx_floor_int32(pb.x()), gx_floor_int32(pb.y()), w / 2, *drawing_color_);
+                }
+            }
+        }
+        prev = cur;
+    } while (!((cursor >= n && !closed) || wrapped));
+}
+
+std::unique_ptr<GX_VECTOR_2D> GX_SURFACE::first_boundary_crossing(double x1, double y1, double x2, double y2,
+                                                                  double left, double top, double right,
+                                                                  double bottom) {
+    const int32_t c1 = region_code(x1, y1, left, top, right, bottom);
+    const int32_t c2 = region_code(x2, y2, left, top, right, bottom);
+    if (c1 == c2) {
+        return nullptr;
+    }
+    const int32_t d = c1 ^ c2;
+    double t = 2.0;
+    double px = 0.0;
+    double py = 0.0;
+    if ((d & 1) != 0 && left != x1) {
+        const double u = (left - x1) / (x2 - x1);
+        if (u < t) {
+            t = u;
+            px = left;
+            py = y1 + (y2 - y1) * u;
+        }
+    }
+    if ((d & 2) != 0 && right != x1) {
+        const double u = (right - x1) / (x2 - x1);
+        if (u < t) {
+            t = u;
+            px = right;
+            py = y1 + (y2 - y1) * u;
+        }
+    }
+    if ((d & 4) != 0 && top != y1) {
+        const double u = (top - y1) / (y2 - y1);
+        if (u < t) {
+            t = u;
+            px = x1 + (x2 - x1) * u;
+            py = top;
+        }
+    }
+    if ((d & 8) != 0 && bottom != y1) {
+        const double u = (bottom - y1) / (y2 - y1);
+        if (u < t) {
+            t = u;
+            px = x1 + (x2 - x1) * u;
+            py = bottom;
+        }
+    }
+    if (t <= 1.1) {
+        return std::make_unique<GX_VECTOR_2D>(px, py);
+    }
+    return nullptr;
+}
+
+void GX_SURFACE::draw_filled_polygon(const std::vector<GX_VECTOR_2D>& points) {
+    const std::shared_ptr<GX_RECTANGLE> c = clipping_rectangle();
+    const double left = c->min_x();
+    const double right = c->max_x();
+    const double top = c->min_y();
+    const double bottom = c->max_y();
+    const int32_t n = static_cast<int32_t>(points.size());
+    gx_scratch::ensure_polygon_capacity(n);
+    if (n < 2) {
+        return;
+    }
+    const GX_VECTOR_2D* cur = nullptr;
+    double prev_x = points[0].x();
+    double prev_y = points[0].y();
+    int32_t cursor = 1;
+    int32_t k = 0;
+    bool wrapped = false;
+    bool done = false;
+    // Each edge yields at most four boundary points and its end point, and
+    // each duplicate point one idle step; the bound only guards the walk.
+    const int64_t max_steps = 6 * static_cast<int64_t>(n) + 6;
+    for (int64_t step = 0; !done && step < max_steps; ++step) {
+        if (cursor >= n) {
+            if (wrapped) {
+                // Every point was equal to its predecessor: nothing to walk.
+                break;
+            }
+            cursor = 0;
+            wrapped = true;
+        }
+        cur = &points[static_cast<std::size_t>(cursor)];
+        if (prev_x == cur->x() && prev_y == cur->y()) {
+            ++cursor;
+            continue;
+        }
+        double px = 0.0;
+        double py = 0.0;
+        const std::unique_ptr<GX_VECTOR_2D> r =
+            first_boundary_crossing(prev_x, prev_y, cur->x(), cur->y(), left, top, right, bottom);
+        if (r == nullptr) {
+            px = cur->x();
+            py = cur->y();
+            prev_x = px;
+            prev_y = py;
+            ++cursor;
+            if (wrapped) {
+                done = true;
+            }
+        } else {
+            px = std::clamp(r->x(), left, right);
+            py = std::clamp(r->y(), top, bottom);
+            prev_x = r->x();
+            prev_y = r->y();
+        }
+        if (left <= px && px <= right && top <= py && py <= bottom) {
+            const GX_VECTOR_2D q = drawing_to_pixel(GX_VECTOR_2D(px, py));
+            if (k >= gx_scratch::polygon_x_coordinates().count()) {
+                gx_scratch::grow_polygon_arrays();
+            }
+            gx_scratch::polygon_x_coordinates().put(s16(gx_floor_int32(q.x())), k);
+            gx_scratch::polygon_y_coordinates().put(s16(gx_floor_int32(q.y())), k);
+            ++k;
+        }
+    }
+    if (k > 2) {
+        fill_polygon(gx_scratch::polygon_x_coordinates().item_address(),
+                     gx_scratch::polygon_y_coordinates().item_address(), k, *drawing_color_);
+    }
+}
+
+void GX_SURFACE::draw_rectangle_figure(const GX_RECTANGLE& rectangle) {
+    const std::shared_ptr<GX_RECTANGLE> c = clipping_rectangle();
+    const GX_RECTANGLE widened(c->min_x() - line_width_, c->min_y() - line_width_, c->max_x() + line_width_,
+                               c->max_y() + line_width_);
+    const std::shared_ptr<GX_RECTANGLE> r = rectangle.intersection(widened);
+    const GX_VECTOR_2D a = drawing_to_pixel(r->top_left());
+    const GX_VECTOR_2D b = drawing_to_pixel(r->bottom_right());
+    const int32_t x1 = gx_floor_int32(a.x());
+    const int32_t y1 = gx_floor_int32(a.y());
+    const int32_t x2 = gx_floor_int32(b.x());
+    const int32_t y2 = gx_floor_int32(b.y());
+    const int32_t w = pixel_line_width();
+    const GX_COLOR& color = *drawing_color_;
+    if (w < 2) {
+        draw_rectangle(x1, y1, x2, y2, color);
+        return;
+    }
+    draw_wide_line(x1, y1, x2, y1, w, color);
+    draw_wide_line(x2, y1, x2, y2, w, color);
+    draw_wide_line(x2, y2, x1, y2, w, color);
+    draw_wide_line(x1, y2, x1, y1, w, color);
+    if (is_line_point_rounding_enabled_ && w > 1) {
+        fill_circle(x1, y1, w / 2, color);
+        fill_circle(x1, y2, w / 2, color);
+        fill_circle(x2, y2, w / 2, color);
+        fill_circle(x2, y1, w / 2, color);
+    }
+}
+
+void GX_SURFACE::fill_rectangle_figure(const GX_RECTANGLE& rectangle) {
+    const std::shared_ptr<GX_RECTANGLE> r = rectangle.intersection(*clipping_rectangle());
+    const GX_VECTOR_2D a = drawing_to_pixel(r->top_left());
+    const GX_VECTOR_2D b = drawing_to_pixel(r->bottom_right());
+    draw_box(gx_floor_int32(a.x()), gx_floor_int32(a.y()), gx_floor_int32(b.x()), gx_floor_int32(b.y()),
+             *drawing_color_);
+}

@@ -1,0 +1,39 @@
+// gx_video_surface.cpp: the screen's clear and flip and its blits. The OpenGL
+// calls live in opengl/gx_video_surface_opengl.cpp.
+#include "engine/graphics/gx_video_surface.h"
+
+#include "engine/core/gx_error_handler.h"
+
+GX_VIDEO_SURFACE::GX_VIDEO_SURFACE(SDL_Surface* item, bool opengl) : GX_SURFACE(item, false) {
+    is_opengl_enabled_ = opengl;
+    if (opengl) {
+        set_clear_color(GX_COLOR(0, 0, 0));
+    }
+}
+
+void GX_VIDEO_SURFACE::flip() {
+    if (is_opengl_enabled_) {
+        SDL_GL_SwapBuffers();
+        return;
+    }
+    if (SDL_Flip(item()) < 0) {
+        error_handler().raise_warning(GX_ERROR_CODES::flip_failed);
+    }
+}
+
+void GX_VIDEO_SURFACE::blit_surface(GX_SURFACE& source, int32_t x, int32_t y) {
+    if (is_opengl_enabled_) {
+        blit_surface_part_opengl(source, 0, 0, source.width(), source.height(), x, y);
+    } else {
+        GX_SURFACE::blit_surface(source, x, y);
+    }
+}
+
+void GX_VIDEO_SURFACE::blit_surface_part(GX_SURFACE& source, int32_t px, int32_t py, int32_t pw, int32_t ph,
+                                         int32_t x, int32_t y) {
+    if (is_opengl_enabled_) {
+        blit_surface_part_opengl(source, px, py, pw, ph, x, y);
+    } else {
+        GX_SURFACE::blit_surface_part(source, px, py, pw, ph, x, y);
+    }
+}

@@ -1,0 +1,48 @@
+// gx_video_surface.h: GX_VIDEO_SURFACE, the screen: the GX_SURFACE over the
+// SDL surface that SDL_SetVideoMode returned.
+//
+// The SDL surface belongs to SDL and is never freed here. In an OpenGL video
+// mode the screen clears and flips through OpenGL, and its blits draw the
+// source surface as a textured quad (the source's GL_SURFACE_TEXTURE) in a
+// 2-D orthographic projection set up by enable_opengl_blitting; OpenGL blits
+// ignore the SDL clip rectangle. Without OpenGL it behaves as any surface,
+// and flip is SDL_Flip. The video subsystem makes the screen when it sets the
+// video mode and shares it with the application.
+#pragma once
+
+#include "engine/graphics/gx_color.h"
+#include "engine/graphics/gx_surface.h"
+
+class GX_VIDEO_SURFACE : public GX_SURFACE {
+public:
+    // make: the screen over SDL's video surface; opengl tells whether the
+    // video mode is an OpenGL mode (the clear colour is then black).
+    GX_VIDEO_SURFACE(SDL_Surface* item, bool opengl);
+
+    bool is_opengl_enabled() const { return is_opengl_enabled_; }
+    bool is_auto_opengl_blitting_enabled() const { return is_auto_opengl_blitting_enabled_; }
+    bool is_opengl_blitting_enabled() const { return is_opengl_blitting_enabled_; }
+
+    // Shows the frame: SDL_Flip (warning 2002) or SDL_GL_SwapBuffers.
+    void flip();
+    // Every pixel 0, or glClear of the colour buffer in an OpenGL mode.
+    void clear() override;
+    void set_clear_color(const GX_COLOR& color);
+
+    // Set up and tear down the 2-D OpenGL drawing state; each does its work
+    // only once in a row, and they must pair.
+    void enable_opengl_blitting();
+    void disable_opengl_blitting();
+
+    void blit_surface(GX_SURFACE& source, int32_t x, int32_t y) override;
+    void blit_surface_part(GX_SURFACE& source, int32_t px, int32_t py, int32_t pw, int32_t ph, int32_t x,
+                           int32_t y) override;
+    // The part of the source as a textured quad at (x, y), one texel per pixel.
+    void blit_surface_part_opengl(GX_SURFACE& source, int32_t px, int32_t py, int32_t pw, int32_t ph, int32_t x,
+                                  int32_t y);
+
+private:
+    bool is_opengl_enabled_ = false;
+    bool is_auto_opengl_blitting_enabled_ = false;
+    bool is_opengl_blitting_enabled_ = false;
+};

@@ -1,0 +1,61 @@
+// gl_surface_texture.h: GL_TEXTURE_OBJECT (the abstract texture; OpenGL
+// reserves the name GL_TEXTURE as a macro) and GL_SURFACE_TEXTURE, the OpenGL texture
+// that mirrors a GX_SURFACE for the screen's OpenGL blits.
+//
+// The texture is a power-of-two RGBA copy of the surface (internal_surface,
+// owned) uploaded with nearest-neighbour filtering, and uploaded again on the
+// next texture_id() after the surface was modified. It does not own the
+// surface: the surface owns its texture (GX_SURFACE::texture) and releases it
+// first when it dies. Releasing the texture deletes the OpenGL texture name
+// unless is_not_freeing_texture is set. Needs a current OpenGL context.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class GX_SURFACE;
+class GX_BITMAP;
+
+class GL_TEXTURE_OBJECT {
+public:
+    virtual ~GL_TEXTURE_OBJECT() = default;
+
+    bool is_not_freeing_texture() const { return is_not_freeing_texture_; }
+    void set_not_freeing_texture(bool flag) { is_not_freeing_texture_ = flag; }
+    // The texture's size in texels.
+    int32_t width() const { return width_; }
+    int32_t height() const { return height_; }
+
+protected:
+    bool is_not_freeing_texture_ = false;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+};
+
+class GL_SURFACE_TEXTURE : public GL_TEXTURE_OBJECT {
+public:
+    // make: a new texture name, then set_surface.
+    explicit GL_SURFACE_TEXTURE(GX_SURFACE& surface);
+    ~GL_SURFACE_TEXTURE() override;  // dispose
+    GL_SURFACE_TEXTURE(const GL_SURFACE_TEXTURE&) = delete;
+    GL_SURFACE_TEXTURE& operator=(const GL_SURFACE_TEXTURE&) = delete;
+
+    // Attaches the surface, sizes the texture for it and uploads it.
+    void set_surface(GX_SURFACE& surface);
+    // Smallest powers of two at least the surface's size.
+    void update_texture_size();
+    // Copies the surface into internal_surface and hands it to OpenGL
+    // (warning 2402 when OpenGL refuses).
+    void upload();
+    // The OpenGL texture name, uploading first when the surface was modified.
+    uint32_t texture_id();
+
+    GX_SURFACE* surface() const { return surface_; }
+    const std::shared_ptr<GX_BITMAP>& internal_surface() const { return internal_surface_; }
+    uint32_t internal_id() const { return internal_id_; }
+
+private:
+    GX_SURFACE* surface_ = nullptr;
+    std::shared_ptr<GX_BITMAP> internal_surface_;
+    uint32_t internal_id_ = 0;
+};

@@ -1,0 +1,79 @@
+// gx_video_surface_opengl.cpp: the screen's OpenGL path: clear colour, the
+// 2-D drawing state and textured-quad blits.
+#include <GL/glew.h>
+
+#include "engine/graphics/gx_video_surface.h"
+#include "engine/graphics/opengl/gl_surface_texture.h"
+
+void GX_VIDEO_SURFACE::clear() {
+    if (is_opengl_enabled_) {
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+        GX_SURFACE::clear();
+    }
+}
+
+void GX_VIDEO_SURFACE::set_clear_color(const GX_COLOR& color) {
+    glClearColor(static_cast<float>(color.red() / 255.0), static_cast<float>(color.green() / 255.0),
+                 static_cast<float>(color.blue() / 255.0), static_cast<float>(color.alpha() / 255.0));
+}
+
+void GX_VIDEO_SURFACE::enable_opengl_blitting() {
+    if (is_opengl_blitting_enabled_) {
+        return;
+    }
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(0, 0, width(), height());
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, width(), height(), 0.0, 0.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    is_opengl_blitting_enabled_ = true;
+}
+
+void GX_VIDEO_SURFACE::disable_opengl_blitting() {
+    if (!is_opengl_blitting_enabled_) {
+        return;
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+    is_opengl_blitting_enabled_ = false;
+}
+
+void GX_VIDEO_SURFACE::blit_surface_part_opengl(GX_SURFACE& source, int32_t px, int32_t py, int32_t pw, int32_t ph,
+                                                int32_t x, int32_t y) {
+    GL_SURFACE_TEXTURE& tex = source.texture();
+    const double tw = tex.width();
+    const double th = tex.height();
+    const float s0 = static_cast<float>(px / tw);
+    const float t0 = static_cast<float>(py / th);
+    const float s1 = static_cast<float>((static_cast<double>(px) + pw) / tw);
+    const float t1 = static_cast<float>((static_cast<double>(py) + ph) / th);
+    glBindTexture(GL_TEXTURE_2D, tex.texture_id());
+    const double left = x;
+    const double top = y;
+    const double right = left + pw;
+    const double bottom = top + ph;
+    glBegin(GL_QUADS);
+    glTexCoord2f(s0, t0);
+    glVertex2d(left, top);
+    glTexCoord2f(s0, t1);
+    glVertex2d(left, bottom);
+    glTexCoord2f(s1, t1);
+    glVertex2d(right, bottom);
+    glTexCoord2f(s1, t0);
+    glVertex2d(right, top);
+    glEnd();
+}

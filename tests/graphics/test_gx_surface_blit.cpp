@@ -1,0 +1,338 @@
+// Blits, the drawing-coordinate transforms, clipping, zoom, draw_object and
+// the stretched draw, checked by reading pixels back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/gx_error_handler.h"
+#include "engine/graphics/gx_bitmap.h"
+#include "engine/graphics/gx_bitmap_factory.h"
+#include "engine/graphics/gx_drawable.h"
+#include "engine/graphics/gx_surface.h"
+#include "graphics_test_support.h"
+
+namespace {
+
+using namespace gx_graphics_test;
+
+// A source whose every pixel is distinct: red x + 1, green y + 1.
+SDL_Surface* new_pattern(int w, int h) {
+    SDL_Surface* s = new_rgb(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] =
+                SDL_MapRGB(s->format, static_cast<Uint8>(x + 1), static_cast<Uint8>(y + 1), 0);
+        }
+    }
+    return s;
+}
+
+// The (red, green) of a pixel as the source coordinates of new_pattern, or
+// (-1, -1) for a black pixel.
+std::pair<int, int> source_of(GX_SURFACE& s, int x, int y) {
+    Uint8 r, g, b;
+    SDL_GetRGB(read_pixel(s, x, y), s.item()->format, &r, &g, &b);
+    if (r == 0 && g == 0) return {-1, -1};
+    return {r - 1, g - 1};
+}
+
+// Zooms the whole surface by an integer factor around the origin.
+void zoom_in(GX_SURFACE& s, int factor) {
+    s.set_clip_rectangle(GX_BLITTING_RECTANGLE(0, 0, s.width(), s.height()));
+    s.fit_visible_area(GX_RECTANGLE(0.0, 0.0, static_cast<double>(s.width()) / factor,
+                                    static_cast<double>(s.height()) / factor));
+}
+
+class Blits : public graphics_test {};
+
+TEST_F(Blits, AWholeBlitIsClippedAtEveryEdge) {
+    struct position_case {
+        int x, y;
+    };
+    const position_case cases[] = {{3, 2}, {-2, 2}, {8, 2}, {3, -1}, {3, 6}, {-3, -2}, {8, 6}, {-4, 2}, {10, 8}};
+    for (const auto& c : cases) {
+        GX_SURFACE dst(new_rgb(10, 8));
+        GX_SURFACE src(new_rgb(4, 3));
+        src.fill(GX_COLOR(255, 255, 255));
+        dst.blit_surface(src, c.x, c.y);
+        EXPECT_TRUE(dst.is_modified());
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 10; ++x) {
+                const bool inside = c.x <= x && x < c.x + 4 && c.y <= y && y < c.y + 3;
+                EXPECT_EQ(read_pixel(dst, x, y) != 0, inside) << "blit at " << c.x << "," << c.y << " pixel " << x
+                                                              << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(Blits, APartLandsAtItsPositionAndTheClipRectangleHoldsItBack) {
+    GX_SURFACE dst(new_rgb(8, 8));
+    GX_SURFACE src(new_pattern(4, 4));
+    dst.blit_surface_part(src, 1, 2, 2, 2, 5, 5);
+    EXPECT_EQ(source_of(dst, 5, 5), std::pair(1, 2));
+    EXPECT_EQ(source_of(dst, 6, 6), std::pair(2, 3));
+    EXPECT_EQ(lit_count(dst, 0, 0, 8, 8), 4);
+
+    GX_SURFACE clipped(new_rgb(8, 8));
+    clipped.set_clip_rectangle(GX_BLITTING_RECTANGLE(2, 2, 3, 3));
+    clipped.blit_surface(src, 0, 0);
+    EXPECT_EQ(pixel_map(clipped, 0, 0, 6, 6), rows({"......", "......", "..##..", "..##..", "......", "......"}));
+}
+
+TEST_F(Blits, TheSourcesColorKeyAndAlphaApply) {
+    GX_SURFACE dst(new_rgb(3, 1));
+    dst.fill(GX_COLOR(0, 0, 200));
+    GX_SURFACE src(new_rgb(3, 1));
+    src.fill(GX_COLOR(255, 0, 255));
+    static_cast<uint32_t*>(src.pixels())[0] = rgb(src, 0, 255, 0);
+    src.set_transparent_color(255, 0, 255);
+    dst.blit_surface(src, 0, 0);
+    EXPECT_EQ(read_pixel(dst, 0, 0), rgb(dst, 0, 255, 0));
+    EXPECT_EQ(read_pixel(dst, 1, 0), rgb(dst, 0, 0, 200));
+    EXPECT_EQ(read_pixel(dst, 2, 0), rgb(dst, 0, 0, 200));
+
+    GX_SURFACE half(new_rgb(1, 1));
+    half.fill(GX_COLOR(200, 200, 200));
+    half.set_alpha(128);
+    GX_SURFACE black(new_rgb(1, 1));
+    black.blit_surface(half, 0, 0);
+    Uint8 r, g, b;
+    SDL_GetRGB(read_pixel(black, 0, 0), black.item()->format, &r, &g, &b);
+    EXPECT_NEAR(r, 100, 2);
+}
+
+TEST_F(Blits, AFailedBlitWarnsAndStillMarksTheDestination) {
+    struct failure_case {
+        bool part;
+        int32_t code;
+    };
+    for (const auto& c : {failure_case{false, 2007}, failure_case{true, 2020}}) {
+        GX_SURFACE dst(new_rgb(4, 4));
+        GX_SURFACE src(new_rgb(2, 2));
+        src.lock();  // SDL refuses to blit from a locked surface
+        error_handler().clear_last_error();
+        if (c.part) {
+            dst.blit_surface_part(src, 0, 0, 1, 1, 0, 0);
+        } else {
+            dst.blit_surface(src, 0, 0);
+        }
+        src.unlock();
+        EXPECT_EQ(error_handler().last_error_code(), c.code);
+        EXPECT_EQ(error_handler().last_error_message(), "Failed to blit surface" + std::string(c.part ? " part" : ""));
+        EXPECT_TRUE(dst.is_modified());
+    }
+}
+
+class DrawingCoordinates : public graphics_test {};
+
+TEST_F(DrawingCoordinates, TranslationMovesTheOriginAndBack) {
+    GX_SURFACE s(new_rgb(40, 30));
+    s.translate_by(GX_VECTOR_2D(10, 5));
+    GX_VECTOR_2D p = s.drawing_to_pixel(GX_VECTOR_2D(0, 0));
+    EXPECT_EQ(p.x(), 10.0);
+    EXPECT_EQ(p.y(), 5.0);
+    GX_VECTOR_2D q = s.pixel_to_drawing(10, 5);
+    EXPECT_EQ(q.x(), 0.0);
+    EXPECT_EQ(q.y(), 0.0);
+    s.translate_by(GX_VECTOR_2D(-10, -5));
+    p = s.drawing_to_pixel(GX_VECTOR_2D(3, 4));
+    EXPECT_EQ(p.x(), 3.0);
+    EXPECT_EQ(p.y(), 4.0);
+}
+
+TEST_F(DrawingCoordinates, ClippingRoundsEachCornerToPixels) {
+    GX_SURFACE s(new_rgb(40, 40));
+    s.set_clipping(GX_RECTANGLE(10.4, 10.5, 20.6, 30.5));
+    const GX_BLITTING_RECTANGLE& c = s.clipping();
+    EXPECT_EQ(c.x(), 10);
+    EXPECT_EQ(c.y(), 11);
+    EXPECT_EQ(c.width(), 11);
+    EXPECT_EQ(c.height(), 20);
+    const auto r = s.clipping_rectangle();
+    EXPECT_EQ(r->out(), "(X1: 10, Y1: 11, X2: 21, Y2: 31)");
+}
+
+TEST_F(DrawingCoordinates, ZoomScalesPositionsAndLineWidths) {
+    GX_SURFACE s(new_rgb(40, 20));
+    zoom_in(s, 2);
+    EXPECT_EQ(s.zoom_scale(), 2.0);
+    const GX_VECTOR_2D p = s.drawing_to_pixel(GX_VECTOR_2D(3, 4.5));
+    EXPECT_EQ(p.x(), 6.0);
+    EXPECT_EQ(p.y(), 9.0);
+    const GX_VECTOR_2D q = s.pixel_to_drawing(6, 9);
+    EXPECT_EQ(q.x(), 3.0);
+    EXPECT_EQ(q.y(), 4.5);
+    s.set_line_width(1.25);
+    EXPECT_EQ(s.pixel_line_width(), 3);  // 2.5 rounds away from zero
+    s.set_line_width_scaling(false);
+    EXPECT_EQ(s.pixel_line_width(), 1);
+    s.set_line_width(1.5);
+    EXPECT_EQ(s.pixel_line_width(), 2);
+}
+
+TEST_F(DrawingCoordinates, UnzoomAroundAWholePointRestoresZoomOne) {
+    GX_SURFACE s(new_rgb(40, 20));
+    zoom_in(s, 2);
+    s.unzoom_around(GX_VECTOR_2D(5, 5));
+    EXPECT_EQ(s.zoom_scale(), 1.0);
+    const GX_VECTOR_2D p = s.drawing_to_pixel(GX_VECTOR_2D(5, 5));
+    EXPECT_EQ(p.x(), 10.0);  // where the zoom put it
+    EXPECT_EQ(p.y(), 10.0);
+}
+
+// A drawable that records how it was asked to draw.
+class probe : public GX_DRAWABLE {
+public:
+    probe(int32_t x, int32_t y, int32_t w, int32_t h, bool fixed = false) : w_(w), h_(h) {
+        set_x_y(x, y);
+        set_visibility(true);
+        set_size_fixed(fixed);
+    }
+    void draw(GX_SURFACE& surface) override {
+        ++draws;
+        zoom_when_drawn = surface.zoom_scale();
+        center_pixel = surface.drawing_to_pixel(center());
+    }
+    int32_t width() const override { return w_; }
+    int32_t height() const override { return h_; }
+
+    int draws = 0;
+    double zoom_when_drawn = 0.0;
+    GX_VECTOR_2D center_pixel;
+
+private:
+    int32_t w_, h_;
+};
+
+TEST_F(DrawingCoordinates, DrawObjectSkipsWhatLiesOutsideTheClipping) {
+    struct placement_case {
+        int32_t x, y, w, h;
+        bool drawn;
+    };
+    // Clipping rectangle (10, 10)-(20, 20).
+    const placement_case cases[] = {
+        {12, 12, 2, 2, true},  {0, 0, 10, 10, true},  {20, 20, 5, 5, true},  {0, 12, 10, 2, true},
+        {0, 0, 9, 30, false},  {21, 0, 5, 30, false}, {0, 0, 30, 9, false},  {0, 21, 30, 5, false},
+    };
+    for (const auto& c : cases) {
+        GX_SURFACE s(new_rgb(40, 40));
+        s.set_clipping(GX_RECTANGLE(10, 10, 20, 20));
+        probe d(c.x, c.y, c.w, c.h);
+        s.draw_object(d);
+        EXPECT_EQ(d.draws, c.drawn ? 1 : 0) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(DrawingCoordinates, ASizeFixedDrawableIsDrawnUnzoomedAroundItsCentre) {
+    GX_SURFACE s(new_rgb(40, 40));
+    zoom_in(s, 2);
+    probe d(4, 4, 4, 4, true);
+    s.draw_object(d);
+    EXPECT_EQ(d.draws, 1);
+    EXPECT_EQ(d.zoom_when_drawn, 1.0);
+    EXPECT_EQ(d.center_pixel.x(), 12.0);  // the centre (6, 6) follows the zoom
+    EXPECT_EQ(d.center_pixel.y(), 12.0);
+    EXPECT_EQ(s.zoom_scale(), 2.0);
+    EXPECT_EQ(s.visible_area().out(), "(X1: 0, Y1: 0, X2: 20, Y2: 20)");
+
+    GX_SURFACE plain(new_rgb(40, 40));
+    probe e(3, 7, 5, 5, true);
+    plain.draw_object(e);
+    EXPECT_EQ(plain.visible_area().out(), "(X1: 0, Y1: 0, X2: 40, Y2: 40)");
+}
+
+TEST_F(DrawingCoordinates, ASizeFixedDrawableUnderAnEmptyClipKeepsTheVisibleArea) {
+    GX_SURFACE s(new_rgb(40, 40));
+    s.set_clip_rectangle(GX_BLITTING_RECTANGLE(10, 10, 0, 5));
+    probe d(10, 10, 4, 4, true);
+    s.draw_object(d);
+    EXPECT_EQ(s.visible_area().out(), "(X1: 0, Y1: 0, X2: 40, Y2: 40)");
+}
+
+class StretchedDraw : public graphics_test {};
+
+TEST_F(StretchedDraw, AtZoomOneAPartIsBlittedWithoutACopy) {
+    GX_SURFACE dst(new_rgb(40, 40));
+    GX_SURFACE src(new_pattern(32, 32));
+    const auto marker = bitmap_factory().create_empty_bitmap(1, 1);
+    dst.draw_surface_part_in_rectangle(src, GX_RECTANGLE(0, 0, 32, 32), GX_RECTANGLE(4, 4, 36, 36));
+    EXPECT_EQ(bitmap_factory().last_bitmap(), marker);
+    EXPECT_EQ(source_of(dst, 4, 4), std::pair(0, 0));
+    EXPECT_EQ(source_of(dst, 35, 35), std::pair(31, 31));
+    EXPECT_EQ(source_of(dst, 3, 3), std::pair(-1, -1));
+    EXPECT_EQ(source_of(dst, 36, 36), std::pair(-1, -1));
+}
+
+TEST_F(StretchedDraw, ZoomAndTargetSizeStretchEachAxis) {
+    struct stretch_case {
+        const char* name;
+        int zoom;
+        double tx1, ty1, tx2, ty2;  // target in drawing coordinates
+        int fx, fy;                 // pixels per source pixel
+        int px, py;                 // where the source's corner lands
+    };
+    const stretch_case cases[] = {
+        {"zoom 2", 2, 1, 1, 5, 5, 2, 2, 2, 2},
+        {"wide target", 1, 3, 2, 11, 6, 2, 1, 3, 2},
+        {"tall target", 1, 0, 0, 4, 16, 1, 4, 0, 0},
+        {"zoom 2 and wide target", 2, 0, 0, 8, 4, 4, 2, 0, 0},
+    };
+    for (const auto& c : cases) {
+        GX_SURFACE dst(new_rgb(40, 40));
+        if (c.zoom != 1) zoom_in(dst, c.zoom);
+        GX_SURFACE src(new_pattern(4, 4));
+        src.set_anti_aliasing(false);
+        dst.draw_surface_in_rectangle(src, GX_RECTANGLE(c.tx1, c.ty1, c.tx2, c.ty2));
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const int sx = x - c.px;
+                const int sy = y - c.py;
+                const bool inside = sx >= 0 && sy >= 0 && sx < 4 * c.fx && sy < 4 * c.fy;
+                const std::pair<int, int> expected = inside ? std::pair(sx / c.fx, sy / c.fy) : std::pair(-1, -1);
+                ASSERT_EQ(source_of(dst, x, y), expected) << c.name << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(StretchedDraw, OnlyTheVisiblePartOfALargeSourceIsScaled) {
+    GX_SURFACE dst(new_rgb(8, 8));
+    zoom_in(dst, 2);
+    GX_SURFACE src(new_pattern(24, 24));
+    src.set_anti_aliasing(false);
+    // The source spans (-10, -10)-(14, 14): only its pixels 10..13 show.
+    dst.draw_surface_in_rectangle(src, GX_RECTANGLE(-10, -10, 14, 14));
+    const std::shared_ptr<GX_BITMAP> scaled = bitmap_factory().last_bitmap();
+    ASSERT_NE(scaled, nullptr);
+    EXPECT_EQ(scaled->width(), 8);  // the 4 x 4 visible part, doubled
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            ASSERT_EQ(source_of(dst, x, y), std::pair(10 + x / 2, 10 + y / 2)) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(StretchedDraw, ATargetOutsideTheSurfaceDrawsNothing) {
+    GX_SURFACE dst(new_rgb(10, 10));
+    GX_SURFACE src(new_pattern(4, 4));
+    for (const GX_RECTANGLE* target : {new GX_RECTANGLE(20, 0, 24, 4), new GX_RECTANGLE(-8, -8, -4, -4)}) {
+        dst.draw_surface_in_rectangle(src, *target);
+        delete target;
+    }
+    dst.draw_surface_part_in_rectangle(src, GX_RECTANGLE(5, 5, 9, 9), GX_RECTANGLE(0, 0, 4, 4));
+    EXPECT_FALSE(dst.is_modified());
+    EXPECT_EQ(lit_count(dst, 0, 0, 10, 10), 0);
+}
+
+TEST_F(StretchedDraw, APartHangingOffTheSourceShowsOnlyWhatExists) {
+    GX_SURFACE dst(new_rgb(10, 10));
+    GX_SURFACE src(new_pattern(4, 4));
+    // Part (2, 2)-(6, 6) of a 4 x 4 source onto (0, 0)-(4, 4): only (2, 2)-(4, 4) exists.
+    dst.draw_surface_part_in_rectangle(src, GX_RECTANGLE(2, 2, 6, 6), GX_RECTANGLE(0, 0, 4, 4));
+    EXPECT_EQ(pixel_map(dst, 0, 0, 4, 4), rows({"##..", "##..", "....", "...."}));
+    EXPECT_EQ(source_of(dst, 0, 0), std::pair(2, 2));
+    EXPECT_EQ(source_of(dst, 1, 1), std::pair(3, 3));
+}
+
+}  // namespace
