@@ -1,0 +1,17 @@
+#include "engine/collision/gx_collision.h"
+
+GX_COLLISION::GX_COLLISION(std::shared_ptr<GX_COLLIDABLE> first, std::shared_ptr<GX_COLLIDABLE> second,
+                           std::shared_ptr<GX_VECTOR_2D> point, std::shared_ptr<GX_DIRECTION_2D> direction, double t)
+    : collidables_(std::move(first), std::move(second)), time_(t) {
+    if (point && direction) {
+        collision_point_ = std::move(point);
+        collision_direction_ = std::move(direction);
+    }
+}
+
+bool GX_COLLISION_COMPOSITION::has_collidable(const GX_COLLIDABLE& c) const {
+    for (const GX_COLLISION& r : records_) {
+        if (r.collidables().first().get() == &c || r.collidables().second().get() == &c) return true;
+    }
+    return false;
+}

@@ -1,0 +1,73 @@
+// gx_collision_detector.h: GX_COLLISION_DETECTOR, numbered sets of
+// collidables checked against each other.
+//
+// `check` tests every collidable of set i against every collidable of every
+// set j > i (never two of one set), records each collision as a GX_COLLISION
+// and gathers records that share collidables into GX_COLLISION_COMPOSITION
+// groups in last_collisions. Sets are numbered 1 to count.
+//
+// Ownership: the sets share their collidables with whoever else holds them (a
+// game object is in a drawing list and in several sets); records keep them
+// alive. Groups handed out by last_collisions stay valid after the next check
+// replaces the list.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/collision/gx_collidable.h"
+#include "engine/collision/gx_collision.h"
+#include "engine/graphics/gx_color.h"
+#include "engine/graphics/gx_vector_2d.h"
+
+class GX_COLLISION_DETECTOR {
+public:
+    using SET = std::vector<std::shared_ptr<GX_COLLIDABLE>>;
+    using GROUPS = std::vector<std::shared_ptr<GX_COLLISION_COMPOSITION>>;
+
+    explicit GX_COLLISION_DETECTOR(int32_t n);  // make: n empty sets
+
+    int32_t count() const { return static_cast<int32_t>(sets_of_collidables_.size()); }
+    // Set i, 1 <= i <= count.
+    const SET& set(int32_t i) const;
+    const GROUPS& last_collisions() const { return last_collisions_; }
+
+    int32_t search_depth() const { return search_depth_; }
+    void set_search_depth(int32_t n) { search_depth_ = n; }
+    // 0 switches the movement check off; n >= 1 samples n levels.
+    int32_t movement_check() const { return movement_check_; }
+    void set_movement_check(int32_t n) { movement_check_ = n; }
+
+    // Appends to set i; an index outside 1..count is an error.
+    void add(std::shared_ptr<GX_COLLIDABLE> c, int32_t i);
+    void add_all(const SET& list, int32_t i);
+    // Removes every occurrence of c from every set.
+    void remove(const GX_COLLIDABLE& c);
+
+    // Rebuilds last_collisions.
+    void check();
+    // Records the collision of a (lower set) and b (higher set) at time t.
+    void add_collision(const std::shared_ptr<GX_COLLIDABLE>& a, const std::shared_ptr<GX_COLLIDABLE>& b, double t);
+
+    // Display settings; nothing in the detector reads them.
+    const GX_VECTOR_2D& clipping() const { return clipping_; }
+    const std::shared_ptr<GX_COLOR>& draw_circumcircle_color() const { return draw_circumcircle_color_; }
+    bool filled() const { return filled_; }
+    bool draw_circumcircle() const { return draw_circumcircle_; }
+    double zoom_factor() const { return zoom_factor_; }
+
+private:
+    SET& checked_set(int32_t i, const char* operation);
+    void check_movement(const std::shared_ptr<GX_COLLIDABLE>& a, const std::shared_ptr<GX_COLLIDABLE>& b);
+
+    GROUPS last_collisions_;
+    std::vector<SET> sets_of_collidables_;
+    GX_VECTOR_2D clipping_;
+    std::shared_ptr<GX_COLOR> draw_circumcircle_color_;
+    bool filled_ = true;
+    bool draw_circumcircle_ = false;
+    int32_t search_depth_ = 0;
+    int32_t movement_check_ = 0;
+    double zoom_factor_ = 1.0;
+};
