@@ -19,43 +19,43 @@ def printable(code):
     return 32 <= code <= 126 or 160 <= code <= 255
 
 
+def _ink(font):
+    """Highest top, lowest bottom (relative to the baseline) and widest ink
+    over all printable glyphs."""
+    boxes = [font.getbbox(chr(c), anchor="ls") for c in range(256) if printable(c)]
+    return (min(b[1] for b in boxes), max(b[3] for b in boxes),
+            max(b[2] - b[0] for b in boxes))
+
+
 def _fitting_font(path, cell):
-    """The largest size whose line height fits the cell and whose widest
-    glyph fits its width."""
+    """The largest size whose every glyph's ink fits the cell."""
     best = None
-    for size in range(4, cell + 1):
+    for size in range(4, cell + 2):
         font = ImageFont.truetype(path, size)
-        ascent, descent = font.getmetrics()
-        widest = max(font.getlength(chr(c)) for c in range(256) if printable(c))
-        if ascent + descent <= cell and widest <= cell:
+        top, bottom, widest = _ink(font)
+        if bottom - top <= cell and widest <= cell:
             best = font
     return best
 
 
-def glyph_sheet(path, side, antialias=True):
+def glyph_sheet(path, side):
     """A greyscale picture side x side: white glyphs on pure black."""
     cell = side // 16
     font = _fitting_font(path, cell)
-    ascent, descent = font.getmetrics()
-    top = (cell - (ascent + descent)) // 2
+    top, bottom, _ = _ink(font)
+    baseline = (cell - (bottom - top)) // 2 - top
     sheet = Image.new("L", (side, side), 0)
-    draw = ImageDraw.Draw(sheet)
-    if not antialias:
-        draw.fontmode = "1"
     for code in range(256):
         if not printable(code):
             continue
         ch = chr(code)
-        left = (cell - font.getlength(ch)) / 2
-        x = (code % 16) * cell
-        y = (code // 16) * cell
+        left, _, right, _ = font.getbbox(ch, anchor="ls")
+        # Centre the ink, not the advance: the cell is the glyph's whole width.
+        x0 = (cell - (right - left)) // 2 - left
         # Draw into a cell-sized picture so nothing spills into a neighbour.
         glyph = Image.new("L", (cell, cell), 0)
-        gd = ImageDraw.Draw(glyph)
-        if not antialias:
-            gd.fontmode = "1"
-        gd.text((round(left), top), ch, font=font, fill=255, anchor="la")
-        sheet.paste(glyph, (x, y))
+        ImageDraw.Draw(glyph).text((x0, baseline), ch, font=font, fill=255, anchor="ls")
+        sheet.paste(glyph, ((code % 16) * cell, (code // 16) * cell))
     return sheet.point(lambda v: 0 if v < FAINT else v)
 
 
@@ -87,8 +87,7 @@ VERA_NAMES = tuple(f"vera{side}.gif" for side in VERA_SIDES)
 def write_vera_fonts(out_dir):
     written = []
     for side in VERA_SIDES:
-        # The smallest cells are too small for grey edges to help.
-        sheet = glyph_sheet(VERA, side, antialias=side > 128)
+        sheet = glyph_sheet(VERA, side)
         name = f"{out_dir}/vera{side}.gif"
         save_keyed_black(sheet, name)
         written.append(name)
