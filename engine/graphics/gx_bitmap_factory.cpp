@@ -8,6 +8,21 @@
 
 #include "engine/core/gx_error_handler.h"
 
+namespace {
+
+// SDL 1.2 converts to the screen's format without checking that there is a
+// screen, and SDL_DisplayFormatAlpha then crashes: without a video mode the
+// conversion fails instead, and the caller reports it.
+SDL_Surface* to_display_format(SDL_Surface* s) {
+    return SDL_GetVideoSurface() != nullptr ? SDL_DisplayFormat(s) : nullptr;
+}
+
+SDL_Surface* to_display_format_alpha(SDL_Surface* s) {
+    return SDL_GetVideoSurface() != nullptr ? SDL_DisplayFormatAlpha(s) : nullptr;
+}
+
+}  // namespace
+
 GX_BITMAP_FACTORY& bitmap_factory() {
     static GX_BITMAP_FACTORY factory;
     return factory;
@@ -17,7 +32,7 @@ std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_bitmap_from_image(const std
     last_bitmap_.reset();
     SDL_Surface* loaded = IMG_Load(file_name.c_str());
     if (loaded != nullptr) {
-        SDL_Surface* converted = SDL_DisplayFormatAlpha(loaded);
+        SDL_Surface* converted = to_display_format_alpha(loaded);
         SDL_FreeSurface(loaded);
         if (converted != nullptr) {
             last_bitmap_ = std::make_shared<GX_BITMAP>(converted);
@@ -37,7 +52,7 @@ std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_empty_bitmap(int32_t width,
     last_bitmap_.reset();
     SDL_Surface* plain = SDL_CreateRGBSurface(0, width, height, 32, 0, 0, 0, 0);
     if (plain != nullptr) {
-        SDL_Surface* converted = SDL_DisplayFormat(plain);
+        SDL_Surface* converted = to_display_format(plain);
         SDL_FreeSurface(plain);
         if (converted != nullptr) {
             last_bitmap_ = std::make_shared<GX_BITMAP>(converted);
@@ -55,7 +70,7 @@ std::shared_ptr<GX_SURFACE> GX_BITMAP_FACTORY::create_empty_alpha_surface(int32_
     last_surface_.reset();
     SDL_Surface* plain = SDL_CreateRGBSurface(0, width, height, 32, 0, 0, 0, 0);
     if (plain != nullptr) {
-        SDL_Surface* converted = SDL_DisplayFormatAlpha(plain);
+        SDL_Surface* converted = to_display_format_alpha(plain);
         SDL_FreeSurface(plain);
         if (converted != nullptr) {
             last_surface_ = std::make_shared<GX_SURFACE>(converted);

@@ -1,0 +1,237 @@
+// Bitmaps and the bitmap factory: loading pictures, bad files, empty, cut-out
+// and stretched bitmaps, and drawing bitmaps whole and in parts.
+#include "engine/graphics/gx_bitmap.h"
+
+#include <SDL/SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <functional>
+
+#include "engine/core/gx_error_handler.h"
+#include "engine/graphics/gx_bitmap_factory.h"
+#include "engine/graphics/gx_rectangle.h"
+#include "graphics_test_support.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using namespace gx_graphics_test;
+
+std::string pics_dir() { return gx_test::binary_dir() + "/run/pics/"; }
+
+// Runs f, which must raise an error; returns the handler's code and message.
+template <class F>
+std::pair<int32_t, std::string> error_of(F f) {
+    error_handler().clear_last_error();
+    EXPECT_THROW(f(), GX_ERROR_EXCEPTION);
+    return {error_handler().last_error_code(), error_handler().last_error_message()};
+}
+
+class BitmapLoading : public graphics_test {};
+
+TEST_F(BitmapLoading, PicturesLoadFromPngGifAndJpeg) {
+    for (const char* name : {"alien01.png", "door.gif", "floor1.jpg"}) {
+        const std::string path = pics_dir() + name;
+        SDL_Surface* raw = IMG_Load(path.c_str());
+        ASSERT_NE(raw, nullptr) << path;
+        const std::shared_ptr<GX_BITMAP> b = bitmap_factory().create_bitmap_from_image(path);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(bitmap_factory().last_bitmap(), b);
+        EXPECT_EQ(b->width(), raw->w) << name;
+        EXPECT_EQ(b->height(), raw->h) << name;
+        EXPECT_TRUE(b->is_visible());
+        EXPECT_EQ(b->x(), 0);
+        EXPECT_EQ(b->y(), 0);
+        EXPECT_EQ(b->bytes_per_pixel(), 4);
+        EXPECT_NE(b->pixel_format().amask(), 0u) << "converted with an alpha channel";
+        SDL_FreeSurface(raw);
+    }
+}
+
+TEST_F(BitmapLoading, BadFilesRaiseTheFactorysErrorsNamingTheFile) {
+    gx_test::scoped_work_dir dir;
+    const std::string png = gx_test::read_file(pics_dir() + "alien01.png");
+    ASSERT_GT(png.size(), 100u);
+    gx_test::write_file("truncated.png", png.substr(0, png.size() / 3));
+    gx_test::write_file("words.gif", "this is plain text, not a picture\n");
+    gx_test::write_file("empty.png", "");
+    ASSERT_EQ(mkdir("folder.png", 0700), 0);
+
+    struct bad_file_case {
+        const char* name;
+        int32_t code;
+        const char* message;
+    };
+    const bad_file_case cases[] = {
+        {"missing.png", 2212, "Failed to load image file 'missing.png'. File doesn't exist"},
+        {"folder.png", 2212, "Failed to load image file 'folder.png'. File doesn't exist"},
+        {"truncated.png", 2211, "Failed to load image file 'truncated.png'. File format not supported"},
+        {"words.gif", 2211, "Failed to load image file 'words.gif'. File format not supported"},
+        {"empty.png", 2211, "Failed to load image file 'empty.png'. File format not supported"},
+    };
+    bitmap_factory().create_empty_bitmap(2, 2);
+    for (const auto& c : cases) {
+        const auto [code, message] = error_of([&] { bitmap_factory().create_bitmap_from_image(c.name); });
+        EXPECT_EQ(code, c.code) << c.name;
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(bitmap_factory().last_bitmap(), nullptr);
+    }
+    EXPECT_NE(gx_test::read_file("error.txt").find("Error 2211: Failed to load image file 'words.gif'"),
+              std::string::npos);
+}
+
+TEST_F(BitmapLoading, WithoutAVideoModePicturesAndEmptyBitmapsCannotBeMade) {
+    gx_test::scoped_work_dir dir;
+    GX_SURFACE source(new_rgb(4, 4));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the screen format is gone
+    struct failure_case {
+        const char* name;
+        std::function<void()> make;
+        int32_t code;
+        std::string message;
+    };
+    const std::string png = pics_dir() + "alien01.png";
+    const failure_case cases[] = {
+        {"picture", [&] { bitmap_factory().create_bitmap_from_image(png); }, 2211,
+         "Failed to load image file '" + png + "'. File format not supported"},
+        {"empty", [] { bitmap_factory().create_empty_bitmap(3, 4); }, 2201,
+         "Failed to create empty bitmap of dimension (3/4)"},
+        {"alpha", [] { bitmap_factory().create_empty_alpha_surface(5, 6); }, 2210,
+         "Failed to create empty surface of dimension (5/6) with alpha transparency"},
+        {"part", [&] { bitmap_factory().create_bitmap_from_surface_part(source, 1, 1, 2, 2); }, 2201,
+         "Failed to create empty bitmap of dimension (2/2)"},
+    };
+    for (const auto& c : cases) {
+        const auto [code, message] = error_of(c.make);
+        EXPECT_EQ(code, c.code) << c.name;
+        EXPECT_EQ(message, c.message) << c.name;
+    }
+    EXPECT_EQ(bitmap_factory().last_surface(), nullptr);
+    ensure_video_mode();
+}
+
+class BitmapFactory : public graphics_test {};
+
+TEST_F(BitmapFactory, EmptyBitmapsAndSurfacesHaveTheirSizeAndFormat) {
+    const auto b = bitmap_factory().create_empty_bitmap(7, 3);
+    EXPECT_EQ(b->width(), 7);
+    EXPECT_EQ(b->height(), 3);
+    EXPECT_TRUE(b->is_visible());
+    EXPECT_EQ(b->pixel_format().amask(), 0u);
+
+    const auto s = bitmap_factory().create_empty_alpha_surface(5, 2);
+    EXPECT_EQ(bitmap_factory().last_surface(), s);
+    EXPECT_EQ(bitmap_factory().last_bitmap(), nullptr);
+    EXPECT_EQ(s->width(), 5);
+    EXPECT_NE(s->pixel_format().amask(), 0u);
+}
+
+TEST_F(BitmapFactory, OpenGlBitmapsHoldRedGreenBlueAlphaInMemoryOrder) {
+    const auto b = bitmap_factory().create_empty_opengl_bitmap(128, 32);
+    EXPECT_EQ(b->width(), 128);
+    EXPECT_EQ(b->height(), 32);
+    EXPECT_EQ(b->bytes_per_pixel(), 4);
+    const uint32_t v = SDL_MapRGBA(b->item()->format, 1, 2, 3, 4);
+    std::memcpy(b->pixels(), &v, 4);
+    const auto* bytes = static_cast<const uint8_t*>(b->pixels());
+    EXPECT_EQ(bytes[0], 1);
+    EXPECT_EQ(bytes[1], 2);
+    EXPECT_EQ(bytes[2], 3);
+    EXPECT_EQ(bytes[3], 4);
+}
+
+TEST_F(BitmapFactory, APartOfAKeyedSurfaceKeepsTheKeyOnBoth) {
+    GX_SURFACE source(new_rgb(4, 4));
+    source.fill(GX_COLOR(255, 0, 255));
+    static_cast<uint32_t*>(source.pixels())[1 * source.pitch() / 4 + 2] = rgb(source, 9, 9, 9);
+    source.set_transparent_color(255, 0, 255);
+    source.set_anti_aliasing(false);
+    const uint32_t key = source.color_key();
+
+    const auto part = bitmap_factory().create_bitmap_from_surface_part(source, 1, 1, 2, 2);
+    EXPECT_EQ(part->width(), 2);
+    EXPECT_EQ(part->height(), 2);
+    EXPECT_TRUE(source.has_transparent_colorkey());
+    EXPECT_EQ(source.color_key(), key);
+    EXPECT_TRUE(part->has_transparent_colorkey());
+    EXPECT_EQ(part->color_key(), key);
+    EXPECT_FALSE(part->is_anti_aliasing_enabled());
+    // Key-coloured pixels are copied as they are.
+    EXPECT_EQ(read_pixel(*part, 0, 0), rgb(*part, 255, 0, 255));
+    EXPECT_EQ(read_pixel(*part, 1, 0), rgb(*part, 9, 9, 9));
+}
+
+TEST_F(BitmapFactory, StretchedCopiesScaleEachAxisAndKeepTheKey) {
+    GX_SURFACE source(new_rgb(10, 10));
+    source.set_color_key(rgb(source, 1, 2, 3));
+    struct stretch_case {
+        double fx, fy;
+        int w, h;
+    };
+    for (const auto& c : {stretch_case{2.0, 2.0, 20, 20}, stretch_case{3.0, 0.5, 30, 5}, stretch_case{0.5, 1.0, 5, 10}}) {
+        const auto b = bitmap_factory().create_stretched_bitmap(source, c.fx, c.fy);
+        EXPECT_EQ(b->width(), c.w);
+        EXPECT_EQ(b->height(), c.h);
+        EXPECT_TRUE(b->is_visible());
+        EXPECT_TRUE(b->has_transparent_colorkey());
+        EXPECT_EQ(b->color_key(), source.color_key());
+    }
+}
+
+TEST_F(BitmapFactory, AFailedStretchRaisesAndLeavesNoLastBitmap) {
+    gx_test::scoped_work_dir dir;
+    GX_SURFACE source(new_rgb(10, 10));
+    bitmap_factory().create_stretched_bitmap(source, 2.0, 2.0);
+    const auto [code, message] = error_of([&] { bitmap_factory().create_stretched_bitmap(source, 70000.0, 1.5); });
+    EXPECT_EQ(code, 2206);
+    EXPECT_EQ(message, "Failed to create stretched bitmap with x factor '70000' and y factor '1.5'");
+    EXPECT_EQ(bitmap_factory().last_bitmap(), nullptr);
+}
+
+class BitmapDrawing : public graphics_test {};
+
+TEST_F(BitmapDrawing, ABitmapIsDrawnAtItsPositionOnlyWhenVisible) {
+    GX_SURFACE s(new_rgb(20, 20));
+    const auto b = bitmap_factory().create_empty_bitmap(3, 2);
+    b->fill(GX_COLOR(255, 255, 255));
+    b->set_x_y(5, 7);
+    b->set_visibility(false);
+    b->draw(s);
+    EXPECT_EQ(lit_count(s, 0, 0, 20, 20), 0);
+    b->set_visibility(true);
+    s.draw_object(*b);
+    EXPECT_EQ(pixel_map(s, 4, 6, 9, 10), rows({".....", ".###.", ".###.", "....."}));
+}
+
+TEST_F(BitmapDrawing, DrawPartPutsThePartsCornerAtTheBitmapsPosition) {
+    GX_SURFACE s(new_rgb(140, 240));
+    const auto b = bitmap_factory().create_empty_bitmap(48, 16);
+    b->fill(GX_COLOR(0, 0, 90));
+    b->fill_rectangle_figure(GX_RECTANGLE(16, 0, 31, 15));  // white, exactly the part
+    b->set_x_y(100, 200);
+    b->draw_part(GX_BLITTING_RECTANGLE(16, 0, 16, 16), s);
+    EXPECT_EQ(read_pixel(s, 100, 200), rgb(s, 255, 255, 255));
+    EXPECT_EQ(read_pixel(s, 115, 215), rgb(s, 255, 255, 255));
+    EXPECT_EQ(lit_count(s, 0, 0, 140, 240), 256);
+}
+
+TEST_F(BitmapDrawing, AZoomedBitmapIsScaledAndTheCopyIsReleased) {
+    GX_SURFACE s(new_rgb(40, 40));
+    s.set_clip_rectangle(GX_BLITTING_RECTANGLE(0, 0, 40, 40));
+    s.fit_visible_area(GX_RECTANGLE(0, 0, 20, 20));
+    const auto b = bitmap_factory().create_empty_bitmap(3, 3);
+    b->fill(GX_COLOR(255, 255, 255));
+    b->set_x_y(2, 2);
+    std::weak_ptr<GX_BITMAP> copy;
+    s.draw_object(*b);
+    copy = bitmap_factory().last_bitmap();
+    EXPECT_EQ(lit_count(s, 0, 0, 40, 40), 36);
+    EXPECT_NE(read_pixel(s, 4, 4), 0u);
+    EXPECT_EQ(read_pixel(s, 3, 4), 0u);
+    bitmap_factory().create_empty_bitmap(1, 1);
+    EXPECT_TRUE(copy.expired());
+}
+
+}  // namespace
