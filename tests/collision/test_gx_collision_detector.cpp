@@ -1,0 +1,336 @@
+// The detector: sets, pairs from different sets only, records, groups of
+// records that share collidables, search depth and the movement check.
+#include "engine/collision/gx_collision_detector.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/collision/gx_circle_collidable.h"
+#include "engine/collision/gx_collidable_composition.h"
+#include "engine/collision/gx_rectangle_collidable.h"
+#include "engine/core/gx_error_handler.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using V = GX_VECTOR_2D;
+using PTR = std::shared_ptr<GX_COLLIDABLE>;
+
+PTR box(double cx, double cy, double w = 10, double h = 10) {
+    return std::make_shared<GX_RECTANGLE_COLLIDABLE>(std::make_shared<V>(cx, cy), w, h);
+}
+
+// The pairs of a check as (first, second) object addresses, group by group.
+using PAIRS = std::vector<std::vector<std::pair<const GX_COLLIDABLE*, const GX_COLLIDABLE*>>>;
+PAIRS pairs_of(const GX_COLLISION_DETECTOR& d) {
+    PAIRS result;
+    for (const auto& group : d.last_collisions()) {
+        result.emplace_back();
+        for (const GX_COLLISION& r : *group) {
+            result.back().emplace_back(r.collidables().first().get(), r.collidables().second().get());
+        }
+    }
+    return result;
+}
+
+TEST(CollisionDetectorSets, NewDetectorIsEmpty) {
+    GX_COLLISION_DETECTOR d(2);
+    EXPECT_EQ(d.count(), 2);
+    EXPECT_TRUE(d.set(1).empty());
+    EXPECT_TRUE(d.set(2).empty());
+    EXPECT_EQ(d.search_depth(), 0);
+    EXPECT_EQ(d.movement_check(), 0);
+    EXPECT_EQ(d.zoom_factor(), 1.0);
+    EXPECT_TRUE(d.filled());
+    EXPECT_FALSE(d.draw_circumcircle());
+    EXPECT_EQ(d.draw_circumcircle_color()->red(), 255);
+    EXPECT_EQ(d.clipping().x(), 0.0);
+    d.check();
+    EXPECT_TRUE(d.last_collisions().empty());
+}
+
+TEST(CollisionDetectorSets, AddAllKeepsOrderAndRemoveTakesEveryOccurrence) {
+    GX_COLLISION_DETECTOR d(2);
+    const PTR a = box(0, 0), b = box(1, 0), c = box(2, 0);
+    d.add(a, 1);
+    d.add_all({b, a, c}, 1);
+    d.add(a, 2);
+    ASSERT_EQ(d.set(1).size(), 4u);
+    EXPECT_EQ(d.set(1)[1], b);
+    EXPECT_EQ(d.set(1)[3], c);
+    d.remove(*a);
+    EXPECT_EQ(d.set(1), (GX_COLLISION_DETECTOR::SET{b, c}));
+    EXPECT_TRUE(d.set(2).empty());
+    const PTR stranger = box(0, 0);
+    d.remove(*stranger);
+    EXPECT_EQ(d.set(1).size(), 2u);
+}
+
+TEST(CollisionDetectorSets, AnIndexOutsideTheSetsIsAnError) {
+    gx_test::scoped_work_dir dir;
+    GX_COLLISION_DETECTOR d(2);
+    EXPECT_THROW(d.add(box(0, 0), 3), GX_ERROR_EXCEPTION);
+    EXPECT_THROW(d.add(box(0, 0), 0), GX_ERROR_EXCEPTION);
+    EXPECT_THROW(d.add_all({box(0, 0)}, -1), GX_ERROR_EXCEPTION);
+    EXPECT_EQ(error_handler().last_error_code(), GX_ERROR_CODES::should_never_happen);
+    EXPECT_NE(error_handler().last_error_message().find("add_all: set -1 outside 1..2"), std::string::npos);
+    EXPECT_TRUE(d.set(1).empty());
+    EXPECT_TRUE(d.set(2).empty());
+}
+
+TEST(CollisionDetectorCheck, OnlyPairsFromDifferentSetsLowerSetFirst) {
+    const PTR a = box(0, 0), b = box(5, 0);
+    GX_COLLISION_DETECTOR same(2);
+    same.add(a, 1);
+    same.add(b, 1);
+    same.check();
+    EXPECT_TRUE(same.last_collisions().empty());
+
+    GX_COLLISION_DETECTOR d(2);
+    d.add(b, 2);
+    d.add(a, 1);
+    d.check();
+    ASSERT_EQ(d.last_collisions().size(), 1u);
+    const auto& group = *d.last_collisions()[0];
+    ASSERT_EQ(group.count(), 1);
+    EXPECT_EQ(group.item(1).collidables().first(), a);
+    EXPECT_EQ(group.item(1).collidables().second(), b);
+    EXPECT_EQ(group.item(1).time(), 1.0);
+    // B = [0, 10] x [-5, 5] reaches A's right edge within its height: (right of A, cy of B).
+    ASSERT_NE(group.item(1).collision_point(), nullptr);
+    EXPECT_EQ(group.item(1).collision_point()->x(), 5.0);
+    EXPECT_EQ(group.item(1).collision_point()->y(), 0.0);
+    EXPECT_EQ(group.item(1).collision_direction()->y(), 1.0);
+}
+
+TEST(CollisionDetectorCheck, AnEmptyContactStillGivesARecord) {
+    // Side by side, same height: they overlap, the contact is empty.
+    GX_COLLISION_DETECTOR d(2);
+    d.add(box(0, 0), 1);
+    d.add(box(10, 0), 2);
+    d.check();
+    ASSERT_EQ(d.last_collisions().size(), 1u);
+    const GX_COLLISION& r = d.last_collisions()[0]->item(1);
+    EXPECT_EQ(r.collision_point(), nullptr);
+    EXPECT_EQ(r.collision_direction(), nullptr);
+}
+
+TEST(CollisionDetectorCheck, ACompositionTouchingWithNoMemberGivesNoRecord) {
+    // Within the composition's circumcircle, clear of both members.
+    auto k = std::make_shared<GX_COLLIDABLE_COMPOSITION>(
+        V(0, 0), GX_COLLIDABLE_COMPOSITION::MEMBERS{box(-20, 0), std::make_shared<GX_CIRCLE_COLLIDABLE>(V(20, 0), 5)});
+    GX_COLLISION_DETECTOR d(2);
+    d.add(k, 1);
+    d.add(std::make_shared<GX_CIRCLE_COLLIDABLE>(V(27, 0), 5), 2);
+    d.add(box(0, 0, 4, 4), 2);
+    d.check();
+    ASSERT_EQ(d.last_collisions().size(), 1u);
+    EXPECT_EQ(d.last_collisions()[0]->count(), 1);
+    EXPECT_EQ(d.last_collisions()[0]->item(1).collidables().second()->shape_kind(), GX_SHAPE_KIND::circle);
+}
+
+TEST(CollisionDetectorCheck, IgnoreIsReadForTheLowerSetOnly) {
+    const PTR ignored = box(0, 0), other = box(5, 0);
+    ignored->set_ignore(true);
+    GX_COLLISION_DETECTOR lower(2);
+    lower.add(ignored, 1);
+    lower.add(other, 2);
+    lower.check();
+    EXPECT_TRUE(lower.last_collisions().empty());
+
+    GX_COLLISION_DETECTOR higher(2);
+    higher.add(ignored, 2);
+    higher.add(other, 1);
+    higher.check();
+    EXPECT_EQ(higher.last_collisions().size(), 1u);
+}
+
+TEST(CollisionDetectorCheck, ACollidableInTwoSetsIsRecordedTwice) {
+    const PTR a = box(0, 0), b = box(5, 0);
+    GX_COLLISION_DETECTOR d(3);
+    d.add(a, 1);
+    d.add(b, 2);
+    d.add(b, 3);
+    d.check();
+    // (A, B) from sets 1-2 and 1-3, and B against itself from sets 2-3.
+    const PAIRS expected{{{a.get(), b.get()}, {a.get(), b.get()}, {b.get(), b.get()}}};
+    EXPECT_EQ(pairs_of(d), expected);
+}
+
+TEST(CollisionDetectorGroups, RecordsSharingCollidablesAreGrouped) {
+    struct group_case {
+        const char* name;
+        // Boxes 10 wide on y = 0 at these x, with their set numbers.
+        std::vector<std::pair<double, int32_t>> boxes;
+        // Expected groups as indices into boxes.
+        std::vector<std::vector<std::pair<int, int>>> groups;
+    };
+    const group_case cases[] = {
+        {"A touches B and C of one set", {{0, 1}, {9, 2}, {-9, 2}}, {{{0, 1}, {0, 2}}}},
+        {"apart pairs give groups in the order found", {{0, 1}, {100, 1}, {5, 2}, {105, 2}},
+         {{{0, 2}}, {{1, 3}}}},
+        // Sets 1: A(0), B(36); 2: C(9), D(27); 3: E(18). Pairs in check order:
+        // (A, C) -> G1; (B, D) -> G2; (C, E) -> G1; (D, E): D in G2, E in G1: the
+        // record joins G2 and G1's records go to its front; G1 is dropped.
+        {"a record that joins two groups", {{0, 1}, {36, 1}, {9, 2}, {27, 2}, {18, 3}},
+         {{{0, 2}, {2, 4}, {1, 3}, {3, 4}}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<PTR> boxes;
+        int32_t sets = 0;
+        for (const auto& [x, set] : c.boxes) sets = std::max(sets, set);
+        GX_COLLISION_DETECTOR d(sets);
+        for (const auto& [x, set] : c.boxes) {
+            boxes.push_back(box(x, 0));
+            d.add(boxes.back(), set);
+        }
+        d.check();
+        PAIRS expected;
+        for (const auto& g : c.groups) {
+            expected.emplace_back();
+            for (const auto& [i, j] : g) expected.back().emplace_back(boxes[i].get(), boxes[j].get());
+        }
+        EXPECT_EQ(pairs_of(d), expected) << c.name;
+    }
+}
+
+TEST(CollisionDetectorGroups, AFirstRecordJoinsTheGroupOfItsSecondCollidable) {
+    // A (set 1) touches C only, B (set 2) touches C (set 3): (A, C), then (B, C).
+    const PTR a = box(0, 0), b = box(30, 0), c = box(15, 0, 20, 10);
+    GX_COLLISION_DETECTOR d(3);
+    d.add(a, 1);
+    d.add(b, 2);
+    d.add(c, 3);
+    d.check();
+    const PAIRS expected{{{a.get(), c.get()}, {b.get(), c.get()}}};
+    EXPECT_EQ(pairs_of(d), expected);
+}
+
+TEST(CollisionDetectorGroups, HandedOutGroupsOutliveTheNextCheck) {
+    const PTR a = box(0, 0), b = box(5, 0);
+    GX_COLLISION_DETECTOR d(2);
+    d.add(a, 1);
+    d.add(b, 2);
+    d.check();
+    const auto kept = d.last_collisions()[0];
+    d.remove(*b);
+    d.check();
+    EXPECT_TRUE(d.last_collisions().empty());
+    ASSERT_EQ(kept->count(), 1);
+    EXPECT_TRUE(kept->has_collidable(*a));
+    EXPECT_TRUE(kept->has_collidable(*b));
+    EXPECT_FALSE(kept->has_collidable(*box(0, 0))) << "identity, not equal shapes";
+}
+
+TEST(CollisionDetectorTiming, SearchDepthPlacesTheRecordInTheMove) {
+    struct depth_case {
+        const char* name;
+        double from_x, to_x;
+        bool recorded;
+        double t;
+    };
+    // A still box at 0; B moves from from_x to to_x; both 10 wide.
+    const depth_case cases[] = {
+        {"moved in: one of the eighths", 30, 0, true, 0.75},
+        {"overlapping at both ends", 5, 0, true, 1.0},
+        {"left it during the move: time 0", 0, 30, true, 0.0},
+    };
+    for (const auto& c : cases) {
+        const PTR a = box(0, 0);
+        const PTR b = box(c.from_x, 0);
+        b->move_by(c.to_x - c.from_x, 0);
+        GX_COLLISION_DETECTOR d(2);
+        d.set_search_depth(3);
+        d.add(a, 1);
+        d.add(b, 2);
+        d.check();
+        ASSERT_EQ(d.last_collisions().size(), c.recorded ? 1u : 0u) << c.name;
+        EXPECT_EQ(d.last_collisions()[0]->item(1).time(), c.t) << c.name;
+    }
+}
+
+TEST(CollisionDetectorTiming, ContactsAreTakenWhereTheShapesStoodAtThatTime) {
+    // B moved from x = 0 to 30 and no longer touches A: its record has time 0,
+    // and the contact is that of B at x = 0 on top of A: equal boxes, empty.
+    // With B moved from x = 5 to 30 instead, B stood at 5 at time 0: (right of A, cy of B).
+    const PTR a = box(0, 0);
+    const PTR b = box(5, 0);
+    b->move_by(25, 0);
+    GX_COLLISION_DETECTOR d(2);
+    d.set_search_depth(2);
+    d.add(a, 1);
+    d.add(b, 2);
+    d.check();
+    ASSERT_EQ(d.last_collisions().size(), 1u);
+    const GX_COLLISION& r = d.last_collisions()[0]->item(1);
+    EXPECT_EQ(r.time(), 0.0);
+    ASSERT_NE(r.collision_point(), nullptr);
+    EXPECT_EQ(r.collision_point()->x(), 5.0);
+    EXPECT_EQ(b->center().x(), 30.0) << "the collidables themselves stay";
+}
+
+TEST(CollisionDetectorMovement, AFastObjectCrossingAThinWall) {
+    struct wall_case {
+        const char* name;
+        int32_t movement_check, search_depth;
+        bool recorded;
+        double t;
+    };
+    // A 4 x 4 box jumps from x = 0 to 100 across a wall 2 wide at x = 50.
+    const wall_case cases[] = {
+        {"without the movement check it passes through", 0, 0, false, 0},
+        {"one level finds it at half the move", 1, 0, true, 0.5},
+        // rest = 3 - 1 = 2 steps on [0, 1/2]: 1/4 (x 25) no, 3/8 (37.5) no.
+        {"with a search depth the time is refined", 1, 3, true, 0.5},
+    };
+    for (const auto& c : cases) {
+        const PTR fast = box(0, 0, 4, 4);
+        fast->move_by(100, 0);
+        const PTR wall = box(50, 0, 2, 100);
+        GX_COLLISION_DETECTOR d(2);
+        d.set_movement_check(c.movement_check);
+        d.set_search_depth(c.search_depth);
+        d.add(fast, 1);
+        d.add(wall, 2);
+        d.check();
+        ASSERT_EQ(d.last_collisions().size(), c.recorded ? 1u : 0u) << c.name;
+        if (!c.recorded) continue;
+        const GX_COLLISION& r = d.last_collisions()[0]->item(1);
+        EXPECT_EQ(r.time(), c.t) << c.name;
+        // At t = 1/2 the box [48, 52] spans the wall's width: (cx of wall, cy of box).
+        ASSERT_NE(r.collision_point(), nullptr) << c.name;
+        EXPECT_EQ(r.collision_point()->x(), 50.0) << c.name;
+        EXPECT_EQ(r.collision_point()->y(), 0.0) << c.name;
+    }
+}
+
+TEST(CollisionDetectorMovement, PathsThatMissGiveNothing) {
+    // The box moves parallel to the wall, never near it.
+    const PTR fast = box(0, 0, 4, 4);
+    fast->move_by(0, 100);
+    GX_COLLISION_DETECTOR d(2);
+    d.set_movement_check(3);
+    d.add(fast, 1);
+    d.add(box(50, 0, 2, 100), 2);
+    d.check();
+    EXPECT_TRUE(d.last_collisions().empty());
+}
+
+TEST(CollisionDetectorMovement, AMoverCrossingACircle) {
+    // Path polygons have edges of length zero; they must not hide the circle.
+    const PTR fast = box(0, 0, 2, 2);
+    fast->move_by(100, 0);
+    GX_COLLISION_DETECTOR d(2);
+    d.set_movement_check(2);
+    d.add(std::make_shared<GX_CIRCLE_COLLIDABLE>(V(50, 1), 3), 1);
+    d.add(fast, 2);
+    d.check();
+    ASSERT_EQ(d.last_collisions().size(), 1u);
+    EXPECT_EQ(d.last_collisions()[0]->item(1).time(), 0.5);
+}
+
+}  // namespace
