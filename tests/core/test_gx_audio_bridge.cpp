@@ -1,6 +1,7 @@
 // The audio bridge: the ring-buffer arithmetic of the music-stream callback,
-// its wait for a ready stream, the finished notices, and all three hooks
-// driven for real by SDL_mixer on SDL's "disk" audio driver.
+// its wait for a ready stream, the finished notices, all three hooks driven
+// for real by SDL_mixer on SDL's "disk" audio driver, and the notices reaching
+// the shared audio events through the event loop.
 #include "engine/core/c/gx_audio_bridge.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/gx_audio.h"
+#include "engine/core/gx_audio_events.h"
+#include "engine/core/gx_event_loop.h"
+#include "tests/core/sdl_session.h"
 #include "tests/core/test_gx_audio_support.h"
 
 namespace {
@@ -288,6 +294,53 @@ TEST_F(AudioBridgeMixer, FinishedMusicPostsItsNotice) {
     EXPECT_EQ(event->data1, nullptr);
     EXPECT_EQ(event->data2, nullptr);
     Mix_FreeMusic(music);
+}
+
+struct audio_notices {
+    std::vector<int32_t> channels;
+    int music = 0;
+};
+
+TEST(AudioEventLoop, MixerNoticesArePublishedOnTheSharedAudioEvents) {
+    gx_test::scoped_work_dir dir;
+    gx_test::sdl_session sdl;
+    gx_audio_test::scoped_disk_mixer mixer{dir.path() + "/played.raw"};
+    ASSERT_TRUE(mixer.ok()) << SDL_GetError();
+
+    // The shared channels outlive this test: subscribe through a weak_ptr.
+    auto notices = std::make_shared<audio_notices>();
+    std::weak_ptr<audio_notices> weak = notices;
+    audio_events().channel_finished_event.subscribe([weak](int32_t channel) {
+        if (auto n = weak.lock()) n->channels.push_back(channel);
+    });
+    audio_events().music_finished_event.subscribe([weak] {
+        if (auto n = weak.lock()) ++n->music;
+    });
+    gx_audio_hook_channel_finished();
+    gx_audio_hook_music_finished();
+
+    gx_test::write_file("short.wav", gx_audio_test::wav_bytes(1100, 0x90));
+    GX_SOUND sound("short.wav", Mix_LoadWAV("short.wav"));
+    GX_MUSIC music("short.wav", Mix_LoadMUS("short.wav"));
+    ASSERT_NE(sound.item(), nullptr) << Mix_GetError();
+    ASSERT_NE(music.item(), nullptr) << Mix_GetError();
+    ASSERT_EQ(Mix_PlayChannel(0, sound.item(), 0), 0) << Mix_GetError();
+    ASSERT_EQ(Mix_PlayChannel(4, sound.item(), 0), 4) << Mix_GetError();
+    ASSERT_EQ(Mix_PlayMusic(music.item(), 0), 0) << Mix_GetError();
+
+    // Runs until every notice came and a few more steps showed nothing else.
+    GX_EVENT_LOOP loop;
+    const Uint32 deadline = SDL_GetTicks() + 5000;
+    int quiet_steps = 0;
+    loop.update_event.subscribe([&](void*) {
+        const bool complete = notices->channels.size() >= 2 && notices->music >= 1;
+        if ((complete && ++quiet_steps > 5) || SDL_GetTicks() > deadline) loop.stop();
+    });
+    loop.dispatch();
+
+    std::sort(notices->channels.begin(), notices->channels.end());
+    EXPECT_EQ(notices->channels, (std::vector<int32_t>{1, 5}));
+    EXPECT_EQ(notices->music, 1);
 }
 
 }  // namespace
