@@ -12,7 +12,7 @@ GX_CIRCLE_COLLIDABLE::GX_CIRCLE_COLLIDABLE(const GX_VECTOR_2D& c, double r) : GX
 }
 
 bool GX_CIRCLE_COLLIDABLE::collides_with(const GX_COLLIDABLE& other) const {
-    if (!GX_COLLIDABLE::collides_with(other)) return false;
+    if (!circumcircles_meet(other)) return false;
     switch (other.shape_kind()) {
         case GX_SHAPE_KIND::circle:
             return true;

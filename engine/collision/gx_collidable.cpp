@@ -11,13 +11,6 @@ void GX_COLLIDABLE::make_collidable() {
     color_ = gx_new_white_color();
 }
 
-bool GX_COLLIDABLE::collides_with(const GX_COLLIDABLE& other) const {
-    const double reach = radius_ + other.radius_;
-    const double dx = other.center_->x() - center_->x();
-    const double dy = other.center_->y() - center_->y();
-    return reach * reach >= dx * dx + dy * dy;
-}
-
 void GX_COLLIDABLE::set_center(const GX_VECTOR_2D& v) {
     last_center_ = *center_;
     center_ = std::make_shared<GX_VECTOR_2D>(v);

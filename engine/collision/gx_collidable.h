@@ -41,7 +41,14 @@ public:
 
     // Whether the two shapes overlap now. The base version is the inclusive
     // circumcircle test that every shape makes first.
-    virtual bool collides_with(const GX_COLLIDABLE& other) const;
+    virtual bool collides_with(const GX_COLLIDABLE& other) const { return circumcircles_meet(other); }
+    // The circumcircle test: (radius + other's radius)^2 >= squared distance.
+    bool circumcircles_meet(const GX_COLLIDABLE& other) const {
+        const double reach = radius_ + other.radius_;
+        const double dx = other.center_->x() - center_->x();
+        const double dy = other.center_->y() - center_->y();
+        return reach * reach >= dx * dx + dy * dy;
+    }
     // The contacts with the other shape: one (possibly empty) contact for two
     // simple shapes, the members' contacts for a composition.
     virtual GX_CONTACT_LIST find_collision(const GX_COLLIDABLE& other) const = 0;

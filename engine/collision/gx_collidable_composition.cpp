@@ -43,7 +43,7 @@ void GX_COLLIDABLE_COMPOSITION::set_center(const GX_VECTOR_2D& v) {
 std::unique_ptr<GX_COLLIDABLE> GX_COLLIDABLE_COMPOSITION::duplicate() const { return make_from_composition(*this); }
 
 bool GX_COLLIDABLE_COMPOSITION::collides_with(const GX_COLLIDABLE& other) const {
-    if (!GX_COLLIDABLE::collides_with(other)) return false;
+    if (!circumcircles_meet(other)) return false;
     switch (other.shape_kind()) {
         case GX_SHAPE_KIND::circle:
             return composition_circle_overlap(*this, static_cast<const GX_CIRCLE_COLLIDABLE&>(other));

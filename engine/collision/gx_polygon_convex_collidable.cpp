@@ -38,7 +38,7 @@ void GX_POLYGON_CONVEX_COLLIDABLE::move_by(double dx, double dy) {
 }
 
 bool GX_POLYGON_CONVEX_COLLIDABLE::collides_with(const GX_COLLIDABLE& other) const {
-    if (!GX_COLLIDABLE::collides_with(other)) return false;
+    if (!circumcircles_meet(other)) return false;
     switch (other.shape_kind()) {
         case GX_SHAPE_KIND::circle:
             return polygon_circle_overlap(*this, static_cast<const GX_CIRCLE_COLLIDABLE&>(other));

@@ -54,7 +54,7 @@ void GX_RECTANGLE_COLLIDABLE::update_radius() {
 }
 
 bool GX_RECTANGLE_COLLIDABLE::collides_with(const GX_COLLIDABLE& other) const {
-    if (!GX_COLLIDABLE::collides_with(other)) return false;
+    if (!circumcircles_meet(other)) return false;
     switch (other.shape_kind()) {
         case GX_SHAPE_KIND::circle:
             return circle_rectangle_overlap(static_cast<const GX_CIRCLE_COLLIDABLE&>(other), *this);
