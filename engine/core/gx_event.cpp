@@ -1,8 +1,24 @@
 #include "engine/core/gx_event.h"
 
+#include <cstring>
+
+static_assert(sizeof(SDLKey) == sizeof(int32_t) && sizeof(SDLMod) == sizeof(int32_t));
+
+int32_t GX_KEYBOARD_EVENT::key() const {
+    int32_t value;
+    std::memcpy(&value, &sdl_event().key.keysym.sym, sizeof value);
+    return value;
+}
+
+int32_t GX_KEYBOARD_EVENT::modifiers() const {
+    int32_t value;
+    std::memcpy(&value, &sdl_event().key.keysym.mod, sizeof value);
+    return value;
+}
+
 std::string GX_KEYBOARD_EVENT::key_name() const {
-    // SDL indexes its name table with the symbol; keep negative values out.
-    const int32_t symbol = key() < 0 ? SDLK_UNKNOWN : key();
+    // SDL indexes its name table with the symbol: keep other values out.
+    const int32_t symbol = key() >= 0 && key() < SDLK_LAST ? key() : SDLK_UNKNOWN;
     const char* name = SDL_GetKeyName(static_cast<SDLKey>(symbol));
     return name != nullptr ? name : "";
 }

@@ -94,8 +94,9 @@ public:
     const SDL_keysym& sdl_keyboard_symbol_struct() const { return sdl_event().key.keysym; }
 
     int32_t type() const override { return sdl_event().key.type; }
-    int32_t key() const { return static_cast<int32_t>(sdl_event().key.keysym.sym); }
-    int32_t modifiers() const { return static_cast<int32_t>(sdl_event().key.keysym.mod); }
+    // Read as plain integers: a record may hold values outside SDL's enums.
+    int32_t key() const;
+    int32_t modifiers() const;
 
     bool is_key_down() const { return type() == SDL_KEYDOWN; }
     bool is_key_up() const { return type() == SDL_KEYUP; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/core/sdl_session.h"
 
 namespace {
@@ -56,9 +58,18 @@ TEST(KeyboardEvent, ReadsKeyModifiersAndPredicates) {
     event.set_caught(true);
     EXPECT_TRUE(event.caught());
 
-    // Negative symbols never index SDL's name table.
-    GX_KEYBOARD_EVENT odd(key_record(SDL_KEYDOWN, static_cast<SDLKey>(-5), 0));
-    EXPECT_EQ(odd.key_name(), "unknown key");
+    // Symbols and modifiers outside SDL's enums (any bytes an application
+    // may post) are read as they are and never index SDL's name table.
+    for (int32_t symbol : {-5, 323, 100000}) {
+        SDL_Event odd = key_record(SDL_KEYDOWN, SDLK_UNKNOWN, 0);
+        std::memcpy(&odd.key.keysym.sym, &symbol, sizeof symbol);
+        const int32_t all_bits = -1;
+        std::memcpy(&odd.key.keysym.mod, &all_bits, sizeof all_bits);
+        GX_KEYBOARD_EVENT event(odd);
+        EXPECT_EQ(event.key(), symbol);
+        EXPECT_EQ(event.modifiers(), -1);
+        EXPECT_EQ(event.key_name(), "unknown key");
+    }
 }
 
 TEST(MouseEvent, PositionStartsRawAndCanBeRewritten) {
