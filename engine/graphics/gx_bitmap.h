@@ -23,4 +23,7 @@ public:
     void draw(GX_SURFACE& surface) override;
     // Draws that part of the picture with its corner at the bitmap's position.
     void draw_part(const GX_BLITTING_RECTANGLE& part, GX_SURFACE& surface) override;
+    // Takes the event on a pixel inside the picture whose value is not the
+    // colour key (any pixel when there is no key).
+    void handle_mouse_event(const std::shared_ptr<GX_MOUSE_EVENT>& event) override;
 };

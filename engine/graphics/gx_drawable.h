@@ -7,19 +7,39 @@
 // visible, and how to draw itself onto a GX_SURFACE. Surfaces call draw()
 // through GX_SURFACE::draw_object, which skips drawables outside the clipping
 // rectangle. Drawables own nothing of the surfaces they are drawn on.
+//
+// Mouse events reach a drawable only through a container that holds it (or a
+// widget showing one): handle_mouse_event tests the hit and, once
+// initialize_events has made the three mouse channels, publishes the event
+// on them. A drawable without channels still marks a hit event caught.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 
+#include "engine/core/gx_event.h"
+#include "engine/core/gx_event_channel.h"
 #include "engine/graphics/gx_blitting_rectangle.h"
 
 class GX_SURFACE;
 class GX_RECTANGLE;
 class GX_VECTOR_2D;
 
+// A state that must not occur: a multi-way choice met a value it has no
+// branch for (a mouse channel asked to publish an event of another kind). It
+// is a fault of the program, not a failure of the libraries below, so it is
+// thrown as it is and not reported through the error handler.
+class GX_UNMATCHED_VALUE_EXCEPTION : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 class GX_DRAWABLE {
 public:
+    template <class E>
+    using mouse_channel = GX_EVENT_CHANNEL<const std::shared_ptr<E>&>;
+
     virtual ~GX_DRAWABLE() = default;
 
     int32_t x() const { return x_; }
@@ -43,6 +63,22 @@ public:
     std::shared_ptr<GX_RECTANGLE> bounding_box() const;
     GX_VECTOR_2D center() const;
 
+    // --- Mouse events ---
+    bool events_initialized() const { return events_initialized_; }
+    // Makes the three mouse channels.
+    void initialize_events();
+    // The channels (they exist once initialize_events has run).
+    mouse_channel<GX_MOUSEBUTTON_EVENT>& mouse_button_down_event() { return *mouse_button_down_event_; }
+    mouse_channel<GX_MOUSEBUTTON_EVENT>& mouse_button_up_event() { return *mouse_button_up_event_; }
+    mouse_channel<GX_MOUSEMOTION_EVENT>& mouse_motion_event() { return *mouse_motion_event_; }
+    // When the event's proportional position lies in the bounding box (edges
+    // included): publishes it and marks it caught.
+    virtual void handle_mouse_event(const std::shared_ptr<GX_MOUSE_EVENT>& event);
+    // Publishes the event on the channel of its kind (motion, button down,
+    // button up); nothing without channels. Another kind of event throws
+    // GX_UNMATCHED_VALUE_EXCEPTION.
+    void publish_mouse_event(const std::shared_ptr<GX_MOUSE_EVENT>& event);
+
 protected:
     GX_DRAWABLE() = default;
     void set_size_fixed(bool flag) { is_size_fixed_ = flag; }
@@ -51,4 +87,10 @@ protected:
     int32_t y_ = 0;
     bool is_visible_ = false;
     bool is_size_fixed_ = false;
+
+private:
+    std::unique_ptr<mouse_channel<GX_MOUSEBUTTON_EVENT>> mouse_button_down_event_;
+    std::unique_ptr<mouse_channel<GX_MOUSEBUTTON_EVENT>> mouse_button_up_event_;
+    std::unique_ptr<mouse_channel<GX_MOUSEMOTION_EVENT>> mouse_motion_event_;
+    bool events_initialized_ = false;
 };

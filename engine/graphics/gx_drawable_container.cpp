@@ -2,11 +2,15 @@
 #include "engine/graphics/gx_drawable_container.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/graphics/gx_rectangle.h"
 #include "engine/graphics/gx_surface.h"
 
-GX_DRAWABLE_CONTAINER::GX_DRAWABLE_CONTAINER() { set_visibility(true); }
+GX_DRAWABLE_CONTAINER::GX_DRAWABLE_CONTAINER() {
+    initialize_events();
+    set_visibility(true);
+}
 
 bool GX_DRAWABLE_CONTAINER::has(const GX_DRAWABLE* item) const {
     return std::any_of(items_.begin(), items_.end(), [item](const auto& i) { return i.get() == item; });
@@ -62,4 +66,63 @@ void GX_DRAWABLE_CONTAINER::draw(GX_SURFACE& surface) {
     }
     surface.set_clipping(*saved);
     surface.translate_by(offset.opposite());
+}
+
+namespace {
+
+// A new event over the same SDL record, with the same position and caught flag.
+std::shared_ptr<GX_MOUSE_EVENT> copy_of(const GX_MOUSE_EVENT& event) {
+    std::shared_ptr<GX_MOUSE_EVENT> copy;
+    if (dynamic_cast<const GX_MOUSEMOTION_EVENT*>(&event) != nullptr) {
+        copy = std::make_shared<GX_MOUSEMOTION_EVENT>(event.sdl_event());
+    } else {
+        copy = std::make_shared<GX_MOUSEBUTTON_EVENT>(event.sdl_event());
+    }
+    copy->set_position(event.x(), event.y());
+    copy->set_caught(event.caught());
+    return copy;
+}
+
+}  // namespace
+
+void GX_DRAWABLE_CONTAINER::handle_mouse_event(const std::shared_ptr<GX_MOUSE_EVENT>& event) {
+    const GX_VECTOR_2D& position = *event->proportional_position();
+    if (!bounding_box()->has_point(position)) {
+        return;
+    }
+    // The copy gets a vector of its own, so the caller's event keeps its position.
+    const std::shared_ptr<GX_MOUSE_EVENT> copy = copy_of(*event);
+    copy->set_caught(false);
+    copy->set_proportional_position(gx_new_vector_2d(position.x() - x(), position.y() - y()));
+    publish_mouse_event(copy);
+    for (std::size_t i = items_.size(); i > 0; --i) {
+        const std::shared_ptr<GX_DRAWABLE> item = items_[i - 1];
+        item->handle_mouse_event(copy);
+        if (copy->caught()) {
+            publish_item_mouse_event(item, copy);
+            event->set_caught(true);
+            return;
+        }
+    }
+}
+
+void GX_DRAWABLE_CONTAINER::publish_item_mouse_event(const std::shared_ptr<GX_DRAWABLE>& item,
+                                                     const std::shared_ptr<GX_MOUSE_EVENT>& event) {
+    if (!events_initialized()) {
+        return;
+    }
+    const int32_t type = event->type();
+    if (type == SDL_MOUSEMOTION) {
+        if (auto motion = std::dynamic_pointer_cast<GX_MOUSEMOTION_EVENT>(event)) {
+            mouse_motion_on_item_event.publish(item, motion);
+            return;
+        }
+    } else if (type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP) {
+        if (auto button = std::dynamic_pointer_cast<GX_MOUSEBUTTON_EVENT>(event)) {
+            (type == SDL_MOUSEBUTTONDOWN ? mouse_button_down_on_item_event : mouse_button_up_on_item_event)
+                .publish(item, button);
+            return;
+        }
+    }
+    throw GX_UNMATCHED_VALUE_EXCEPTION("mouse event of unexpected type " + std::to_string(type));
 }

@@ -6,6 +6,11 @@
 // and scenes too. Item positions are relative to the container's position;
 // drawing translates to it and clips to the container's extent, which reaches
 // from (0, 0) to the largest right and bottom edge of the items.
+//
+// A mouse event inside the container is passed on as a copy whose position is
+// relative to the container: published on the container's own channels, then
+// offered to the items topmost first until one catches it, which is then
+// published with the item on the on-item channels.
 #pragma once
 
 #include <memory>
@@ -15,7 +20,14 @@
 
 class GX_DRAWABLE_CONTAINER : public GX_DRAWABLE {
 public:
-    GX_DRAWABLE_CONTAINER();  // make: empty, visible, at (0, 0)
+    template <class E>
+    using item_channel = GX_EVENT_CHANNEL<const std::shared_ptr<GX_DRAWABLE>&, const std::shared_ptr<E>&>;
+
+    GX_DRAWABLE_CONTAINER();  // make: empty, visible, at (0, 0), with its channels
+
+    item_channel<GX_MOUSEBUTTON_EVENT> mouse_button_down_on_item_event;
+    item_channel<GX_MOUSEBUTTON_EVENT> mouse_button_up_on_item_event;
+    item_channel<GX_MOUSEMOTION_EVENT> mouse_motion_on_item_event;
 
     // --- The list ---
     int32_t count() const { return static_cast<int32_t>(items_.size()); }
@@ -42,6 +54,10 @@ public:
     int32_t height() const override;
     // The items, first to last, translated to the container and clipped to it.
     void draw(GX_SURFACE& surface) override;
+    void handle_mouse_event(const std::shared_ptr<GX_MOUSE_EVENT>& event) override;
+    // Publishes (item, event) on the on-item channel of the event's kind.
+    void publish_item_mouse_event(const std::shared_ptr<GX_DRAWABLE>& item,
+                                  const std::shared_ptr<GX_MOUSE_EVENT>& event);
 
 private:
     std::vector<std::shared_ptr<GX_DRAWABLE>> items_;

@@ -1,0 +1,54 @@
+// The screen without OpenGL: clear, flip and blits through SDL, and the SDL
+// surface left to SDL.
+#include "engine/graphics/gx_video_surface.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/gx_error_handler.h"
+#include "graphics_test_support.h"
+
+namespace {
+
+using namespace gx_graphics_test;
+
+class Screen : public graphics_test {};
+
+TEST_F(Screen, ClearZeroesEveryPixelAndFlipShowsTheFrame) {
+    GX_VIDEO_SURFACE screen(SDL_GetVideoSurface(), false);
+    EXPECT_FALSE(screen.is_opengl_enabled());
+    EXPECT_FALSE(screen.is_opengl_blitting_enabled());
+    screen.fill(GX_COLOR(9, 9, 9));
+    screen.reset_modified();
+    GX_SURFACE& as_surface = screen;
+    as_surface.clear();  // the screen's own clear through a plain surface
+    EXPECT_TRUE(screen.is_modified());
+    EXPECT_EQ(lit_count(screen, 0, 0, screen.width(), screen.height()), 0);
+    error_handler().clear_last_error();
+    screen.flip();
+    EXPECT_EQ(error_handler().last_error_code(), 0);
+}
+
+TEST_F(Screen, BlitsGoThroughSdl) {
+    GX_VIDEO_SURFACE screen(SDL_GetVideoSurface(), false);
+    screen.clear();
+    GX_SURFACE src(new_rgb(3, 3));
+    src.fill(GX_COLOR(255, 255, 255));
+    GX_SURFACE& as_surface = screen;
+    as_surface.blit_surface(src, 1, 1);
+    as_surface.blit_surface_part(src, 0, 0, 2, 1, 10, 10);
+    EXPECT_EQ(lit_count(screen, 0, 0, 20, 20), 11);
+    EXPECT_FALSE(src.has_texture());
+}
+
+TEST_F(Screen, TheSdlSurfaceUnderTheScreenIsNotFreed) {
+    SDL_Surface* raw = new_rgb(4, 4);
+    {
+        GX_VIDEO_SURFACE screen(raw, false);
+        screen.fill(GX_COLOR(1, 2, 3));
+    }
+    EXPECT_EQ(raw->refcount, 1);
+    EXPECT_EQ(raw->w, 4);
+    SDL_FreeSurface(raw);
+}
+
+}  // namespace
