@@ -1,4 +1,6 @@
 // gx_audio_bridge.h: the C-level callbacks the engine can hand to SDL_mixer.
+// They have C linkage; the header itself is C++, since the stream record
+// holds std::atomic positions.
 //
 // The mixer calls them on its audio thread. The music-stream callback copies
 // sample bytes out of a ring buffer that a producer fills; the two finished
