@@ -1,5 +1,10 @@
 #include "engine/core/gx_video_subsystem.h"
 
+#include <GL/glew.h>
+
+#include "engine/core/gx_error_handler.h"
+#include "engine/graphics/gx_video_surface.h"
+
 GX_VIDEO_SUBSYSTEM::GX_VIDEO_SUBSYSTEM() {
     gl_red_size_ = 8;
     gl_green_size_ = 8;
@@ -81,4 +86,37 @@ void GX_VIDEO_SUBSYSTEM::set_mouse_cursor_visible(bool b) { SDL_ShowCursor(b ? 1
 GX_VIDEO_SUBSYSTEM& video_subsystem() {
     static GX_VIDEO_SUBSYSTEM subsystem;
     return subsystem;
+}
+
+void GX_VIDEO_SUBSYSTEM::enable() {
+    initialize_base_system();
+    const uint32_t flags = video_mode_flags();
+    if (SDL_VideoModeOK(video_surface_width_, video_surface_height_, video_surface_bpp_, flags) == 0) {
+        error_handler().raise_error(GX_ERROR_CODES::video_mode_not_supported,
+                                    {video_surface_width_, video_surface_height_, video_surface_bpp_,
+                                     static_cast<int32_t>(flags)});
+    }
+    if (opengl_) set_gl_attributes();
+    SDL_Surface* screen = SDL_SetVideoMode(video_surface_width_, video_surface_height_, video_surface_bpp_, flags);
+    if (screen == nullptr) {
+        error_handler().raise_error(GX_ERROR_CODES::set_video_mode_failed, {SDL_GetError()});
+    }
+    video_surface_ = std::make_shared<GX_VIDEO_SURFACE>(screen, opengl_);
+    video_surface_->set_clip_rectangle(
+        GX_BLITTING_RECTANGLE(0, 0, video_surface_width_, video_surface_height_));
+    if (opengl_) {
+        const GLenum result = glewInit();
+        if (result != GLEW_OK) {
+            error_handler().raise_error(GX_ERROR_CODES::glew_init_failed,
+                                        {reinterpret_cast<const char*>(glewGetErrorString(result))});
+        }
+    }
+    default_cursor_ = std::make_unique<GX_CURSOR>(SDL_GetCursor(), false);
+    is_enabled_ = true;
+}
+
+void GX_VIDEO_SUBSYSTEM::disable() {
+    is_enabled_ = false;
+    video_surface_.reset();
+    finalize_base_system();
 }

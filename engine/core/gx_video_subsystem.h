@@ -81,9 +81,11 @@ public:
     const std::shared_ptr<GX_VIDEO_SURFACE>& video_surface() const { return video_surface_; }
     const GX_CURSOR* default_cursor() const { return default_cursor_.get(); }
 
-    // Starts the base, sets the video mode and makes the screen. Errors 100,
-    // 102, 2081 (mode not available), 2083 (SDL refused), 11001 (GLEW).
+    // Starts the base, sets the video mode and makes the screen, clipped to
+    // the requested size. Errors 100, 102, 2081 (mode not available), 2083
+    // (SDL refused the mode), 11001 (GLEW). Enabling again sets a new mode.
     void enable();
+    // Lets the screen go (SDL keeps its surface) and stops the base.
     void disable();
 
     // --- cursor ---

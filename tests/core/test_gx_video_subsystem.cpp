@@ -116,3 +116,137 @@ TEST(VideoSubsystemShared, OneObjectForTheWholeRun) {
 }
 
 }  // namespace
+
+// --- enabling: the base, the video mode and its errors ---
+
+#include "engine/core/c/gx_event_queue.h"
+#include "engine/core/gx_error_handler.h"
+#include "engine/graphics/gx_video_surface.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// True while the event-queue kit accepts events (the event is taken back).
+bool kit_is_running() {
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    event.user.code = 4711;
+    if (gx_eq_push(&event) != 0) return false;
+    SDL_Event taken{};
+    while (gx_eq_poll(&taken) == 1) {
+    }
+    return true;
+}
+
+TEST(VideoSubsystemEnable, TwoUsersStartTheBaseOnceAndTheLastStopsTheKit) {
+    ASSERT_EQ(GX_SUBSYSTEM::base_use_count(), 0);
+    GX_VIDEO_SUBSYSTEM first, second;
+    first.set_software_surface(true);
+    second.set_software_surface(true);
+    first.enable();
+    EXPECT_EQ(GX_SUBSYSTEM::base_use_count(), 1);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_TIMER | SDL_INIT_VIDEO), Uint32(SDL_INIT_TIMER | SDL_INIT_VIDEO));
+    second.enable();
+    EXPECT_EQ(GX_SUBSYSTEM::base_use_count(), 2);
+    EXPECT_TRUE(kit_is_running());
+
+    first.disable();
+    EXPECT_EQ(GX_SUBSYSTEM::base_use_count(), 1);
+    EXPECT_TRUE(kit_is_running());
+    second.disable();
+    EXPECT_EQ(GX_SUBSYSTEM::base_use_count(), 0);
+    EXPECT_FALSE(kit_is_running());
+    // SDL itself stays up.
+    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+
+    // A stop too many leaves the count at zero, so the next start starts the kit.
+    first.disable();
+    EXPECT_EQ(GX_SUBSYSTEM::base_use_count(), 0);
+    first.enable();
+    EXPECT_TRUE(kit_is_running());
+    first.disable();
+}
+
+TEST(VideoSubsystemEnable, SetsTheRequestedModeAndMakesTheScreen) {
+    GX_VIDEO_SUBSYSTEM video;
+    video.set_video_surface_width(1024);
+    video.set_video_surface_height(900);
+    video.set_software_surface(true);
+    video.enable();
+    ASSERT_TRUE(video.is_enabled());
+    ASSERT_NE(video.video_surface(), nullptr);
+    SDL_Surface* screen = video.video_surface()->item();
+    EXPECT_EQ(screen, SDL_GetVideoSurface());
+    EXPECT_EQ(screen->w, 1024);
+    EXPECT_EQ(screen->h, 900);
+    EXPECT_EQ(screen->format->BitsPerPixel, 32);
+    EXPECT_FALSE(video.video_surface()->is_opengl_enabled());
+    EXPECT_EQ(screen->clip_rect.x, 0);
+    EXPECT_EQ(screen->clip_rect.y, 0);
+    EXPECT_EQ(screen->clip_rect.w, 1024);
+    EXPECT_EQ(screen->clip_rect.h, 900);
+    ASSERT_NE(video.default_cursor(), nullptr);
+    EXPECT_EQ(video.default_cursor()->sdl_cursor(), SDL_GetCursor());
+    EXPECT_FALSE(video.default_cursor()->is_freeing_on_dispose());
+
+    video.disable();
+    EXPECT_FALSE(video.is_enabled());
+    EXPECT_EQ(video.video_surface(), nullptr);
+}
+
+struct failing_mode_case {
+    const char* name;
+    int32_t bpp;
+    bool fullscreen;
+    bool opengl;
+    int32_t code;
+    std::string message;
+};
+
+TEST(VideoSubsystemEnable, RefusedModesRaiseTheirErrorsBeforeAnyScreen) {
+    const failing_mode_case cases[] = {
+        {"bpp 7 is not available", 7, false, false, 2081,
+         "Requested video mode not supported. (width=640 / height=480 / bpp=7 / flags=536870912)"},
+        {"flag word shown signed", 7, true, false, 2081,
+         "Requested video mode not supported. (width=640 / height=480 / bpp=7 / flags=-1610612736)"},
+        {"SDL refuses the mode it called available", 32, false, true, 2083,
+         "Could not set the video mode: OpenGL not available."},
+    };
+    gx_test::scoped_work_dir dir;
+    for (const auto& c : cases) {
+        GX_VIDEO_SUBSYSTEM video;
+        video.set_video_surface_width(640);
+        video.set_video_surface_height(480);
+        video.set_video_surface_bpp(c.bpp);
+        video.set_software_surface(true);
+        video.set_fullscreen(c.fullscreen);
+        video.set_opengl(c.opengl);
+        EXPECT_THROW(video.enable(), GX_ERROR_EXCEPTION) << c.name;
+        EXPECT_EQ(error_handler().last_error_code(), c.code) << c.name;
+        EXPECT_EQ(error_handler().last_error_message(), c.message) << c.name;
+        EXPECT_FALSE(video.is_enabled()) << c.name;
+        EXPECT_EQ(video.video_surface(), nullptr) << c.name;
+        // The base was started before the mode was asked for.
+        video.disable();
+    }
+    EXPECT_NE(gx_test::read_file("error.txt").find("Error 2081: Requested video mode not supported."),
+              std::string::npos);
+}
+
+TEST(VideoSubsystemEnable, SdlThatCannotStartRaisesError100) {
+    gx_test::scoped_work_dir dir;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const char* previous = getenv("SDL_VIDEODRIVER");
+    const std::string saved = previous != nullptr ? previous : "dummy";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    GX_VIDEO_SUBSYSTEM video;
+    EXPECT_THROW(video.enable(), GX_ERROR_EXCEPTION);
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    EXPECT_EQ(error_handler().last_error_code(), 100);
+    EXPECT_EQ(error_handler().last_error_message(),
+              "Errorcode '100' - See gx.utility.GX_ERROR_CODES for more information");
+    EXPECT_EQ(GX_SUBSYSTEM::base_use_count(), 0);
+    EXPECT_FALSE(video.is_enabled());
+}
+
+}  // namespace

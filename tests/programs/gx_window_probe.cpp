@@ -1,0 +1,63 @@
+// gx_window_probe: a minimal program on the engine, for the tests that need a
+// whole process: it opens a window the way a game's root class does, runs one
+// scene that clears and flips the screen until the window is closed, and ends.
+// Usage: gx_window_probe WIDTH HEIGHT BPP CAPTION
+// After the screen is up it prints "screen W H BPP" (the mode SDL set).
+// An engine error ends it with status 1.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/core/gx_application.h"
+#include "engine/core/gx_keyboard.h"
+#include "engine/core/gx_run_main.h"
+#include "engine/core/gx_video_subsystem.h"
+#include "engine/graphics/gx_video_surface.h"
+
+namespace {
+
+class probe_scene : public GX_SCENE {
+public:
+    void initialize_scene() override {}
+    void redraw() override {
+        screen()->clear();
+        screen()->flip();
+    }
+};
+
+class probe_application : public GX_APPLICATION {
+public:
+    probe_application(int32_t width, int32_t height, int32_t bpp, const std::string& caption) {
+        set_application_id("gx_window_probe");
+        set_window_width(width);
+        set_window_height(height);
+        set_screen_resolution(bpp);
+        set_opengl_enabled(false);
+        GX_VIDEO_SUBSYSTEM& video = video_subsystem();
+        video.set_fullscreen(false);
+        video.set_hardware_surface(false);
+        video.set_software_surface(true);
+        video.enable();
+        initialize_screen();
+        std::printf("screen %d %d %d\n", window_width(), window_height(), screen_resolution());
+        std::fflush(stdout);
+        set_window_title(caption);
+        video.show_cursor();
+        GX_KEYBOARD keyboard;
+        keyboard.enable_unicode();
+        set_scene(std::make_unique<probe_scene>());
+        launch();
+        video.disable();
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: gx_window_probe WIDTH HEIGHT BPP CAPTION\n");
+        return 2;
+    }
+    return gx_run_main([&] { probe_application(std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3]), argv[4]); });
+}
