@@ -11,25 +11,25 @@ GX_COLLISION_DETECTOR::GX_COLLISION_DETECTOR(int32_t n)
       clipping_(0.0, 0.0),
       draw_circumcircle_color_(gx_new_white_color()) {}
 
-GX_COLLISION_DETECTOR::SET& GX_COLLISION_DETECTOR::checked_set(int32_t i, const char* operation) {
+std::size_t GX_COLLISION_DETECTOR::index_of(int32_t i, const char* operation) const {
     if (i < 1 || i > count()) {
         error_handler().raise_error(GX_ERROR_CODES::should_never_happen,
                                     {std::string("GX_COLLISION_DETECTOR.") + operation + ": set " +
                                      std::to_string(i) + " outside 1.." + std::to_string(count())});
     }
-    return sets_of_collidables_[static_cast<std::size_t>(i - 1)];
+    return static_cast<std::size_t>(i - 1);
 }
 
 const GX_COLLISION_DETECTOR::SET& GX_COLLISION_DETECTOR::set(int32_t i) const {
-    return const_cast<GX_COLLISION_DETECTOR*>(this)->checked_set(i, "set");
+    return sets_of_collidables_[index_of(i, "set")];
 }
 
 void GX_COLLISION_DETECTOR::add(std::shared_ptr<GX_COLLIDABLE> c, int32_t i) {
-    checked_set(i, "add").push_back(std::move(c));
+    sets_of_collidables_[index_of(i, "add")].push_back(std::move(c));
 }
 
 void GX_COLLISION_DETECTOR::add_all(const SET& list, int32_t i) {
-    SET& target = checked_set(i, "add_all");
+    SET& target = sets_of_collidables_[index_of(i, "add_all")];
     target.insert(target.end(), list.begin(), list.end());
 }
 

@@ -58,7 +58,8 @@ public:
     double zoom_factor() const { return zoom_factor_; }
 
 private:
-    SET& checked_set(int32_t i, const char* operation);
+    // The array index of set i; an error when i is outside 1..count.
+    std::size_t index_of(int32_t i, const char* operation) const;
     void check_movement(const std::shared_ptr<GX_COLLIDABLE>& a, const std::shared_ptr<GX_COLLIDABLE>& b);
 
     GROUPS last_collisions_;

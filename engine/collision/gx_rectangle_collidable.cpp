@@ -5,6 +5,7 @@
 #include "engine/collision/gx_circle_collidable.h"
 #include "engine/collision/gx_collidable_composition.h"
 #include "engine/collision/gx_polygon_convex_collidable.h"
+#include "engine/core/gx_error_handler.h"
 #include "engine/graphics/gx_rectangle.h"
 
 GX_RECTANGLE_COLLIDABLE::GX_RECTANGLE_COLLIDABLE() : GX_COLLIDABLE(GX_SHAPE_KIND::rectangle) {
@@ -26,6 +27,10 @@ GX_RECTANGLE_COLLIDABLE::GX_RECTANGLE_COLLIDABLE(const GX_VECTOR_2D& a, const GX
 }
 
 void GX_RECTANGLE_COLLIDABLE::make(std::shared_ptr<GX_VECTOR_2D> c, double width, double height) {
+    if (!c) {
+        error_handler().raise_error(GX_ERROR_CODES::should_never_happen,
+                                    {"GX_RECTANGLE_COLLIDABLE.make: no centre vector"});
+    }
     center_ = std::move(c);
     half_width_ = width * 0.5;
     half_height_ = height * 0.5;

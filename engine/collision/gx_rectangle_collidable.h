@@ -19,7 +19,8 @@ class GX_SURFACE;
 
 class GX_RECTANGLE_COLLIDABLE : public GX_COLLIDABLE {
 public:
-    GX_RECTANGLE_COLLIDABLE(std::shared_ptr<GX_VECTOR_2D> c, double width, double height);  // make
+    // make: c becomes the centre itself; a null c is an error.
+    GX_RECTANGLE_COLLIDABLE(std::shared_ptr<GX_VECTOR_2D> c, double width, double height);
     explicit GX_RECTANGLE_COLLIDABLE(const GX_RECTANGLE& r);                                   // make_from_rectangle
     GX_RECTANGLE_COLLIDABLE(const GX_VECTOR_2D& a, const GX_VECTOR_2D& b);                     // make_from_points
 

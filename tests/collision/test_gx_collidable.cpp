@@ -12,7 +12,9 @@
 #include "engine/collision/gx_collidable_composition.h"
 #include "engine/collision/gx_polygon_convex_collidable.h"
 #include "engine/collision/gx_rectangle_collidable.h"
+#include "engine/core/gx_error_handler.h"
 #include "engine/graphics/gx_rectangle.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -123,6 +125,11 @@ TEST(RectangleCollidable, MakeKeepsTheCallersCentreUntilSetCenter) {
     c->make(50, 50);
     expect_at(r.center(), 1, 1, "set_center stores a copy of its own");
     expect_at(r.last_center(), 7, 8);
+}
+
+TEST(RectangleCollidable, MakeWithoutACentreVectorIsAnError) {
+    gx_test::scoped_work_dir dir;
+    EXPECT_THROW(GX_RECTANGLE_COLLIDABLE(std::shared_ptr<V>(), 4, 4), GX_ERROR_EXCEPTION);
 }
 
 TEST(RectangleCollidable, FromRectangleFigureUsesTheIntegerDrawableSize) {

@@ -59,6 +59,8 @@ TEST(CollidableTiming, CollisionAndTimeByState) {
         {"moved in: bisected", 30, 0, 3, true, 0.75},
         // one step: 1/2 no, answer the upper end 1.
         {"moved in, depth 1", 30, 0, 1, true, 1.0},
+        // A negative depth searches nothing, like depth 0.
+        {"negative depth", 30, 0, -2, true, 1.0},
     };
     for (const auto& c : cases) {
         const auto still = box(0, 0, 10, 10);
