@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -288,8 +289,6 @@ TEST_F(event_loop, UserCodesTakeTheirRows) {
         {user_event(20, 0), "channel finished 1"},
         {user_event(20, 7), "channel finished 8"},
         {user_event(21), "music finished"},
-        {user_event(9), "user 9"},
-        {user_event(19), "user 19"},
         {user_event(22), "user 22"},
         {user_event(-1), "user -1"},
         {user_event(1 << 30), "user 1073741824"},
@@ -299,6 +298,11 @@ TEST_F(event_loop, UserCodesTakeTheirRows) {
         loop.dispatch_event(c.event);
         ASSERT_EQ(calls.size(), 1u) << c.expected;
         EXPECT_EQ(calls.back(), c.expected);
+    }
+    for (int code = 9; code <= 19; ++code) {  // the application's codes between the layers'
+        calls.clear();
+        loop.dispatch_event(user_event(code));
+        EXPECT_EQ(calls, (trace{"user " + std::to_string(code)}));
     }
 
     // Code 0: a warning with the layer's text; a missing text reads as empty.
@@ -333,34 +337,44 @@ TEST_F(event_loop, EmptyQueueGivesOneUpdateAndSleepsTheSlice) {
 
 TEST_F(event_loop, SliceEndsBeforeTakingTheNextEvent) {
     record_keys();
-    // Each key handler takes 11 ms: the third event finds the slice over.
+    // Each key handler takes 11 ms. Slice 1000..1030: a at 1000, b at 1011,
+    // c at 1022; at 1033 the slice is over and d stays queued.
     loop.key_down_event.subscribe([this](const auto&) { now += 11; });
     push_key(SDLK_a);
     push_key(SDLK_b);
     push_key(SDLK_c);
-    gx_time().add_procedure([this] { calls.push_back("procedure"); }, 1021);
-    loop.call_delayed_procedures();
-    loop.process_events();  // start 1000, end 1030: a at 1000, b at 1011, c at 1022 -> 1033
+    push_key(SDLK_d);
+    loop.process_events();
     EXPECT_EQ(calls, (trace{"key 97", "key 98", "key 99", "update"}));
     EXPECT_TRUE(sleeps.empty());  // past the slice's end: no sleep
 
+    // The next step calls its due procedures first, then takes d.
     calls.clear();
-    now = 1005;
-    loop.set_time_for_event_processing(0);
-    loop.key_down_event.subscribe([this](const auto&) { now += 1; });  // only 1 more ms per key now
-    push_key(SDLK_d);
-    push_key(SDLK_e);
-    loop.process_events();  // slice 0: only the events taken while the clock still reads the start
-    EXPECT_EQ(calls, (trace{"key 100", "update"}));
-    EXPECT_TRUE(sleeps.empty());
-
-    calls.clear();
-    loop.set_time_for_event_processing(30);
-    loop.call_delayed_procedures();  // now 1017 < 1021: not yet
-    now = 1022;
+    gx_time().add_procedure([this] { calls.push_back("procedure"); }, 1032);
     loop.call_delayed_procedures();
+    loop.process_events();  // slice 1033..1063, d takes until 1044
+    EXPECT_EQ(calls, (trace{"procedure", "key 100", "update"}));
+    EXPECT_EQ(sleeps, (std::vector<int32_t>{19}));
+
+    // Slice 0: only events taken while the clock still reads the start; no sleep.
+    calls.clear();
+    sleeps.clear();
+    now = 2000;
+    loop.set_time_for_event_processing(0);
+    push_key(SDLK_e);
+    push_key(SDLK_f);
     loop.process_events();
-    EXPECT_EQ(calls, (trace{"procedure", "key 101", "update"}));
+    EXPECT_EQ(calls, (trace{"key 101", "update"}));
+    EXPECT_TRUE(sleeps.empty());
+}
+
+TEST_F(event_loop, SliceArithmeticWrapsAtTheEndOfTheTickRange) {
+    record_keys();
+    now = std::numeric_limits<int32_t>::max() - 10;  // the slice ends past the wrap
+    loop.process_events();
+    EXPECT_EQ(calls, (trace{"update"}));
+    // The end wrapped to a negative tick, so the signed test finds the slice over.
+    EXPECT_TRUE(sleeps.empty());
 }
 
 TEST_F(event_loop, StopFinishesTheStepThenDispatchReturns) {
