@@ -1,0 +1,227 @@
+// The screen's OpenGL path on a real OpenGL context (Xvfb with Mesa's
+// software renderer, started by the test): textured-quad blits read back with
+// glReadPixels, texture sizes, uploads after changes, the 2-D state, texture
+// release and upload failures.
+#include <GL/glew.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "engine/core/gx_error_handler.h"
+#include "engine/graphics/gx_bitmap_factory.h"
+#include "engine/graphics/gx_video_surface.h"
+#include "engine/graphics/opengl/gl_surface_texture.h"
+#include "tests/graphics/graphics_test_support.h"
+#include "tests/graphics/opengl/xvfb_display.h"
+
+namespace {
+
+using namespace gx_graphics_test;
+
+constexpr int screen_w = 200;
+constexpr int screen_h = 120;
+
+using rgba = std::array<int, 4>;
+
+class OpenGlScreen : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { xvfb = new xvfb_display(); }
+    static void TearDownTestSuite() {
+        delete xvfb;
+        xvfb = nullptr;
+    }
+
+    void SetUp() override {
+        if (!xvfb->running()) GTEST_SKIP() << "no X display for the OpenGL tests: " << xvfb->problem();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("DISPLAY", xvfb->display().c_str(), 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "SDL cannot open the X display: " << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_Surface* raw = SDL_SetVideoMode(screen_w, screen_h, 32, SDL_OPENGL);
+        if (raw == nullptr) GTEST_SKIP() << "no OpenGL video mode: " << SDL_GetError();
+        ASSERT_EQ(glewInit(), static_cast<GLenum>(GLEW_OK));
+        screen = std::make_unique<GX_VIDEO_SURFACE>(raw, true);
+        glReadBuffer(GL_BACK);
+    }
+
+    void TearDown() override {
+        screen.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
+
+    // The frame's pixel at (x, y), origin top left.
+    static rgba frame_pixel(int x, int y) {
+        GLubyte p[4] = {0, 0, 0, 0};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x, screen_h - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return {p[0], p[1], p[2], 255};
+    }
+
+    // A surface whose pixel (x, y) is (x + 1, y + 1, 77).
+    static std::unique_ptr<GX_SURFACE> pattern(int w, int h) {
+        auto s = std::make_unique<GX_SURFACE>(new_rgb(w, h));
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                static_cast<uint32_t*>(s->pixels())[y * s->pitch() / 4 + x] = rgb(*s, x + 1, y + 1, 77);
+            }
+        }
+        return s;
+    }
+
+    static inline xvfb_display* xvfb = nullptr;
+    std::unique_ptr<GX_VIDEO_SURFACE> screen;
+};
+
+TEST_F(OpenGlScreen, BlitsAreTexturedQuadsThatReproduceThePixels) {
+    screen->enable_opengl_blitting();
+    screen->clear();
+    auto src = pattern(100, 30);
+    GX_SURFACE& as_surface = *screen;
+    as_surface.blit_surface(*src, 10, 20);
+    as_surface.blit_surface_part(*src, 5, 6, 10, 4, 150, 100);
+    ASSERT_TRUE(src->has_texture());
+    EXPECT_EQ(src->texture().width(), 128);
+    EXPECT_EQ(src->texture().height(), 32);
+    for (int y = 0; y < screen_h; ++y) {
+        for (int x = 0; x < screen_w; ++x) {
+            rgba expected{0, 0, 0, 255};
+            if (x >= 10 && x < 110 && y >= 20 && y < 50) expected = {x - 10 + 1, y - 20 + 1, 77, 255};
+            if (x >= 150 && x < 160 && y >= 100 && y < 104) expected = {x - 150 + 5 + 1, y - 100 + 6 + 1, 77, 255};
+            ASSERT_EQ(frame_pixel(x, y), expected) << x << "," << y;
+        }
+    }
+    EXPECT_FALSE(screen->is_modified());  // OpenGL blits do not touch the screen's pixels
+}
+
+TEST_F(OpenGlScreen, TextureSizesArePowersOfTwo) {
+    struct size_case {
+        int w, h, tw, th;
+    };
+    for (const auto& c : {size_case{100, 30, 128, 32}, size_case{64, 64, 64, 64}, size_case{1, 1, 1, 1},
+                          size_case{65, 3, 128, 4}}) {
+        GX_SURFACE s(new_rgb(c.w, c.h));
+        EXPECT_EQ(s.texture().width(), c.tw);
+        EXPECT_EQ(s.texture().height(), c.th);
+        EXPECT_EQ(s.texture().internal_surface()->width(), c.tw);
+    }
+}
+
+TEST_F(OpenGlScreen, AChangedSurfaceIsUploadedAgainAtItsNextBlit) {
+    screen->enable_opengl_blitting();
+    auto src = pattern(8, 8);
+    screen->blit_surface(*src, 0, 0);
+    EXPECT_FALSE(src->is_modified());
+    src->fill(GX_COLOR(200, 10, 30));
+    EXPECT_TRUE(src->is_modified());
+    screen->blit_surface(*src, 0, 0);
+    EXPECT_FALSE(src->is_modified());
+    EXPECT_EQ(frame_pixel(7, 7), (rgba{200, 10, 30, 255}));
+}
+
+TEST_F(OpenGlScreen, UploadsCopyThePixelsOwnValuesAndKeepTheAlphaState) {
+    screen->enable_opengl_blitting();
+    GX_SURFACE half(new_rgb(2, 1));
+    half.fill(GX_COLOR(40, 80, 120));
+    half.set_alpha(128);
+    screen->blit_surface(half, 0, 0);
+    EXPECT_TRUE(half.is_alpha_enabled());
+    EXPECT_EQ(half.surface_alpha(), 128);
+    const auto* bytes = static_cast<const uint8_t*>(half.texture().internal_surface()->pixels());
+    EXPECT_EQ((rgba{bytes[0], bytes[1], bytes[2], bytes[3]}), (rgba{40, 80, 120, 255}));
+    EXPECT_EQ(frame_pixel(1, 0), (rgba{40, 80, 120, 255}));
+
+    // Key-coloured pixels stay transparent in the texture and let the frame show.
+    screen->clear();
+    GX_SURFACE keyed(new_rgb(2, 1));
+    keyed.fill(GX_COLOR(255, 0, 255));
+    static_cast<uint32_t*>(keyed.pixels())[1] = rgb(keyed, 0, 250, 0);
+    keyed.set_transparent_color(255, 0, 255);
+    screen->blit_surface(keyed, 50, 50);
+    EXPECT_EQ(frame_pixel(50, 50), (rgba{0, 0, 0, 255}));
+    EXPECT_EQ(frame_pixel(51, 50), (rgba{0, 250, 0, 255}));
+}
+
+TEST_F(OpenGlScreen, TheTwoDimensionalStateIsPushedOnceAndPoppedOnce) {
+    auto depth = [](GLenum which) {
+        GLint d = 0;
+        glGetIntegerv(which, &d);
+        return d;
+    };
+    screen->disable_opengl_blitting();  // nothing to pop
+    EXPECT_EQ(depth(GL_PROJECTION_STACK_DEPTH), 1);
+    EXPECT_EQ(depth(GL_ATTRIB_STACK_DEPTH), 0);
+    screen->enable_opengl_blitting();
+    screen->enable_opengl_blitting();
+    EXPECT_TRUE(screen->is_opengl_blitting_enabled());
+    EXPECT_EQ(depth(GL_PROJECTION_STACK_DEPTH), 2);
+    EXPECT_EQ(depth(GL_MODELVIEW_STACK_DEPTH), 2);
+    EXPECT_EQ(depth(GL_ATTRIB_STACK_DEPTH), 1);
+    screen->disable_opengl_blitting();
+    screen->disable_opengl_blitting();
+    EXPECT_EQ(depth(GL_PROJECTION_STACK_DEPTH), 1);
+    EXPECT_EQ(depth(GL_MODELVIEW_STACK_DEPTH), 1);
+    EXPECT_EQ(depth(GL_ATTRIB_STACK_DEPTH), 0);
+    EXPECT_EQ(depth(GL_MATRIX_MODE), GL_MODELVIEW);
+}
+
+TEST_F(OpenGlScreen, ClearUsesTheClearColour) {
+    screen->clear();
+    EXPECT_EQ(frame_pixel(3, 3), (rgba{0, 0, 0, 255}));
+    screen->set_clear_color(GX_COLOR(10, 20, 30));
+    screen->clear();
+    EXPECT_EQ(frame_pixel(3, 3), (rgba{10, 20, 30, 255}));
+    screen->flip();
+}
+
+TEST_F(OpenGlScreen, TexturesDieWithTheirSurfaceUnlessTheyMustNotBeFreed) {
+    GLuint kept = 0;
+    GLuint freed = 0;
+    {
+        GX_SURFACE a(new_rgb(4, 4));
+        GX_SURFACE b(new_rgb(4, 4));
+        kept = a.texture().internal_id();
+        freed = b.texture().internal_id();
+        a.texture().set_not_freeing_texture(true);
+        ASSERT_TRUE(glIsTexture(kept));
+        ASSERT_TRUE(glIsTexture(freed));
+    }
+    EXPECT_TRUE(glIsTexture(kept));
+    EXPECT_FALSE(glIsTexture(freed));
+    glDeleteTextures(1, &kept);
+}
+
+TEST_F(OpenGlScreen, ZoomedDrawsUseTexturesThatGoWithTheTemporaryCopies) {
+    screen->enable_opengl_blitting();
+    screen->clear();
+    screen->set_clip_rectangle(GX_BLITTING_RECTANGLE(0, 0, screen_w, screen_h));
+    screen->fit_visible_area(GX_RECTANGLE(0, 0, screen_w / 2.0, screen_h / 2.0));
+    auto src = pattern(4, 4);
+    src->set_anti_aliasing(false);
+    screen->draw_surface_in_rectangle(*src, GX_RECTANGLE(10, 10, 14, 14));
+    EXPECT_EQ(frame_pixel(20, 20), (rgba{1, 1, 77, 255}));
+    EXPECT_EQ(frame_pixel(21, 21), (rgba{1, 1, 77, 255}));
+    EXPECT_EQ(frame_pixel(27, 27), (rgba{4, 4, 77, 255}));
+    EXPECT_EQ(frame_pixel(28, 28), (rgba{0, 0, 0, 255}));
+    // The factory's last bitmap is now the texture copy of the zoomed image
+    // (8 x 8); the image has been released and its texture with it, so the
+    // factory is the copy's only holder.
+    const std::shared_ptr<GX_BITMAP>& last = bitmap_factory().last_bitmap();
+    EXPECT_EQ(last->width(), 8);
+    EXPECT_EQ(last.use_count(), 1);
+}
+
+TEST_F(OpenGlScreen, AnUploadOpenGlRefusesIsAWarning) {
+    GLint max = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+    GX_SURFACE tall(new_rgb(1, max + 1));  // its texture is twice the largest size
+    error_handler().clear_last_error();
+    tall.texture();
+    EXPECT_EQ(error_handler().last_error_code(), 2402);
+    EXPECT_EQ(error_handler().last_error_message(), "Failed to create texture. OpenGL error message is 'invalid value'");
+}
+
+}  // namespace
