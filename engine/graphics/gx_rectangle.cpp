@@ -25,7 +25,7 @@ void GX_RECTANGLE::make_from_points(std::shared_ptr<GX_VECTOR_2D> point_a, std::
     point_a_ = std::move(point_a);
     point_b_ = std::move(point_b);
     update_points();
-    is_visible_ = true;
+    set_visibility(true);
 }
 
 double GX_RECTANGLE::real_width() const { return std::fabs(point_a_->x() - point_b_->x()); }

@@ -9,9 +9,9 @@
 // corners are changed from outside without update_points.
 //
 // The line width (0 for a new rectangle) widens the integer extent by half of
-// it on every side. A rectangle is also a closed figure and a drawable: the
-// line width, the position, the visibility and the figure's point list live
-// here until those base classes take them over.
+// it on every side. A rectangle is also a closed figure and a drawable: its
+// colours, line width, points, position and visibility are the figure's
+// (gx_figure.h); its drawing is in gx_rectangle_figure.cpp.
 //
 // A rectangle is an object with identity (held by surfaces, containers and
 // collidables), so it is not copyable; gx_new_rectangle makes a shared one
@@ -23,9 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/gx_figure.h"
 #include "engine/graphics/gx_vector_2d.h"
 
-class GX_RECTANGLE {
+class GX_RECTANGLE : public GX_CLOSED_FIGURE {
 public:
     GX_RECTANGLE() : GX_RECTANGLE(0.0, 0.0, 0.0, 0.0) {}
     GX_RECTANGLE(double x1, double y1, double x2, double y2);  // make
@@ -40,8 +41,6 @@ public:
 
     const std::shared_ptr<GX_VECTOR_2D>& point_a() const { return point_a_; }
     const std::shared_ptr<GX_VECTOR_2D>& point_b() const { return point_b_; }
-    // The figure's points: exactly the two corners.
-    const std::vector<std::shared_ptr<GX_VECTOR_2D>>& points() const { return points_; }
 
     double rounded_corner_radius() const { return rounded_corner_radius_; }
     void set_rounded_corner_radius(double radius) { rounded_corner_radius_ = radius; }
@@ -58,10 +57,8 @@ public:
 
     // The integer extent: x, y as cached by update_bounds; width and height
     // reach to ceiling (max + line_width / 2).
-    int32_t x() const { return x_; }
-    int32_t y() const { return y_; }
-    int32_t width() const;
-    int32_t height() const;
+    int32_t width() const override;
+    int32_t height() const override;
     double area() const { return static_cast<double>(width()) * static_cast<double>(height()); }
 
     // Edges included.
@@ -79,16 +76,15 @@ public:
     // Both corners translated in place.
     void move_by(const GX_VECTOR_2D& offset);
 
-    double line_width() const { return line_width_; }
-    void set_line_width(double width) {
-        line_width_ = width;
-        update_bounds();
-    }
-    bool is_visible() const { return is_visible_; }
-    void set_visibility(bool flag) { is_visible_ = flag; }
-
-    void update_bounds();
+    void update_bounds() override;
     void update_points();
+
+    // The 12 points of the outline with rounded corners, the radius limited
+    // to half the shorter side.
+    std::vector<GX_VECTOR_2D> rounded_outline() const;
+    // Filled and then outlined, in the figure's colours; leaves the surface's
+    // drawing colour and line width set.
+    void draw(GX_SURFACE& surface) override;
 
     // "(X1: 10, Y1: 10, X2: 20, Y2: 20)", numbers in "%.17g".
     std::string out() const;
@@ -96,12 +92,7 @@ public:
 private:
     std::shared_ptr<GX_VECTOR_2D> point_a_;
     std::shared_ptr<GX_VECTOR_2D> point_b_;
-    std::vector<std::shared_ptr<GX_VECTOR_2D>> points_;
     double rounded_corner_radius_ = 0.0;
-    double line_width_ = 0.0;
-    int32_t x_ = 0;
-    int32_t y_ = 0;
-    bool is_visible_ = true;
 };
 
 inline std::shared_ptr<GX_RECTANGLE> gx_new_rectangle(double x1, double y1, double x2, double y2) {
