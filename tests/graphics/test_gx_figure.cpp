@@ -264,7 +264,7 @@ TEST(RoundedOutline, RadiusIsCutToHalfTheShorterSide) {
 
 // --- Drawing ------------------------------------------------------------------
 
-class FigureDrawing : public graphics_test {
+class FigurePixels : public graphics_test {
 protected:
     GX_SURFACE surface{new_rgb(40, 40)};
     uint32_t at(int x, int y) { return read_pixel(surface, x, y); }
@@ -277,7 +277,7 @@ protected:
     }
 };
 
-TEST_F(FigureDrawing, RectangleFillsThenOutlinesInItsColours) {
+TEST_F(FigurePixels, RectangleFillsThenOutlinesInItsColours) {
     GX_RECTANGLE r(10, 10, 30, 30);
     r.set_fill_color(gx_new_color(255, 0, 0));
     r.draw(surface);
@@ -308,7 +308,7 @@ TEST_F(FigureDrawing, RectangleFillsThenOutlinesInItsColours) {
     EXPECT_EQ(lit_count(surface, 0, 0, 40, 40), 0);
 }
 
-TEST_F(FigureDrawing, RoundedRectangleLeavesTheCornersEmpty) {
+TEST_F(FigurePixels, RoundedRectangleLeavesTheCornersEmpty) {
     GX_RECTANGLE r(4, 4, 36, 36);
     r.set_rounded_corner_radius(10);
     r.set_fill_color(gx_new_color(0, 0, 255));
@@ -319,7 +319,7 @@ TEST_F(FigureDrawing, RoundedRectangleLeavesTheCornersEmpty) {
     EXPECT_EQ(at(34, 34), 0u);
 }
 
-TEST_F(FigureDrawing, PolygonFillsInsideAndOutlinesTheClosingEdge) {
+TEST_F(FigurePixels, PolygonFillsInsideAndOutlinesTheClosingEdge) {
     auto triangle = polygon_of({{5, 5}, {35, 5}, {5, 35}});
     triangle->set_fill_color(gx_new_color(255, 0, 0));
     triangle->draw(surface);
@@ -337,7 +337,7 @@ TEST_F(FigureDrawing, PolygonFillsInsideAndOutlinesTheClosingEdge) {
     EXPECT_TRUE(mostly_green(5, 20));
 }
 
-TEST_F(FigureDrawing, CircleDrawsItsPolygonInTheCirclesColours) {
+TEST_F(FigurePixels, CircleDrawsItsPolygonInTheCirclesColours) {
     GX_CIRCLE c(gx_new_vector_2d(20, 20), 10);
     auto fill = gx_new_color(255, 0, 0);
     c.set_fill_color(fill);
@@ -358,7 +358,7 @@ TEST_F(FigureDrawing, CircleDrawsItsPolygonInTheCirclesColours) {
     EXPECT_EQ(at(10, 20), color(0, 255, 0));
 }
 
-TEST_F(FigureDrawing, AdaptiveCircleChoosesItsVerticesFromThePixelRadius) {
+TEST_F(FigurePixels, AdaptiveCircleChoosesItsVerticesFromThePixelRadius) {
     struct adaptive_case {
         double radius;
         size_t vertices;
@@ -373,7 +373,7 @@ TEST_F(FigureDrawing, AdaptiveCircleChoosesItsVerticesFromThePixelRadius) {
     }
 }
 
-TEST_F(FigureDrawing, PointFigureDrawsOnlyItsPointsInsideTheClipping) {
+TEST_F(FigurePixels, PointFigureDrawsOnlyItsPointsInsideTheClipping) {
     GX_MULTI_POINTED_FIGURE f;
     f.set_line_color(gx_new_color(255, 255, 0));
     for (auto v : {GX_VECTOR_2D(3, 3), GX_VECTOR_2D(20, 7), GX_VECTOR_2D(39, 39), GX_VECTOR_2D(45, 10)}) {
