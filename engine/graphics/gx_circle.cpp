@@ -69,3 +69,10 @@ bool GX_CIRCLE::is_hit_at(const GX_VECTOR_2D& p) const {
     const double h = line_width_ / 2.0;
     return d < radius_ + h && (is_filled_ || d > radius_ - h);
 }
+
+void GX_CIRCLE::handle_mouse_event(const std::shared_ptr<GX_MOUSE_EVENT>& event) {
+    if (is_hit_at(*event->proportional_position())) {
+        publish_mouse_event(event);
+        event->set_caught(true);
+    }
+}

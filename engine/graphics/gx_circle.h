@@ -40,6 +40,8 @@ public:
     // Strictly within radius + half the line width, and when not filled also
     // strictly beyond radius - half the line width.
     bool is_hit_at(const GX_VECTOR_2D& p) const;
+    // A hit marks the event caught (and publishes it, once the channels exist).
+    void handle_mouse_event(const std::shared_ptr<GX_MOUSE_EVENT>& event) override;
 
 private:
     std::shared_ptr<GX_VECTOR_2D> center_;

@@ -78,6 +78,13 @@ bool GX_MULTI_POINTED_FIGURE::is_hit_at(const GX_VECTOR_2D& p) const {
                        [&](const std::shared_ptr<GX_VECTOR_2D>& q) { return q->distance(p) < reach; });
 }
 
+void GX_MULTI_POINTED_FIGURE::handle_mouse_event(const std::shared_ptr<GX_MOUSE_EVENT>& event) {
+    if (is_hit_at(*event->proportional_position())) {
+        publish_mouse_event(event);
+        event->set_caught(true);
+    }
+}
+
 GX_POLYGON::GX_POLYGON(int32_t n, const GX_VECTOR_2D& start, const GX_VECTOR_2D& edge) {
     GX_VECTOR_2D p = start;
     GX_VECTOR_2D e = edge;

@@ -29,8 +29,10 @@ public:
     // Every point inside the clipping rectangle as a dot of the line width.
     void draw(GX_SURFACE& surface) override;
     // The hit test of a mouse position: strictly closer than half the line
-    // width to one of the points.
+    // width to one of the points (no test of the extent).
     virtual bool is_hit_at(const GX_VECTOR_2D& p) const;
+    // A hit marks the event caught (and publishes it, once the channels exist).
+    void handle_mouse_event(const std::shared_ptr<GX_MOUSE_EVENT>& event) override;
 };
 
 class GX_POLYGON : public GX_MULTI_POINTED_FIGURE, public GX_CLOSED_FIGURE {

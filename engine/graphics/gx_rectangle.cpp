@@ -21,6 +21,9 @@ void GX_RECTANGLE::make_from_points(std::shared_ptr<GX_VECTOR_2D> point_a, std::
     if (!point_a || !point_b) {
         error_handler().raise_error(GX_ERROR_CODES::should_never_happen, {"GX_RECTANGLE.make_from_points"});
     }
+    // Only the first creation makes the channels; a later one keeps them
+    // and their subscribers.
+    if (!events_initialized()) initialize_events();
     rounded_corner_radius_ = 0.0;
     point_a_ = std::move(point_a);
     point_b_ = std::move(point_b);

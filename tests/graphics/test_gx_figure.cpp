@@ -246,6 +246,46 @@ TEST(PointFigureHit, OnlyStrictlyWithinHalfTheLineWidth) {
     EXPECT_FALSE(f.is_hit_at(GX_VECTOR_2D(10, 10)));
 }
 
+std::shared_ptr<GX_MOUSEBUTTON_EVENT> button_down_at(int x, int y) {
+    SDL_Event record{};
+    record.button.type = SDL_MOUSEBUTTONDOWN;
+    record.button.button = SDL_BUTTON_LEFT;
+    record.button.x = static_cast<Uint16>(x);
+    record.button.y = static_cast<Uint16>(y);
+    return std::make_shared<GX_MOUSEBUTTON_EVENT>(record);
+}
+
+TEST(FigureMouseEvents, AHitIsCaughtAndOnlyRectanglesPublishIt) {
+    GX_CIRCLE circle(gx_new_vector_2d(20, 20), 10);
+    GX_POLYGON square(4, GX_VECTOR_2D(40, 0), GX_VECTOR_2D(10, 0));
+    GX_MULTI_POINTED_FIGURE dots;
+    dots.extend_point(gx_new_vector_2d(70, 5));
+    GX_RECTANGLE rectangle(80, 0, 90, 10);
+    EXPECT_FALSE(circle.events_initialized());
+    EXPECT_FALSE(square.events_initialized());
+    EXPECT_FALSE(dots.events_initialized());
+    ASSERT_TRUE(rectangle.events_initialized());
+    int published = 0;
+    rectangle.mouse_button_down_event().subscribe([&](const std::shared_ptr<GX_MOUSEBUTTON_EVENT>&) { ++published; });
+
+    struct event_case {
+        GX_DRAWABLE* figure;
+        int x, y;
+        bool caught;
+    };
+    const event_case cases[] = {
+        {&circle, 20, 25, true},  {&circle, 29, 29, false}, {&square, 45, 5, true},  {&square, 55, 5, false},
+        {&dots, 70, 5, true},     {&dots, 71, 5, false},    {&rectangle, 90, 10, true}, {&rectangle, 91, 5, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        auto event = button_down_at(c.x, c.y);
+        c.figure->handle_mouse_event(event);
+        EXPECT_EQ(event->caught(), c.caught);
+    }
+    EXPECT_EQ(published, 1);
+}
+
 // --- Rounded outline --------------------------------------------------------
 
 TEST(RoundedOutline, RadiusIsCutToHalfTheShorterSide) {
