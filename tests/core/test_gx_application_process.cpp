@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,6 +84,15 @@ void stop(const child& c) {
     }
 }
 
+// The word after `label` in `text` ("" when the label is missing).
+std::string word_after(const std::string& text, const std::string& label) {
+    const std::size_t at = text.find(label);
+    if (at == std::string::npos) return "";
+    const std::size_t start = at + label.size();
+    const std::size_t end = text.find_first_of(" \n", start);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 // Output of a shell command.
 std::string capture(const std::string& command) {
     std::string out;
@@ -110,8 +118,13 @@ TEST(ApplicationProcess, ImpossibleVideoModeEndsTheProgramThroughTheErrorHandler
     EXPECT_NE(err.find("Error occurred, please consult error.txt for a trace."), std::string::npos) << err;
     EXPECT_EQ(gx_test::read_file("out.txt"), "");
     const std::string log = gx_test::read_file("error.txt");
-    EXPECT_TRUE(std::regex_search(log, std::regex(R"(^\d+/\d\d/\d\d \d\d:\d\d:\d\d(\.\d{3})? - \n)"))) << log;
-    EXPECT_NE(log.find(" - \n" + message + "\n"), std::string::npos) << log;
+    // One entry: "yyyy/mm/dd hh:mm:ss[.mmm] - " and the text without its last line end.
+    const std::size_t dash = log.find(" - \n");
+    ASSERT_NE(dash, std::string::npos) << log;
+    const std::string stamp = log.substr(0, dash);
+    EXPECT_TRUE(stamp.size() == 19 || stamp.size() == 23) << stamp;
+    EXPECT_EQ(stamp.substr(4, 1) + stamp.substr(7, 1) + stamp.substr(10, 1) + stamp.substr(13, 1), "// :") << stamp;
+    EXPECT_EQ(log.substr(dash), " - \n" + message + "\n");
 }
 
 // A private X server for one test, on a display it picks itself.
@@ -156,21 +169,17 @@ TEST(ApplicationProcess, OpensARealWindowAndEndsWhenTheWindowManagerClosesIt) {
         if (info.find("Window id:") != std::string::npos) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    std::smatch id, width, height;
-    const bool found = std::regex_search(info, id, std::regex(R"(Window id: (0x[0-9a-f]+))"));
-    if (!found) stop(probe);
-    ASSERT_TRUE(found) << info << gx_test::read_file("err.txt");
-    ASSERT_TRUE(std::regex_search(info, width, std::regex(R"(Width: (\d+))")));
-    ASSERT_TRUE(std::regex_search(info, height, std::regex(R"(Height: (\d+))")));
-    EXPECT_EQ(width[1], "1024");
-    EXPECT_EQ(height[1], "900");
-    EXPECT_NE(capture("xprop -display " + x.display() + " -id " + id[1].str() + " WM_NAME"), "");
-    EXPECT_EQ(capture("xprop -display " + x.display() + " -id " + id[1].str() + " WM_NAME"),
+    const std::string id = word_after(info, "Window id: ");
+    if (id.empty()) stop(probe);
+    ASSERT_FALSE(id.empty()) << info << gx_test::read_file("err.txt");
+    EXPECT_EQ(word_after(info, "Width: "), "1024");
+    EXPECT_EQ(word_after(info, "Height: "), "900");
+    EXPECT_EQ(capture("xprop -display " + x.display() + " -id " + id + " WM_NAME"),
               "WM_NAME(STRING) = \"Tolvenar\"\n");
 
     // The program is still running; the close request ends it cleanly.
     EXPECT_EQ(wait_for(probe, std::chrono::milliseconds(200)), -1);
-    const child close_request = start({program_path("gx_x11_close"), id[1].str()}, {display}, "close.out",
+    const child close_request = start({program_path("gx_x11_close"), id}, {display}, "close.out",
                                       "close.err");
     EXPECT_EQ(wait_for(close_request, std::chrono::seconds(10)), 0) << gx_test::read_file("close.err");
     const int status = wait_for(probe, std::chrono::seconds(10));
