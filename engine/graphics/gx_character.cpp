@@ -1,0 +1,13 @@
+// gx_character.cpp: drawing one character.
+#include "engine/graphics/gx_character.h"
+
+GX_CHARACTER::GX_CHARACTER(uint8_t character, std::shared_ptr<GX_FONT> font)
+    : font_(std::move(font)), character_(character) {
+    set_visibility(true);
+}
+
+void GX_CHARACTER::draw(GX_SURFACE& surface) {
+    if (is_visible()) {
+        font_->draw_char(character_, surface, x(), y());
+    }
+}

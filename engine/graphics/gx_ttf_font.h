@@ -1,0 +1,93 @@
+// gx_ttf_font.h: GX_TTF_FONT, a TrueType font rendered by SDL_ttf, and the
+// process's access to that library.
+//
+// A GX_TTF_FONT owns its SDL_ttf handle: dispose() closes it, and so does the
+// destructor when dispose has not run. Text is rendered anti-aliased
+// ("blended") in the target surface's drawing colour into a new surface that
+// lives for the one draw call (a GX_TTF_SURFACE) and is drawn at its natural
+// size with its top-left corner at (x, y), through the target's clipping and
+// zoom. Text that SDL_ttf renders no surface for (the empty text, a failure)
+// draws nothing.
+//
+// SDL_ttf is initialised once per process, on the first font made
+// (ttf_library()), and never shut down.
+#pragma once
+
+#include <SDL/SDL_ttf.h>
+
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "engine/graphics/gx_font.h"
+#include "engine/graphics/gx_surface.h"
+#include "engine/graphics/gx_vector_value.h"
+
+// Access to SDL_ttf. The init function is TTF_Init for the program's one
+// instance; tests make their own instances with another.
+class GX_TTF_LIBRARY {
+public:
+    explicit GX_TTF_LIBRARY(std::function<int()> init_function = TTF_Init);
+    GX_TTF_LIBRARY(const GX_TTF_LIBRARY&) = delete;
+    GX_TTF_LIBRARY& operator=(const GX_TTF_LIBRARY&) = delete;
+
+    // Runs the init function on the first call only. When it reports failure
+    // (-1), error 6000; every later call raises that failure again without
+    // trying once more.
+    void initialize_ttf();
+    bool is_ttf_initialized() const { return state_ == state::done; }
+
+private:
+    enum class state { not_done, done, failed };
+    std::function<int()> init_function_;
+    state state_ = state::not_done;
+    std::exception_ptr failure_;
+};
+
+// The program's access to SDL_ttf, made on first use.
+GX_TTF_LIBRARY& ttf_library();
+
+// A surface rendered by SDL_ttf; it owns the SDL surface.
+class GX_TTF_SURFACE : public GX_SURFACE {
+public:
+    explicit GX_TTF_SURFACE(SDL_Surface* item) : GX_SURFACE(item) {}
+};
+
+// The metrics of one TrueType glyph (nothing in the engine fills them yet).
+struct GX_TTF_GLYPH_METRICS {
+    int32_t advance = 0;
+    GX_VECTOR2I min{};
+    GX_VECTOR2I max{};
+};
+
+class GX_TTF_FONT : public GX_FONT {
+public:
+    // make: initialises SDL_ttf unless done and opens the file at the point
+    // size. Error 6001 naming the file exactly as given when it cannot be opened.
+    GX_TTF_FONT(const std::string& file_name, int32_t point_size);
+    ~GX_TTF_FONT() override;
+
+    int32_t point_size() const { return point_size_; }
+    // The SDL_ttf handle; null once disposed.
+    TTF_Font* font() const { return font_; }
+
+    // Sizes that TTF_SizeText gives; 0 when it fails or the font is disposed.
+    int32_t string_width(const std::string& text) const override;
+    int32_t string_height(const std::string& text) const override;
+    // Those of the one-character text.
+    int32_t char_width(uint8_t c) const override;
+    int32_t char_height(uint8_t c) const override;
+    void draw_string(const std::string& text, GX_SURFACE& surface, int32_t x, int32_t y) override;
+    void draw_char(uint8_t c, GX_SURFACE& surface, int32_t x, int32_t y) override;
+
+    // Closes the handle (once).
+    void dispose();
+
+private:
+    // Draws what SDL_ttf rendered (nothing when it rendered nothing) and frees it.
+    static void draw_rendered(SDL_Surface* rendered, GX_SURFACE& surface, int32_t x, int32_t y);
+    void text_size(const std::string& text, int& w, int& h) const;
+
+    int32_t point_size_ = 0;
+    TTF_Font* font_ = nullptr;
+};
