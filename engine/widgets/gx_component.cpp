@@ -1,0 +1,124 @@
+#include "engine/widgets/gx_component.h"
+
+#include "engine/widgets/gx_component_event_queue.h"
+
+// --- GX_INPUT_SENSITIVE ----------------------------------------------------
+
+template <class F>
+void GX_INPUT_SENSITIVE::for_each_input_channel(F f) {
+    f(joystick_axis_event);
+    f(joystick_ball_event);
+    f(joystick_button_down_event);
+    f(joystick_button_up_event);
+    f(joystick_hat_event);
+    f(mouse_button_down_event);
+    f(mouse_button_up_event);
+    f(mouse_clicked_event);
+    f(mouse_moved_event);
+    f(mouse_dragged_event);
+    f(mouse_drag_start_event);
+    f(mouse_drag_stop_event);
+    f(mouse_wheel_up_event);
+    f(mouse_wheel_down_event);
+    f(mouse_entered_event);
+    f(mouse_exited_event);
+    f(key_down_event);
+    f(key_up_event);
+    f(focus_received_event);
+    f(focus_lost_event);
+}
+
+void GX_INPUT_SENSITIVE::make_input_channels() {
+    is_mouse_sensitive_ = true;
+    is_keyboard_sensitive_ = true;
+    is_joystick_sensitive_ = true;
+}
+
+void GX_INPUT_SENSITIVE::suspend_input_channels() {
+    for_each_input_channel([](auto& channel) { channel.suspend(); });
+}
+
+void GX_INPUT_SENSITIVE::resume_input_channels() {
+    for_each_input_channel([](auto& channel) { channel.resume(); });
+}
+
+// --- GX_COMPONENT ----------------------------------------------------------
+
+GX_COMPONENT::GX_COMPONENT() : lifetime_token_(std::make_shared<const int>(0)) {}
+
+GX_COMPONENT::~GX_COMPONENT() {
+    // Guards read as none from here on, even while members are torn down.
+    lifetime_token_.reset();
+}
+
+void GX_COMPONENT::make_component() {
+    is_make_component_called_ = true;
+    make_input_channels();
+    is_visible_ = true;
+    is_enabled_ = true;
+    tooltip_.reset();
+}
+
+void GX_COMPONENT::set_position(int32_t x, int32_t y) {
+    x_ = x;
+    y_ = y;
+    component_event_queue().add(*this, move_event);
+}
+
+void GX_COMPONENT::set_size(int32_t width, int32_t height) {
+    width_ = width;
+    height_ = height;
+    component_event_queue().add(*this, resize_event);
+}
+
+void GX_COMPONENT::show() {
+    is_visible_ = true;
+    component_event_queue().add(*this, show_event);
+}
+
+void GX_COMPONENT::hide() {
+    is_visible_ = false;
+    component_event_queue().add(*this, hide_event);
+}
+
+void GX_COMPONENT::enable() {
+    is_enabled_ = true;
+    resume_input_channels();
+}
+
+void GX_COMPONENT::disable() {
+    is_enabled_ = false;
+    suspend_input_channels();
+}
+
+void GX_COMPONENT::refresh() {
+    prepare_drawing();
+    redraw();
+    draw();
+}
+
+void GX_COMPONENT::handle_mouse_button_down(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
+    mouse_button_down_event.publish(event, nullptr);
+}
+void GX_COMPONENT::handle_mouse_button_up(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
+    mouse_button_up_event.publish(event, nullptr);
+}
+void GX_COMPONENT::handle_mouse_clicked(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
+    mouse_clicked_event.publish(event, nullptr);
+}
+void GX_COMPONENT::handle_mouse_moved(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
+    mouse_moved_event.publish(event, nullptr);
+}
+void GX_COMPONENT::handle_mouse_dragged(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
+    mouse_dragged_event.publish(event, nullptr);
+}
+void GX_COMPONENT::handle_mouse_drag_start(const std::shared_ptr<GX_MOUSE_EVENT>& event) {
+    mouse_drag_start_event.publish(event, nullptr);
+}
+void GX_COMPONENT::handle_mouse_drag_stop(const std::shared_ptr<GX_MOUSE_EVENT>& event) {
+    mouse_drag_stop_event.publish(event, nullptr);
+}
+void GX_COMPONENT::handle_mouse_wheel_up() { mouse_wheel_up_event.publish(nullptr); }
+void GX_COMPONENT::handle_mouse_wheel_down() { mouse_wheel_down_event.publish(nullptr); }
+void GX_COMPONENT::handle_mouse_entered() { mouse_entered_event.publish(nullptr); }
+void GX_COMPONENT::handle_mouse_exited() { mouse_exited_event.publish(nullptr); }

@@ -1,0 +1,18 @@
+#include "engine/widgets/gx_component_event_queue.h"
+
+void GX_COMPONENT_EVENT_QUEUE::flush() {
+    // Pop before publishing: a subscriber may add notices or flush again (a
+    // scene ended from a handler), and each entry must run exactly once.
+    while (!events_impl_.empty()) {
+        entry next = std::move(events_impl_.front());
+        events_impl_.pop_front();
+        if (next.owner.expired()) continue;
+        next.publication();
+    }
+}
+
+GX_COMPONENT_EVENT_QUEUE& component_event_queue() {
+    // Never destroyed: entries may outlive static destruction order.
+    static GX_COMPONENT_EVENT_QUEUE* queue = new GX_COMPONENT_EVENT_QUEUE();
+    return *queue;
+}

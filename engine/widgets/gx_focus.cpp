@@ -1,0 +1,72 @@
+#include "engine/widgets/gx_focus.h"
+
+#include <algorithm>
+
+void GX_KEYBOARD_FOCUS::set_focus(GX_COMPONENT* c) {
+    GX_COMPONENT* old = current_focus();
+    if (c == old) return;
+    if (old != nullptr) old->focus_lost_event.publish();
+    current_focus_ = c != nullptr ? GX_GUARD<GX_COMPONENT>(c) : default_focus_;
+    if (GX_COMPONENT* now = current_focus()) now->focus_received_event.publish();
+}
+
+bool GX_JOYSTICK_FOCUS::has_focus() const {
+    return std::any_of(focus_list_impl_.begin(), focus_list_impl_.end(),
+                       [](const GX_GUARD<GX_COMPONENT>& g) { return g.get() != nullptr; });
+}
+
+void GX_JOYSTICK_FOCUS::remove_focus(GX_COMPONENT& c) {
+    std::erase_if(focus_list_impl_, [&c](const GX_GUARD<GX_COMPONENT>& g) { return g.get() == &c; });
+}
+
+std::vector<GX_COMPONENT*> GX_JOYSTICK_FOCUS::focus_list() const {
+    std::vector<GX_COMPONENT*> result;
+    for (const auto& g : focus_list_impl_) {
+        if (GX_COMPONENT* c = g.get()) result.push_back(c);
+    }
+    return result;
+}
+
+namespace {
+// Walks a copy of the list: a subscriber may change the list, or destroy a
+// listed component, while the event is published.
+template <class E, class C>
+void publish_to_all(const std::vector<GX_GUARD<GX_COMPONENT>>& list, C GX_JOYSTICK_SENSITIVE::*channel,
+                    const std::shared_ptr<E>& event) {
+    const std::vector<GX_GUARD<GX_COMPONENT>> snapshot = list;
+    for (const auto& g : snapshot) {
+        if (GX_COMPONENT* c = g.get()) (c->*channel).publish(event);
+    }
+}
+}  // namespace
+
+void GX_JOYSTICK_FOCUS::publish_joystick_axis_event(const std::shared_ptr<GX_JOYSTICK_AXIS_EVENT>& event) {
+    publish_to_all(focus_list_impl_, &GX_JOYSTICK_SENSITIVE::joystick_axis_event, event);
+}
+void GX_JOYSTICK_FOCUS::publish_joystick_ball_event(const std::shared_ptr<GX_JOYSTICK_BALL_EVENT>& event) {
+    publish_to_all(focus_list_impl_, &GX_JOYSTICK_SENSITIVE::joystick_ball_event, event);
+}
+void GX_JOYSTICK_FOCUS::publish_joystick_button_down_event(const std::shared_ptr<GX_JOYSTICK_BUTTON_EVENT>& event) {
+    publish_to_all(focus_list_impl_, &GX_JOYSTICK_SENSITIVE::joystick_button_down_event, event);
+}
+void GX_JOYSTICK_FOCUS::publish_joystick_button_up_event(const std::shared_ptr<GX_JOYSTICK_BUTTON_EVENT>& event) {
+    publish_to_all(focus_list_impl_, &GX_JOYSTICK_SENSITIVE::joystick_button_up_event, event);
+}
+void GX_JOYSTICK_FOCUS::publish_joystick_hat_event(const std::shared_ptr<GX_JOYSTICK_HAT_EVENT>& event) {
+    publish_to_all(focus_list_impl_, &GX_JOYSTICK_SENSITIVE::joystick_hat_event, event);
+}
+
+// The holders are never destroyed: guards in them must not be torn down
+// after the components' own statics.
+GX_MOUSE_FOCUS& mouse_focus() {
+    static GX_MOUSE_FOCUS* holder = new GX_MOUSE_FOCUS();
+    return *holder;
+}
+GX_KEYBOARD_FOCUS& keyboard_focus() {
+    static GX_KEYBOARD_FOCUS* holder = new GX_KEYBOARD_FOCUS();
+    return *holder;
+}
+GX_JOYSTICK_FOCUS& joystick_focus() {
+    static GX_JOYSTICK_FOCUS* holder = new GX_JOYSTICK_FOCUS();
+    return *holder;
+}

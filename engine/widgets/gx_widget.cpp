@@ -1,0 +1,335 @@
+#include "engine/widgets/gx_widget.h"
+
+#include <algorithm>
+
+#include "engine/widgets/gx_focus.h"
+
+// --- creation ----------------------------------------------------------------
+
+void GX_WIDGET::make_widget() {
+    GX_2D_COMPONENT::make_2d_component();
+    border_ = default_border();
+    intern_optimal_width_ = -1;
+    intern_optimal_height_ = -1;
+    widgets_impl_.clear();
+    changed_children_.clear();
+    // The widget owns these channels, so capturing this is safe. handle_resize
+    // comes after resize_surface, which make_2d_component subscribed first.
+    resize_event.subscribe([this]() { handle_resize(); });
+    move_event.subscribe([this]() { set_changed(); });
+    hide_event.subscribe([this]() { set_changed(); });
+    show_event.subscribe([this]() { set_changed(); });
+    set_delegate(default_delegate());
+}
+
+const std::shared_ptr<GX_BORDER>& GX_WIDGET::default_border() {
+    // Never destroyed, like the other shared look objects.
+    static const std::shared_ptr<GX_BORDER>* border =
+        new std::shared_ptr<GX_BORDER>(std::make_shared<GX_NO_BORDER>());
+    return *border;
+}
+
+// --- tree --------------------------------------------------------------------
+
+void GX_WIDGET::add_widget(std::shared_ptr<GX_WIDGET> child) {
+    if (!child) return;
+    // Leave the old parent before joining: re-adding a child to its own parent
+    // would otherwise append it and then remove every occurrence of it.
+    if (GX_WIDGET* old = child->parent_widget()) old->remove_widget(*child);
+    widgets_impl_.push_back(child);
+    changed_children_.emplace_back(child.get());
+    child->set_parent_widget(this);
+    set_changed();
+}
+
+void GX_WIDGET::remove_widget(GX_WIDGET& child) {
+    // Keeps the child alive to the end of this call even if this list held
+    // its last owner.
+    std::shared_ptr<GX_WIDGET> keep;
+    std::erase_if(widgets_impl_, [&](const std::shared_ptr<GX_WIDGET>& w) {
+        if (w.get() != &child) return false;
+        keep = w;
+        return true;
+    });
+    std::erase_if(changed_children_, [&](const GX_GUARD<GX_WIDGET>& g) { return g.get() == &child; });
+    child.set_parent_widget(nullptr);
+    set_changed();
+}
+
+void GX_WIDGET::set_parent_widget(GX_WIDGET* p) {
+    GX_WIDGET* old = parent_widget();
+    if (old != nullptr && p != nullptr) {
+        std::shared_ptr<GX_WIDGET> keep;
+        for (const auto& w : old->widgets_impl_) {
+            if (w.get() == this) keep = w;
+        }
+        old->remove_widget(*this);
+        parent_widget_ = p;
+        return;  // keep may release this widget now
+    }
+    parent_widget_ = p;
+}
+
+std::vector<GX_WIDGET*> GX_WIDGET::changed_children() const {
+    std::vector<GX_WIDGET*> result;
+    for (const auto& g : changed_children_) {
+        if (GX_WIDGET* w = g.get()) result.push_back(w);
+    }
+    return result;
+}
+
+int32_t GX_WIDGET::absolute_x() const {
+    const GX_WIDGET* p = parent_widget();
+    return p != nullptr ? x() + p->absolute_x() : x();
+}
+
+int32_t GX_WIDGET::absolute_y() const {
+    const GX_WIDGET* p = parent_widget();
+    return p != nullptr ? y() + p->absolute_y() : y();
+}
+
+// --- change protocol -----------------------------------------------------------
+
+void GX_WIDGET::set_changed() {
+    is_changed_ = true;
+    if (GX_WIDGET* p = parent_widget()) p->child_changed(*this);
+}
+
+void GX_WIDGET::child_changed(GX_WIDGET& child) {
+    // Each child once: a subtree that is never redrawn would otherwise grow
+    // the list every frame.
+    const bool listed = std::any_of(changed_children_.begin(), changed_children_.end(),
+                                    [&](const GX_GUARD<GX_WIDGET>& g) { return g.get() == &child; });
+    if (!listed) changed_children_.emplace_back(&child);
+    set_changed();
+}
+
+// --- appearance ----------------------------------------------------------------
+
+void GX_WIDGET::set_font(std::shared_ptr<GX_FONT> font) {
+    font_ = std::move(font);
+    set_changed();
+}
+
+void GX_WIDGET::set_foreground_color(std::shared_ptr<GX_COLOR> color) {
+    foreground_color_ = std::move(color);
+    set_changed();
+}
+
+void GX_WIDGET::set_background(std::shared_ptr<GX_BACKGROUND> background) {
+    background_ = std::move(background);
+    set_changed();
+}
+
+void GX_WIDGET::set_border(std::shared_ptr<GX_BORDER> border) {
+    border_ = border ? std::move(border) : default_border();
+    set_changed();
+}
+
+void GX_WIDGET::set_delegate(std::shared_ptr<GX_WIDGET_DELEGATE> delegate) {
+    delegate_ = std::move(delegate);
+    // A local copy: prepare may replace the delegate.
+    if (auto d = delegate_) d->prepare(*this);
+}
+
+// --- size ------------------------------------------------------------------------
+
+int32_t GX_WIDGET::optimal_width() {
+    if (intern_optimal_width_ != -1) return intern_optimal_width_;
+    return delegate_ ? delegate_->optimal_width(*this) : 0;
+}
+
+int32_t GX_WIDGET::optimal_height() {
+    if (intern_optimal_height_ != -1) return intern_optimal_height_;
+    return delegate_ ? delegate_->optimal_height(*this) : 0;
+}
+
+void GX_WIDGET::set_optimal_size(int32_t w, int32_t h) {
+    intern_optimal_width_ = w < 0 ? -1 : w;
+    intern_optimal_height_ = h < 0 ? -1 : h;
+}
+
+void GX_WIDGET::resize_to_optimal_size() {
+    set_size(optimal_width(), optimal_height());
+    set_changed();
+}
+
+void GX_WIDGET::enable() {
+    GX_2D_COMPONENT::enable();
+    set_changed();
+}
+
+void GX_WIDGET::disable() {
+    GX_2D_COMPONENT::disable();
+    set_changed();
+}
+
+// --- per-frame work ----------------------------------------------------------------
+
+void GX_WIDGET::update() {
+    // By index, re-reading the size: an update may add or remove children.
+    for (std::size_t i = 0; i < widgets_impl_.size(); ++i) {
+        std::shared_ptr<GX_WIDGET> child = widgets_impl_[i];
+        child->update();
+    }
+}
+
+void GX_WIDGET::refresh() {
+    if (parent_widget() == nullptr) update();
+    prepare_drawing();
+    if (!surface()) return;
+    if (is_changed_) {
+        is_changed_ = false;
+        redraw();
+    }
+    draw();
+}
+
+void GX_WIDGET::redraw() {
+    if (!surface()) return;
+    if (auto b = background_) b->draw(*this);
+    if (auto d = delegate_) d->draw_body(*this);
+    for (std::size_t i = 0; i < widgets_impl_.size(); ++i) {
+        std::shared_ptr<GX_WIDGET> child = widgets_impl_[i];
+        if (child->is_visible()) child->refresh();
+    }
+    changed_children_.clear();
+    if (border_ != default_border()) {
+        std::shared_ptr<GX_BORDER> b = border_;
+        b->draw(*this);
+    }
+}
+
+void GX_WIDGET::draw() {
+    GX_WIDGET* p = parent_widget();
+    if (p == nullptr) {
+        GX_2D_COMPONENT::draw();
+        return;
+    }
+    if (!surface() || !p->surface()) return;
+    p->surface()->blit_surface_part(*surface(), 0, 0, width(), height(), x(), y());
+}
+
+// --- mouse forwarding ------------------------------------------------------------------
+
+GX_WIDGET* GX_WIDGET::forward_target(GX_MOUSE_EVENT& event) {
+    GX_WIDGET* child = mouse_focus();
+    if (child != nullptr) event.set_position(event.x() - child->x(), event.y() - child->y());
+    return child;
+}
+
+void GX_WIDGET::handle_mouse_button_down(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
+    GX_WIDGET* child = mouse_focus();
+    if (child == nullptr) {
+        mouse_button_down_event.publish(event, this);
+        return;
+    }
+    if (child->is_keyboard_sensitive()) keyboard_focus().set_new_focus(child);
+    forward_target(*event);
+    child->handle_mouse_button_down(event);
+}
+
+void GX_WIDGET::handle_mouse_button_up(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
+    if (GX_WIDGET* child = forward_target(*event)) {
+        child->handle_mouse_button_up(event);
+    } else {
+        mouse_button_up_event.publish(event, this);
+    }
+}
+
+void GX_WIDGET::handle_mouse_clicked(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
+    if (GX_WIDGET* child = forward_target(*event)) {
+        child->handle_mouse_clicked(event);
+    } else {
+        mouse_clicked_event.publish(event, this);
+    }
+}
+
+void GX_WIDGET::handle_mouse_moved(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
+    update_mouse_focus(event->x(), event->y());
+    if (GX_WIDGET* child = forward_target(*event)) {
+        child->handle_mouse_moved(event);
+    } else {
+        mouse_moved_event.publish(event, this);
+    }
+}
+
+void GX_WIDGET::handle_mouse_dragged(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
+    // Drags follow the pointer into and out of children as moves do, so a
+    // nested button hears that the pointer left it during a press.
+    update_mouse_focus(event->x(), event->y());
+    if (GX_WIDGET* child = forward_target(*event)) {
+        child->handle_mouse_dragged(event);
+    } else {
+        mouse_dragged_event.publish(event, this);
+    }
+}
+
+void GX_WIDGET::handle_mouse_drag_start(const std::shared_ptr<GX_MOUSE_EVENT>& event) {
+    if (GX_WIDGET* child = forward_target(*event)) {
+        child->handle_mouse_drag_start(event);
+    } else {
+        mouse_drag_start_event.publish(event, this);
+    }
+}
+
+void GX_WIDGET::handle_mouse_drag_stop(const std::shared_ptr<GX_MOUSE_EVENT>& event) {
+    if (GX_WIDGET* child = forward_target(*event)) {
+        child->handle_mouse_drag_stop(event);
+    } else {
+        mouse_drag_stop_event.publish(event, this);
+    }
+}
+
+void GX_WIDGET::handle_mouse_wheel_up() {
+    if (GX_WIDGET* child = mouse_focus()) {
+        child->handle_mouse_wheel_up();
+    } else {
+        mouse_wheel_up_event.publish(this);
+    }
+}
+
+void GX_WIDGET::handle_mouse_wheel_down() {
+    if (GX_WIDGET* child = mouse_focus()) {
+        child->handle_mouse_wheel_down();
+    } else {
+        mouse_wheel_down_event.publish(this);
+    }
+}
+
+void GX_WIDGET::handle_mouse_entered() {
+    if (GX_WIDGET* child = mouse_focus()) {
+        child->handle_mouse_entered();
+    } else {
+        mouse_entered_event.publish(this);
+    }
+}
+
+void GX_WIDGET::handle_mouse_exited() {
+    if (GX_WIDGET* child = mouse_focus()) {
+        child->handle_mouse_exited();
+    } else {
+        mouse_exited_event.publish(this);
+    }
+}
+
+void GX_WIDGET::update_mouse_focus(int32_t x, int32_t y) {
+    GX_WIDGET* hit = nullptr;
+    for (const auto& child : widgets_impl_) {
+        if (child->is_visible() && child->x() < x && x < child->x() + child->width() && child->y() < y &&
+            y < child->y() + child->height()) {
+            hit = child.get();
+        }
+    }
+    GX_WIDGET* old = mouse_focus();
+    if (hit == old) return;
+    // A subscriber of the exit may remove or destroy the new child.
+    const GX_GUARD<GX_WIDGET> hit_guard(hit);
+    if (old != nullptr) old->mouse_exited_event.publish(old);
+    hit = hit_guard.get();
+    mouse_focus_ = hit;
+    if (hit != nullptr) {
+        hit->mouse_entered_event.publish(hit);
+        ::mouse_focus().set_focus(hit);
+    }
+}

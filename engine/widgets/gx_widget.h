@@ -1,0 +1,157 @@
+// gx_widget.h: GX_WIDGET, the abstract base of every widget: a 2-D component
+// that holds child widgets, renders into its own surface only when it has
+// changed, and takes its look from a drawing delegate.
+//
+// Ownership: a widget owns its children (std::shared_ptr, drawing order, the
+// last on top) and shares its font, foreground colour, background, border and
+// delegate with whoever handed them in. parent_widget and mouse_focus (the
+// child under the pointer) are guards: they never keep their target alive.
+//
+// Rendering is incremental: set_changed marks the widget and every ancestor;
+// refresh renders a marked widget (background, delegate body, visible
+// children, border) and then blits it, to the parent's surface or, for a
+// top-level widget, to the screen. Mouse notices handed to a widget go down
+// the chain of mouse_focus children; the deepest one publishes them, with
+// itself appended as the last argument.
+//
+// Creation is two-phase: construct, then run make_with_size (or a concrete
+// class's own creation procedure), which calls make_widget through the
+// object's class, and default_delegate from there.
+//
+// Index: creation, tree, change protocol, appearance, size, per-frame work,
+// mouse forwarding.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/graphics/gx_color.h"
+#include "engine/widgets/gx_2d_component.h"
+#include "engine/widgets/gx_background.h"
+#include "engine/widgets/gx_border.h"
+#include "engine/widgets/gx_widget_delegate.h"
+
+class GX_FONT;
+
+class GX_WIDGET : public GX_2D_COMPONENT {
+public:
+    // --- creation ---
+    // make_2d_component of a widget is make_widget.
+    void make_2d_component() override { make_widget(); }
+    // The base component steps, the default border, unset optimal size, empty
+    // child lists, the widget's own subscriptions, then the delegate of
+    // default_delegate. Concrete widgets redefine it and call this first.
+    virtual void make_widget();
+    // The delegate of this kind of widget from the current theme.
+    virtual std::shared_ptr<GX_WIDGET_DELEGATE> default_delegate() = 0;
+    // The one borderless border of all widgets, made on first use.
+    static const std::shared_ptr<GX_BORDER>& default_border();
+
+    // --- attributes ---
+    const std::shared_ptr<GX_FONT>& font() const { return font_; }
+    const std::shared_ptr<GX_COLOR>& foreground_color() const { return foreground_color_; }
+    const std::shared_ptr<GX_BACKGROUND>& background() const { return background_; }
+    const std::shared_ptr<GX_BORDER>& border() const { return border_; }
+    const std::shared_ptr<GX_WIDGET_DELEGATE>& delegate() const { return delegate_; }
+    GX_WIDGET* mouse_focus() const { return mouse_focus_.get(); }
+    GX_WIDGET* parent_widget() const { return parent_widget_.get(); }
+    bool is_changed() const { return is_changed_; }
+    int32_t intern_optimal_width() const { return intern_optimal_width_; }
+    int32_t intern_optimal_height() const { return intern_optimal_height_; }
+
+    // --- tree ---
+    // Appends the child on top and marks this widget. A child that has a
+    // parent (this one included) leaves it first.
+    void add_widget(std::shared_ptr<GX_WIDGET> child);
+    // Removes every occurrence of the child; the child has no parent after.
+    void remove_widget(GX_WIDGET& child);
+    // With p none just forgets the parent; otherwise the old parent (if any)
+    // drops this widget first.
+    void set_parent_widget(GX_WIDGET* p);
+    const std::vector<std::shared_ptr<GX_WIDGET>>& widgets() const { return widgets_impl_; }
+    // Children that reported a change since this widget's last redraw (each
+    // once).
+    std::vector<GX_WIDGET*> changed_children() const;
+    int32_t absolute_x() const;
+    int32_t absolute_y() const;
+
+    // --- change protocol ---
+    // Marks this widget and, through child_changed, every ancestor; always
+    // climbs, even when the widget is marked already.
+    void set_changed();
+    void child_changed(GX_WIDGET& child);
+    void handle_resize() { set_changed(); }
+
+    // --- appearance ---
+    virtual void set_font(std::shared_ptr<GX_FONT> font);
+    void set_foreground_color(std::shared_ptr<GX_COLOR> color);
+    void set_background(std::shared_ptr<GX_BACKGROUND> background);
+    // none gives default_border.
+    void set_border(std::shared_ptr<GX_BORDER> border);
+    // Takes the delegate and lets it prepare this widget.
+    void set_delegate(std::shared_ptr<GX_WIDGET_DELEGATE> delegate);
+
+    // --- size ---
+    // The fixed optimal size, or the delegate's while it is -1 (0 without
+    // delegate).
+    int32_t optimal_width();
+    int32_t optimal_height();
+    // A negative value unsets (-1).
+    void set_optimal_size(int32_t w, int32_t h);
+    void resize_to_optimal_size();
+    int32_t inner_width() const { return width() - (border_->left() + border_->right()); }
+    int32_t inner_height() const { return height() - (border_->top() + border_->bottom()); }
+
+    void enable() override;
+    void disable() override;
+
+    // --- per-frame work ---
+    // Calls update on every child (hidden ones too), in list order.
+    virtual void update();
+    // update (top-level only), prepare_drawing, redraw when changed, draw.
+    // Without a surface nothing is drawn and the widget stays changed.
+    void refresh() override;
+    // Renders into the surface: background, body, visible children, border.
+    void redraw() override;
+    // Blits the surface into the parent's surface, or to the screen.
+    void draw() override;
+
+    // --- mouse forwarding ---
+    void handle_mouse_button_down(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) override;
+    void handle_mouse_button_up(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) override;
+    void handle_mouse_clicked(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) override;
+    void handle_mouse_moved(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) override;
+    void handle_mouse_dragged(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) override;
+    void handle_mouse_drag_start(const std::shared_ptr<GX_MOUSE_EVENT>& event) override;
+    void handle_mouse_drag_stop(const std::shared_ptr<GX_MOUSE_EVENT>& event) override;
+    void handle_mouse_wheel_up() override;
+    void handle_mouse_wheel_down() override;
+    void handle_mouse_entered() override;
+    void handle_mouse_exited() override;
+    // Moves mouse_focus to the topmost visible child strictly containing
+    // (x, y) (relative to this widget), publishing the old child's
+    // mouse_exited_event and the new child's mouse_entered_event.
+    void update_mouse_focus(int32_t x, int32_t y);
+
+protected:
+    GX_WIDGET() = default;
+
+private:
+    // The child under the pointer with the event made relative to it, or
+    // nullptr (then the event is untouched).
+    GX_WIDGET* forward_target(GX_MOUSE_EVENT& event);
+
+    std::shared_ptr<GX_FONT> font_;
+    std::shared_ptr<GX_COLOR> foreground_color_;
+    std::shared_ptr<GX_BACKGROUND> background_;
+    std::shared_ptr<GX_BORDER> border_ = default_border();
+    std::shared_ptr<GX_WIDGET_DELEGATE> delegate_;
+    GX_GUARD<GX_WIDGET> mouse_focus_;
+    GX_GUARD<GX_WIDGET> parent_widget_;
+    std::vector<std::shared_ptr<GX_WIDGET>> widgets_impl_;
+    std::vector<GX_GUARD<GX_WIDGET>> changed_children_;
+    bool is_changed_ = false;
+    int32_t intern_optimal_width_ = -1;
+    int32_t intern_optimal_height_ = -1;
+};

@@ -1,0 +1,397 @@
+// Widget base: creation, trees, the change protocol and incremental
+// rendering, sizes, and mouse forwarding down the tree.
+#include "engine/widgets/gx_widget.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/widgets/widget_test_support.h"
+
+namespace {
+
+using namespace gx_widget_test;
+
+class WidgetTest : public widget_test {};
+
+TEST_F(WidgetTest, MakeWidgetPreparesTheKindsDelegateWithTheDefaultBorder) {
+    auto w = make_widget(30, 20);
+    EXPECT_EQ(w->counter().prepares, 1);
+    EXPECT_EQ(w->border(), GX_WIDGET::default_border());
+    EXPECT_EQ(w->intern_optimal_width(), -1);
+    EXPECT_FALSE(w->is_keyboard_sensitive());
+    EXPECT_EQ(w->inner_width(), 30);
+    w->set_border(std::make_shared<frame_border>(0xFFFFFF, 3));
+    EXPECT_EQ(w->inner_width(), 24);
+    EXPECT_EQ(w->inner_height(), 14);
+    w->set_border(nullptr);
+    EXPECT_EQ(w->border(), GX_WIDGET::default_border());
+}
+
+TEST_F(WidgetTest, QueuedNoticesMarkTheWidgetAndTheResizeComesWithANewSurface) {
+    struct { const char* name; void (*act)(GX_WIDGET&); } cases[] = {
+        {"move", [](GX_WIDGET& w) { w.set_position(2, 2); }},
+        {"resize", [](GX_WIDGET& w) { w.set_size(9, 9); }},
+        {"hide", [](GX_WIDGET& w) { w.hide(); }},
+        {"show", [](GX_WIDGET& w) { w.show(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = make_widget(30, 20);
+        w->refresh();
+        c.act(*w);
+        EXPECT_FALSE(w->is_changed());
+        component_event_queue().flush();
+        EXPECT_TRUE(w->is_changed());
+        EXPECT_EQ(w->surface()->width(), w->width());
+    }
+}
+
+TEST_F(WidgetTest, OptimalSizeFromTheDelegateWhileUnset) {
+    auto w = make_widget(5, 5);  // the delegate answers 40 x 30
+    struct { int32_t set_w, set_h, want_w, want_h; } cases[] = {
+        {-1, -1, 40, 30}, {-5, 20, 40, 20}, {0, 7, 0, 7}, {12, -2, 12, 30},
+    };
+    for (const auto& c : cases) {
+        w->set_optimal_size(c.set_w, c.set_h);
+        EXPECT_EQ(w->optimal_width(), c.want_w) << c.set_w;
+        EXPECT_EQ(w->optimal_height(), c.want_h) << c.set_h;
+    }
+    w->set_optimal_size(-1, -1);
+    w->resize_to_optimal_size();
+    EXPECT_EQ(w->width(), 40);
+    EXPECT_EQ(w->height(), 30);
+    EXPECT_TRUE(w->is_changed());
+    w->set_delegate(nullptr);
+    EXPECT_EQ(w->optimal_width(), 0);
+    EXPECT_EQ(w->optimal_height(), 0);
+}
+
+TEST_F(WidgetTest, RedrawPaintsBackgroundBodyChildrenThenBorder) {
+    log_type log;
+    auto parent = make_widget(30, 20, "parent");
+    auto child = make_widget(5, 5, "child");
+    parent->counter().log = &log;
+    child->counter().log = &log;
+    parent->set_background(std::make_shared<fill_background>(0x102030, &log));
+    parent->set_border(std::make_shared<frame_border>(0xFFFFFF, 1, &log));
+    parent->add_widget(child);
+    parent->refresh();
+    EXPECT_EQ(log, (log_type{"background", "body parent", "body child", "border"}));
+}
+
+TEST_F(WidgetTest, DefaultBorderIsNotDrawn) {
+    auto w = make_widget(6, 6);
+    w->set_background(std::make_shared<fill_background>(0x000000));
+    w->set_border(std::make_shared<frame_border>(0xFFFFFF, 1));
+    w->refresh();
+    EXPECT_EQ(rgb_at(*w->surface(), 0, 0), 0xFFFFFFu);
+    w->set_border(nullptr);
+    w->refresh();
+    EXPECT_EQ(rgb_at(*w->surface(), 0, 0), 0u);
+}
+
+TEST_F(WidgetTest, ChildrenAreBlittedAtTheirPlaceLaterOnTop) {
+    auto parent = make_widget(20, 10);
+    parent->set_background(std::make_shared<fill_background>(0x000000));
+    auto a = make_widget(4, 4);
+    a->set_background(std::make_shared<fill_background>(0xFF0000));
+    auto b = make_widget(4, 4);
+    b->set_background(std::make_shared<fill_background>(0x0000FF));
+    a->set_position(2, 3);
+    b->set_position(4, 3);
+    parent->add_widget(a);
+    parent->add_widget(b);
+    component_event_queue().flush();
+    parent->refresh();
+    GX_SURFACE& s = *parent->surface();
+    EXPECT_EQ(rgb_at(s, 1, 3), 0u);
+    EXPECT_EQ(rgb_at(s, 2, 3), 0xFF0000u);
+    EXPECT_EQ(rgb_at(s, 4, 3), 0x0000FFu);  // b over a
+    EXPECT_EQ(rgb_at(s, 7, 6), 0x0000FFu);
+    EXPECT_EQ(rgb_at(s, 8, 6), 0u);
+    EXPECT_EQ(rgb_at(s, 3, 7), 0u);
+}
+
+// parent -> (left -> leaf, right)
+struct tree {
+    std::shared_ptr<test_widget> parent = make_widget(60, 40, "parent");
+    std::shared_ptr<test_widget> left = make_widget(20, 20, "left");
+    std::shared_ptr<test_widget> right = make_widget(20, 20, "right");
+    std::shared_ptr<test_widget> leaf = make_widget(5, 5, "leaf");
+    tree() {
+        right->set_position(30, 0);
+        left->add_widget(leaf);
+        parent->add_widget(left);
+        parent->add_widget(right);
+        component_event_queue().flush();
+        parent->refresh();
+    }
+    std::vector<int> bodies() {
+        return {parent->counter().bodies, left->counter().bodies, right->counter().bodies, leaf->counter().bodies};
+    }
+};
+
+TEST_F(WidgetTest, UnchangedTreeRendersNothingAgain) {
+    tree t;
+    const auto before = t.bodies();
+    for (int i = 0; i < 3; ++i) t.parent->refresh();
+    EXPECT_EQ(t.bodies(), before);
+}
+
+TEST_F(WidgetTest, ChangeInALeafRendersItAndItsAncestorsOnly) {
+    tree t;
+    auto before = t.bodies();
+    t.leaf->set_changed();
+    EXPECT_TRUE(t.left->is_changed());
+    EXPECT_TRUE(t.parent->is_changed());
+    EXPECT_FALSE(t.right->is_changed());
+    EXPECT_EQ(t.left->changed_children(), (std::vector<GX_WIDGET*>{t.leaf.get()}));
+    t.parent->refresh();
+    auto after = t.bodies();
+    EXPECT_EQ(after[0], before[0] + 1);
+    EXPECT_EQ(after[1], before[1] + 1);
+    EXPECT_EQ(after[2], before[2]);
+    EXPECT_EQ(after[3], before[3] + 1);
+    EXPECT_TRUE(t.left->changed_children().empty());
+    EXPECT_FALSE(t.leaf->is_changed());
+}
+
+TEST_F(WidgetTest, ChangeDuringRedrawLeavesTheTreeChangedForTheNextFrame) {
+    tree t;
+    struct self_marking : counting_delegate {
+        void draw_body(GX_WIDGET& w) override {
+            counting_delegate::draw_body(w);
+            w.set_changed();
+        }
+    };
+    t.leaf->set_delegate(std::make_shared<self_marking>());
+    t.parent->refresh();
+    EXPECT_TRUE(t.leaf->is_changed());
+    EXPECT_TRUE(t.parent->is_changed());
+}
+
+TEST_F(WidgetTest, HiddenChildIsUpdatedButNotRenderedAndReappearsWhenShown) {
+    tree t;
+    t.right->set_background(std::make_shared<fill_background>(0x00FF00));
+    t.right->hide();
+    component_event_queue().flush();
+    const int bodies = t.right->counter().bodies;
+    t.parent->set_background(std::make_shared<fill_background>(0x000000));
+    t.parent->refresh();
+    EXPECT_EQ(t.right->counter().bodies, bodies);
+    EXPECT_EQ(t.right->updates, 2);  // once per refresh of the top-level widget
+    EXPECT_EQ(t.leaf->updates, 2);
+    EXPECT_EQ(rgb_at(*t.parent->surface(), 35, 5), 0u);
+    t.right->show();
+    component_event_queue().flush();
+    t.parent->refresh();
+    EXPECT_EQ(rgb_at(*t.parent->surface(), 35, 5), 0x00FF00u);
+}
+
+TEST_F(WidgetTest, WidgetWithoutSurfaceDrawsNothingAndStaysChanged) {
+    auto parent = make_widget(20, 20);
+    auto bare = std::make_shared<test_widget>("bare");
+    bare->make_widget();  // no size, no surface yet
+    parent->add_widget(bare);
+    bare->set_changed();
+    parent->refresh();
+    EXPECT_TRUE(bare->is_changed());
+    EXPECT_EQ(bare->counter().bodies, 0);
+    bare->set_size(3, 3);
+    component_event_queue().flush();
+    parent->refresh();
+    EXPECT_EQ(bare->counter().bodies, 1);
+}
+
+TEST_F(WidgetTest, TopLevelWidgetIsBlittedToTheScreenEveryFrame) {
+    auto w = make_widget(4, 4);
+    w->set_background(std::make_shared<fill_background>(0xABCDEF));
+    w->set_position(10, 10);
+    component_event_queue().flush();
+    w->refresh();
+    screen().fill(GX_COLOR(0, 0, 0));
+    w->refresh();  // unchanged: no render, but the blit
+    EXPECT_EQ(rgb_at(screen(), 10, 10), 0xABCDEFu);
+    EXPECT_EQ(rgb_at(screen(), 14, 10), 0u);
+    EXPECT_EQ(w->counter().bodies, 1);
+}
+
+TEST_F(WidgetTest, AddingMovesAChildBetweenParents) {
+    auto first = make_widget(20, 20);
+    auto second = make_widget(20, 20);
+    auto child = make_widget(5, 5);
+    first->add_widget(child);
+    second->add_widget(child);
+    EXPECT_TRUE(first->widgets().empty());
+    ASSERT_EQ(second->widgets().size(), 1u);
+    EXPECT_EQ(child->parent_widget(), second.get());
+}
+
+TEST_F(WidgetTest, ReaddingAChildToItsParentPutsItOnTopOnce) {
+    auto parent = make_widget(20, 20);
+    auto a = make_widget(5, 5);
+    auto b = make_widget(5, 5);
+    parent->add_widget(a);
+    parent->add_widget(b);
+    parent->add_widget(a);
+    ASSERT_EQ(parent->widgets().size(), 2u);
+    EXPECT_EQ(parent->widgets()[0], b);
+    EXPECT_EQ(parent->widgets()[1], a);
+    EXPECT_EQ(a->parent_widget(), parent.get());
+}
+
+TEST_F(WidgetTest, RemovingDropsTheChildAndItsParent) {
+    auto parent = make_widget(20, 20);
+    auto child = make_widget(5, 5);
+    parent->add_widget(child);
+    parent->refresh();
+    parent->remove_widget(*child);
+    EXPECT_TRUE(parent->widgets().empty());
+    EXPECT_EQ(child->parent_widget(), nullptr);
+    EXPECT_TRUE(parent->is_changed());
+    // The removed child is its own top-level widget now.
+    child->set_changed();
+    EXPECT_FALSE(parent->changed_children().size());
+}
+
+TEST_F(WidgetTest, RemovingTheLastOwnerIsSafe) {
+    auto parent = make_widget(20, 20);
+    GX_WIDGET* raw = nullptr;
+    {
+        auto child = make_widget(5, 5);
+        raw = child.get();
+        parent->add_widget(child);
+    }
+    parent->remove_widget(*raw);
+    EXPECT_TRUE(parent->widgets().empty());
+}
+
+TEST_F(WidgetTest, AbsolutePositionAddsTheParents) {
+    tree t;
+    t.parent->set_position(100, 50);
+    t.left->set_position(7, 8);
+    t.leaf->set_position(2, 3);
+    EXPECT_EQ(t.leaf->absolute_x(), 109);
+    EXPECT_EQ(t.leaf->absolute_y(), 61);
+    t.left->remove_widget(*t.leaf);
+    EXPECT_EQ(t.leaf->absolute_x(), 2);
+}
+
+TEST_F(WidgetTest, EnableAndDisableMarkTheWidget) {
+    auto w = make_widget(5, 5);
+    w->refresh();
+    w->disable();
+    EXPECT_TRUE(w->is_changed());
+    w->refresh();
+    w->enable();
+    EXPECT_TRUE(w->is_changed());
+}
+
+// --- mouse forwarding ---
+
+// root (0,0 100x80) -> panel (10,10 60x50) -> button (5,5 20x10)
+struct nested {
+    std::shared_ptr<test_widget> root = make_widget(100, 80, "root");
+    std::shared_ptr<test_widget> panel = make_widget(60, 50, "panel");
+    std::shared_ptr<test_widget> button = make_widget(20, 10, "button");
+    log_type log;
+    nested() {
+        panel->set_position(10, 10);
+        button->set_position(5, 5);
+        panel->add_widget(button);
+        root->add_widget(panel);
+        component_event_queue().flush();
+        for (test_widget* w : {root.get(), panel.get(), button.get()}) {
+            const std::string n = w->name;
+            w->mouse_button_down_event.subscribe([this, n](const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& e, GX_WIDGET* from) {
+                log.push_back(n + " down " + std::to_string(e->x()) + "," + std::to_string(e->y()) + " by " +
+                              counting_delegate::name_of(*from));
+            });
+            w->mouse_moved_event.subscribe([this, n](auto& e, GX_WIDGET*) {
+                log.push_back(n + " moved " + std::to_string(e->x()) + "," + std::to_string(e->y()));
+            });
+            w->mouse_dragged_event.subscribe([this, n](auto& e, GX_WIDGET*) {
+                log.push_back(n + " dragged " + std::to_string(e->x()) + "," + std::to_string(e->y()));
+            });
+            w->mouse_entered_event.subscribe([this, n](GX_WIDGET* from) {
+                log.push_back(n + " entered by " + counting_delegate::name_of(*from));
+            });
+            w->mouse_exited_event.subscribe([this, n](GX_WIDGET* from) {
+                log.push_back(n + " exited by " + counting_delegate::name_of(*from));
+            });
+            w->mouse_wheel_up_event.subscribe([this, n](GX_WIDGET*) { log.push_back(n + " wheel up"); });
+        }
+    }
+    // Hands a motion to the root at root-relative (x, y), as the scene does.
+    void move(int x, int y) { root->handle_mouse_moved(motion_event(x, y)); }
+};
+
+TEST_F(WidgetTest, MotionEntersChildrenOneLevelPerMotionAndIsPublishedByTheDeepest) {
+    nested n;
+    n.move(20, 20);
+    EXPECT_EQ(n.log, (log_type{"panel entered by panel", "button entered by button", "button moved 5,5"}));
+    EXPECT_EQ(mouse_focus().current_focus(), n.button.get());
+    n.log.clear();
+    n.move(50, 40);
+    EXPECT_EQ(n.log, (log_type{"button exited by button", "panel moved 40,30"}));
+    n.log.clear();
+    n.move(90, 70);
+    EXPECT_EQ(n.log, (log_type{"panel exited by panel", "root moved 90,70"}));
+}
+
+TEST_F(WidgetTest, PressGoesToTheDeepestChildRelativeToIt) {
+    nested n;
+    n.button->set_keyboard_sensitive(true);
+    n.move(20, 20);
+    n.log.clear();
+    auto e = button_event(true, 22, 21);
+    n.root->handle_mouse_button_down(e);
+    EXPECT_EQ(n.log, (log_type{"button down 7,6 by button"}));
+    EXPECT_EQ(keyboard_focus().new_focus(), n.button.get());
+}
+
+TEST_F(WidgetTest, ArgumentlessNoticesFollowTheChain) {
+    nested n;
+    n.move(20, 20);
+    n.log.clear();
+    n.root->handle_mouse_wheel_up();
+    n.move(50, 40);
+    n.log.clear();
+    n.root->handle_mouse_wheel_up();
+    EXPECT_EQ(n.log, (log_type{"panel wheel up"}));
+}
+
+TEST_F(WidgetTest, PointerHitsOnlyVisibleChildrenStrictlyInsideTheTopmost) {
+    auto root = make_widget(50, 50);
+    auto a = make_widget(20, 20, "a");
+    auto b = make_widget(20, 20, "b");
+    a->set_position(10, 10);
+    b->set_position(15, 15);
+    root->add_widget(a);
+    root->add_widget(b);
+    component_event_queue().flush();
+    struct { int x, y; GX_WIDGET* want; } cases[] = {
+        {12, 12, a.get()},   // only a
+        {20, 20, b.get()},   // both: the later one
+        {10, 12, nullptr},   // on a's left edge
+        {30, 12, nullptr},   // on a's right column x + width
+        {34, 34, b.get()},
+        {35, 34, nullptr},
+    };
+    for (const auto& c : cases) {
+        root->update_mouse_focus(c.x, c.y);
+        EXPECT_EQ(root->mouse_focus(), c.want) << c.x << "," << c.y;
+    }
+    b->hide();
+    root->update_mouse_focus(20, 20);
+    EXPECT_EQ(root->mouse_focus(), a.get());
+}
+
+TEST_F(WidgetTest, DragFollowsThePointerOutOfANestedChild) {
+    nested n;
+    n.move(20, 20);
+    n.log.clear();
+    n.root->handle_mouse_dragged(motion_event(50, 40));
+    EXPECT_EQ(n.log, (log_type{"button exited by button", "panel dragged 40,30"}));
+}
+
+}  // namespace
