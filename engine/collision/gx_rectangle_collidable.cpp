@@ -6,7 +6,9 @@
 #include "engine/collision/gx_collidable_composition.h"
 #include "engine/collision/gx_polygon_convex_collidable.h"
 #include "engine/core/gx_error_handler.h"
+#include "engine/graphics/gx_circle.h"
 #include "engine/graphics/gx_rectangle.h"
+#include "engine/graphics/gx_surface.h"
 
 GX_RECTANGLE_COLLIDABLE::GX_RECTANGLE_COLLIDABLE() : GX_COLLIDABLE(GX_SHAPE_KIND::rectangle) {
     make_collidable();
@@ -110,4 +112,29 @@ std::unique_ptr<GX_POLYGON_CONVEX_COLLIDABLE> GX_RECTANGLE_COLLIDABLE::to_polygo
     const auto corners = vertices();
     return std::make_unique<GX_POLYGON_CONVEX_COLLIDABLE>(*center_,
                                                           std::vector<GX_VECTOR_2D>(corners.begin(), corners.end()));
+}
+
+void GX_RECTANGLE_COLLIDABLE::draw(GX_SURFACE& surface) {
+    if (!color()) return;
+    const double zoom = zoom_factor();
+    const GX_VECTOR_2D c = center_->minus(clipping()).times(zoom);
+    const GX_VECTOR_2D h = GX_VECTOR_2D(half_width_, half_height_).times(zoom);
+    GX_RECTANGLE box(gx_new_vector_2d(c.minus(h)), gx_new_vector_2d(c.plus(h)));
+    if (filled()) {
+        box.set_fill_color(color());
+    } else {
+        // Outline only: a new rectangle figure would also fill itself white.
+        box.set_filled(false);
+        box.set_line_color(color());
+        box.set_line_width(1.0);
+    }
+    box.draw(surface);
+    // Without a colour there is nothing to draw the circumcircle with.
+    if (draw_circumcircle() && draw_circumcircle_color()) {
+        GX_CIRCLE circle(gx_new_vector_2d(c), radius_ * zoom);
+        circle.set_filled(false);
+        circle.set_line_width(1.0);
+        circle.set_line_color(draw_circumcircle_color());
+        circle.draw(surface);
+    }
 }

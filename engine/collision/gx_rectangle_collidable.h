@@ -48,6 +48,12 @@ public:
 
     void update_radius();
 
+    // Draws the box (filled with color, or outlined in it with width 1) and,
+    // when draw_circumcircle is set and it has a colour, the circumcircle,
+    // both shifted by clipping and scaled by zoom_factor. A game object that
+    // is also a drawable draws its picture here instead.
+    virtual void draw(GX_SURFACE& surface);
+
 protected:
     GX_RECTANGLE_COLLIDABLE();  // a zero box at the origin, to be made later
 
