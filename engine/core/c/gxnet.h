@@ -1,0 +1,98 @@
+/* gxnet.h: the engine's background network layer (C linkage, over SDL_net).
+ *
+ * One network thread watches every open socket through an SDL_net socket set,
+ * accepts connections, buffers TCP bytes (1024 per connection) and queues UDP
+ * datagrams (256 per socket), and reports to the main thread only by posting
+ * SDL user events (type SDL_USEREVENT) through the event-queue kit's push.
+ * Connecting by name, resolving and resolve-and-send run on short-lived
+ * threads of their own and report the same way.
+ *
+ * Ownership: sockets are known to callers only by their socket id (0..1023).
+ * Address records handed to the asynchronous calls stay owned by the caller
+ * and must live until the request's notices have arrived. A packet returned
+ * by gxnet_udp_read belongs to the caller, who gives it back with
+ * gxnet_udp_free_packet. The caller initialises SDL_net and the event-queue
+ * kit before gxnet_init; gxnet_quit must run on the main thread (it drains
+ * the kit's queue).
+ *
+ * Notice codes (SDL user event `code`, `data1`, `data2`):
+ *   0 error (socket id, error text)      1 accepted (new id, listener port)
+ *   2 TCP data (id, -1)                  3 TCP closed (id, -1)
+ *   4 connected (new id, address record) 5 connect failed (3050/3051, record)
+ *   6 UDP data (id, -1)                  7 UDP send failed (id, 3050/3052)
+ *   8 request finished (transaction id, -1)
+ */
+#ifndef GXNET_H
+#define GXNET_H
+
+#include <SDL.h>
+#include <SDL_net.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum {
+    GXNET_MAX_SOCKETS = 1024,
+    GXNET_TCP_BUFFER_SIZE = 1024,
+    GXNET_UDP_QUEUE_SIZE = 256,
+    GXNET_WAIT_MS = 10
+};
+
+/* Notice codes. */
+enum {
+    GXNET_EVENT_ERROR = 0,
+    GXNET_EVENT_TCP_ACCEPT = 1,
+    GXNET_EVENT_TCP_RECEIVE = 2,
+    GXNET_EVENT_TCP_CLOSE = 3,
+    GXNET_EVENT_TCP_CONNECT = 4,
+    GXNET_EVENT_TCP_CONNECT_FAILED = 5,
+    GXNET_EVENT_UDP_RECEIVE = 6,
+    GXNET_EVENT_UDP_SEND_FAILED = 7,
+    GXNET_EVENT_RESOLVE_FINISHED = 8
+};
+
+/* Engine error codes carried by notices 5 and 7. */
+enum {
+    GXNET_ERROR_NOT_RESOLVED = 3050,
+    GXNET_ERROR_NOT_CONNECTED = 3051,
+    GXNET_ERROR_UDP_NOT_SENT = 3052
+};
+
+int gxnet_init(void);
+void gxnet_quit(void);
+
+int gxnet_tcp_listen(Uint16 port);
+int gxnet_tcp_listen_on_address(IPaddress* address);
+int gxnet_tcp_connect(const char* host, Uint16 port);
+int gxnet_tcp_connect_to_address(IPaddress* address);
+void gxnet_tcp_connect_async(const char* host, Uint16 port, IPaddress* address, int transaction_id);
+void gxnet_tcp_connect_to_address_async(IPaddress* address);
+int gxnet_tcp_send(int socket_id, const void* data, int length);
+int gxnet_tcp_read(int socket_id, void* buffer, int size);
+void gxnet_tcp_close(int socket_id);
+IPaddress* gxnet_tcp_peer_address(int socket_id);
+
+int gxnet_udp_open(Uint16 port, int packet_size);
+int gxnet_udp_send(int socket_id, IPaddress* address, const void* data, int length);
+void gxnet_udp_resolve_and_send_async(int socket_id, const char* host, Uint16 port, const void* data,
+                                      int length, IPaddress* address, int transaction_id);
+UDPpacket* gxnet_udp_read(int socket_id);
+void gxnet_udp_close(int socket_id);
+void gxnet_udp_free_packet(UDPpacket* packet);
+
+int gxnet_resolve_host(IPaddress* address, const char* host, Uint16 port);
+void gxnet_resolve_host_async(IPaddress* address, const char* host, Uint16 port, int transaction_id);
+
+const char* gxnet_error_text(void);
+
+int gxnet_event_code(const SDL_Event* event);
+int gxnet_event_socket(const SDL_Event* event);
+int gxnet_event_data(const SDL_Event* event);
+const char* gxnet_event_error(const SDL_Event* event);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
