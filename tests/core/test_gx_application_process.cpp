@@ -153,40 +153,59 @@ private:
     std::string display_;
 };
 
+struct window_case {
+    const char* name;
+    std::vector<std::string> arguments;  // width, height, bpp, caption [, opengl]
+    std::string expected_output;
+};
+
 TEST(ApplicationProcess, OpensARealWindowAndEndsWhenTheWindowManagerClosesIt) {
     gx_test::scoped_work_dir dir;
     xvfb_server x;
     if (x.display().empty()) GTEST_SKIP() << "no Xvfb server could be started";
     const std::string display = "DISPLAY=" + x.display();
-    const child probe = start({program_path("gx_window_probe"), "1024", "900", "32", "Tolvenar"},
-                              {display, "SDL_VIDEODRIVER=x11"}, "out.txt", "err.txt");
+    // In the sanitizer build: libX11 keeps a few strings of the GL set-up to
+    // the end of the process; that is the library's, not the engine's.
+    gx_test::write_file("lsan.supp", "leak:libX11.so\n");
+    const std::string lsan = "LSAN_OPTIONS=suppressions=" + dir.path() + "/lsan.supp";
+    const window_case cases[] = {
+        {"the game's window", {"1024", "900", "32", "Tolvenar"}, "screen 1024 900 32\n"},
+        {"an OpenGL window", {"640", "480", "32", "GL probe", "opengl"}, "screen 640 480 32 opengl\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string& caption = c.arguments[3];
+        std::vector<std::string> argv = {program_path("gx_window_probe")};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const child probe = start(argv, {display, "SDL_VIDEODRIVER=x11", lsan}, "out.txt", "err.txt");
 
-    // Wait for the window with that caption.
-    std::string info;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < until) {
-        info = capture("xwininfo -display " + x.display() + " -name Tolvenar 2>/dev/null");
-        if (info.find("Window id:") != std::string::npos) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Wait for the window with that caption.
+        std::string info;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < until) {
+            info = capture("xwininfo -display " + x.display() + " -name '" + caption + "' 2>/dev/null");
+            if (info.find("Window id:") != std::string::npos) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        const std::string id = word_after(info, "Window id: ");
+        if (id.empty()) stop(probe);
+        ASSERT_FALSE(id.empty()) << info << gx_test::read_file("err.txt");
+        EXPECT_EQ(word_after(info, "Width: "), c.arguments[0]);
+        EXPECT_EQ(word_after(info, "Height: "), c.arguments[1]);
+        EXPECT_EQ(capture("xprop -display " + x.display() + " -id " + id + " WM_NAME"),
+                  "WM_NAME(STRING) = \"" + caption + "\"\n");
+
+        // The program is still running; the close request ends it cleanly.
+        EXPECT_EQ(wait_for(probe, std::chrono::milliseconds(200)), -1);
+        const child close_request =
+            start({program_path("gx_x11_close"), id}, {display}, "close.out", "close.err");
+        EXPECT_EQ(wait_for(close_request, std::chrono::seconds(10)), 0) << gx_test::read_file("close.err");
+        const int status = wait_for(probe, std::chrono::seconds(10));
+        if (status == -1) stop(probe);
+        EXPECT_EQ(status, 0) << gx_test::read_file("err.txt");
+        EXPECT_EQ(gx_test::read_file("out.txt"), c.expected_output);
+        EXPECT_EQ(gx_test::read_file("error.txt"), "");
     }
-    const std::string id = word_after(info, "Window id: ");
-    if (id.empty()) stop(probe);
-    ASSERT_FALSE(id.empty()) << info << gx_test::read_file("err.txt");
-    EXPECT_EQ(word_after(info, "Width: "), "1024");
-    EXPECT_EQ(word_after(info, "Height: "), "900");
-    EXPECT_EQ(capture("xprop -display " + x.display() + " -id " + id + " WM_NAME"),
-              "WM_NAME(STRING) = \"Tolvenar\"\n");
-
-    // The program is still running; the close request ends it cleanly.
-    EXPECT_EQ(wait_for(probe, std::chrono::milliseconds(200)), -1);
-    const child close_request = start({program_path("gx_x11_close"), id}, {display}, "close.out",
-                                      "close.err");
-    EXPECT_EQ(wait_for(close_request, std::chrono::seconds(10)), 0) << gx_test::read_file("close.err");
-    const int status = wait_for(probe, std::chrono::seconds(10));
-    if (status == -1) stop(probe);
-    EXPECT_EQ(status, 0) << gx_test::read_file("err.txt");
-    EXPECT_EQ(gx_test::read_file("out.txt"), "screen 1024 900 32\n");
-    EXPECT_FALSE(gx_test::read_file("error.txt").find("Error") != std::string::npos);
 }
 
 }  // namespace

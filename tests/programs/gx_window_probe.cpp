@@ -1,8 +1,9 @@
 // gx_window_probe: a minimal program on the engine, for the tests that need a
 // whole process: it opens a window the way a game's root class does, runs one
 // scene that clears and flips the screen until the window is closed, and ends.
-// Usage: gx_window_probe WIDTH HEIGHT BPP CAPTION
-// After the screen is up it prints "screen W H BPP" (the mode SDL set).
+// Usage: gx_window_probe WIDTH HEIGHT BPP CAPTION [opengl]
+// After the screen is up it prints "screen W H BPP" (the mode SDL set), and
+// " opengl" when the screen is an OpenGL screen.
 // An engine error ends it with status 1.
 #include <cstdio>
 #include <cstdlib>
@@ -28,19 +29,20 @@ public:
 
 class probe_application : public GX_APPLICATION {
 public:
-    probe_application(int32_t width, int32_t height, int32_t bpp, const std::string& caption) {
+    probe_application(int32_t width, int32_t height, int32_t bpp, const std::string& caption, bool opengl) {
         set_application_id("gx_window_probe");
         set_window_width(width);
         set_window_height(height);
         set_screen_resolution(bpp);
-        set_opengl_enabled(false);
+        set_opengl_enabled(opengl);
         GX_VIDEO_SUBSYSTEM& video = video_subsystem();
         video.set_fullscreen(false);
         video.set_hardware_surface(false);
         video.set_software_surface(true);
         video.enable();
         initialize_screen();
-        std::printf("screen %d %d %d\n", window_width(), window_height(), screen_resolution());
+        std::printf("screen %d %d %d%s\n", window_width(), window_height(), screen_resolution(),
+                    screen()->is_opengl_enabled() ? " opengl" : "");
         std::fflush(stdout);
         set_window_title(caption);
         video.show_cursor();
@@ -55,9 +57,11 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: gx_window_probe WIDTH HEIGHT BPP CAPTION\n");
+    const bool opengl = argc == 6 && std::string(argv[5]) == "opengl";
+    if (argc != 5 && !opengl) {
+        std::fprintf(stderr, "usage: gx_window_probe WIDTH HEIGHT BPP CAPTION [opengl]\n");
         return 2;
     }
-    return gx_run_main([&] { probe_application(std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3]), argv[4]); });
+    return gx_run_main(
+        [&] { probe_application(std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3]), argv[4], opengl); });
 }
