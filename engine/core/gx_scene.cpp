@@ -3,13 +3,7 @@
 #include "engine/core/gx_time.h"
 #include "engine/graphics/gx_video_surface.h"
 
-// The frame counter comes with the fonts; until its header exists a scene
-// asked to show one runs without it. (Touch this file when the header
-// appears, so that the build sees it.)
-#if __has_include("engine/core/gx_frame_counter.h")
 #include "engine/core/gx_frame_counter.h"
-#define GX_SCENE_HAS_FRAME_COUNTER 1
-#endif
 
 GX_SCENE::GX_SCENE() { is_make_scene_called_ = true; }
 
@@ -24,9 +18,7 @@ void GX_SCENE::set_next_scene_and_start(scene_factory factory) {
 
 void GX_SCENE::run(std::shared_ptr<GX_VIDEO_SURFACE> screen) {
     if (is_frame_counter_displayed_) {
-#ifdef GX_SCENE_HAS_FRAME_COUNTER
         frame_counter_ = std::make_shared<GX_FRAME_COUNTER>();
-#endif
     }
     screen_ = std::move(screen);
     // The order of subscription is the order in which one channel's handlers

@@ -1,0 +1,209 @@
+// TrueType fonts: SDL_ttf initialised once per process (and a failure kept),
+// opening errors naming the file as given, measuring, drawing blended in the
+// target's drawing colour through its zoom, texts SDL_ttf renders nothing
+// for, and disposal.
+#include "engine/graphics/gx_ttf_font.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "engine/graphics/gx_rectangle.h"
+#include "font_test_support.h"
+#include "graphics_test_support.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using namespace gx_graphics_test;
+using namespace gx_font_test;
+
+std::string vera_path() { return gx_test::binary_dir() + "/resource/font/ttf/bitstream/Vera.ttf"; }
+
+struct rgb_value {
+    int r, g, b;
+};
+rgb_value rgb_at(GX_SURFACE& s, int x, int y) {
+    Uint8 r, g, b;
+    SDL_GetRGB(read_pixel(s, x, y), s.item()->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+// The smallest box holding every pixel that is not black: x0, y0, x1, y1
+// (x1, y1 exclusive); all 0 when there is none.
+struct box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+box ink_box(GX_SURFACE& s) {
+    box b{s.width(), s.height(), 0, 0};
+    bool any = false;
+    for (int y = 0; y < s.height(); ++y) {
+        for (int x = 0; x < s.width(); ++x) {
+            const rgb_value v = rgb_at(s, x, y);
+            if (v.r + v.g + v.b == 0) continue;
+            any = true;
+            b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
+        }
+    }
+    return any ? b : box{};
+}
+
+class TtfLibrary : public ::testing::Test {};
+
+TEST_F(TtfLibrary, InitialisesOnceAndKeepsAFailure) {
+    gx_test::scoped_work_dir dir;
+    int calls = 0;
+    GX_TTF_LIBRARY working([&] { return ++calls, 0; });
+    for (int i = 0; i < 3; ++i) working.initialize_ttf();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(working.is_ttf_initialized());
+
+    calls = 0;
+    GX_TTF_LIBRARY failing([&] { return ++calls, -1; });
+    const auto [code, message] = error_of([&] { failing.initialize_ttf(); });
+    EXPECT_EQ(code, 6000);
+    EXPECT_EQ(message, "Failed to initialise TTF system");
+    EXPECT_THROW(failing.initialize_ttf(), GX_ERROR_EXCEPTION);
+    EXPECT_THROW(failing.initialize_ttf(), GX_ERROR_EXCEPTION);
+    EXPECT_EQ(calls, 1) << "the failure is raised again, not retried";
+    EXPECT_FALSE(failing.is_ttf_initialized());
+    const std::string log = gx_test::read_file("error.txt");
+    EXPECT_EQ(log.find("Error 6000"), log.rfind("Error 6000")) << "reported once: " << log;
+}
+
+TEST_F(TtfLibrary, TheProgramsFontsInitialiseSdlTtfOnce) {
+    ensure_video_mode();
+    GX_TTF_FONT a(vera_path(), 10);
+    GX_TTF_FONT b(vera_path(), 11);
+    EXPECT_TRUE(ttf_library().is_ttf_initialized());
+    EXPECT_EQ(TTF_WasInit(), 1);
+}
+
+class TtfFont : public graphics_test {};
+
+TEST_F(TtfFont, AFontThatCannotBeOpenedIsNamedExactlyAsGiven) {
+    gx_test::scoped_work_dir dir;
+    gx_test::write_file("words.ttf", "this is not a font\n");
+    std::filesystem::create_directory("folder.ttf");
+    for (const std::string name : {"missing.ttf", "./sub/../missing.ttf", "words.ttf", "folder.ttf", ""}) {
+        const auto [code, message] = error_of([&] { GX_TTF_FONT font(name, 12); });
+        EXPECT_EQ(code, 6001) << name;
+        EXPECT_EQ(message, "Failed to load TTF font file '" + name + "'");
+    }
+}
+
+TEST_F(TtfFont, MeasuresWithSdlTtfAndCharactersAsOneCharacterTexts) {
+    GX_TTF_FONT font(vera_path(), 20);
+    EXPECT_EQ(font.point_size(), 20);
+    for (const uint8_t c : {uint8_t{'W'}, uint8_t{'i'}, uint8_t{' '}, uint8_t{0xC9}}) {
+        const std::string one(1, static_cast<char>(c));
+        int w = 0, h = 0;
+        ASSERT_EQ(TTF_SizeText(font.font(), one.c_str(), &w, &h), 0);
+        EXPECT_EQ(font.char_width(c), w) << int{c};
+        EXPECT_EQ(font.char_width(c), font.string_width(one));
+        EXPECT_EQ(font.char_height(c), h);
+        EXPECT_EQ(font.char_height(c), font.string_height(one));
+    }
+    EXPECT_GT(font.char_width('W'), font.char_width('i'));
+    EXPECT_EQ(font.string_width(""), 0);
+    EXPECT_GT(font.string_width("WW"), font.string_width("W"));
+    GX_TTF_FONT bigger(vera_path(), 40);
+    EXPECT_GT(bigger.string_height("W"), font.string_height("W"));
+}
+
+TEST_F(TtfFont, TextIsDrawnBlendedInTheSurfacesDrawingColourAtItsNaturalSize) {
+    GX_TTF_FONT font(vera_path(), 16);
+    const std::string text = "Hello";
+    const int w = font.string_width(text);
+    const int h = font.string_height(text);
+    struct colour_case {
+        int r, g, b;
+    };
+    for (const auto& c : {colour_case{255, 0, 0}, colour_case{0, 255, 0}, colour_case{40, 80, 255}}) {
+        SCOPED_TRACE(std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
+        GX_SURFACE target(new_rgb(100, 40));
+        target.set_drawing_color(std::make_shared<GX_COLOR>(c.r, c.g, c.b));
+        font.draw_string(text, target, 10, 5);
+        const box ink = ink_box(target);
+        EXPECT_GE(ink.x0, 10);
+        EXPECT_GE(ink.y0, 5);
+        EXPECT_LE(ink.x1, 10 + w);
+        EXPECT_LE(ink.y1, 5 + h);
+        EXPECT_GT(ink.x1 - ink.x0, w / 2);
+        // Every pixel is the colour scaled by its coverage: the full colour
+        // where the glyph covers it, fainter at the anti-aliased edges.
+        bool full = false;
+        bool partial = false;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                const rgb_value v = rgb_at(target, x, y);
+                if (v.r + v.g + v.b == 0) continue;
+                const double k = static_cast<double>(std::max({v.r, v.g, v.b})) / std::max({c.r, c.g, c.b});
+                EXPECT_NEAR(v.r, c.r * k, 3) << x << "," << y;
+                EXPECT_NEAR(v.g, c.g * k, 3) << x << "," << y;
+                EXPECT_NEAR(v.b, c.b * k, 3) << x << "," << y;
+                full = full || k > 0.99;
+                partial = partial || k < 0.9;
+            }
+        }
+        EXPECT_TRUE(full);
+        EXPECT_TRUE(partial) << "anti-aliased edges";
+    }
+}
+
+TEST_F(TtfFont, DrawCharDrawsTheGlyphOfItsCode) {
+    GX_TTF_FONT font(vera_path(), 16);
+    GX_SURFACE glyph(new_rgb(40, 30));
+    font.draw_char('H', glyph, 3, 4);
+    const box ink = ink_box(glyph);
+    EXPECT_GE(ink.x0, 3);
+    EXPECT_GE(ink.y0, 4);
+    EXPECT_LE(ink.x1, 3 + font.char_width('H'));
+    EXPECT_LE(ink.y1, 4 + font.char_height('H'));
+    // An 'H': two upright strokes with a gap between them at the top.
+    const int row = ink.y0 + 2;
+    EXPECT_GT(std::max(rgb_at(glyph, ink.x0, row).r, rgb_at(glyph, ink.x0 + 1, row).r), 200)
+        << pixel_map(glyph, 0, 0, 40, 30);
+    EXPECT_GT(std::max(rgb_at(glyph, ink.x1 - 1, row).r, rgb_at(glyph, ink.x1 - 2, row).r), 200);
+    EXPECT_EQ(rgb_at(glyph, (ink.x0 + ink.x1) / 2, row).r, 0);
+}
+
+TEST_F(TtfFont, TextFollowsTheTargetsZoom) {
+    GX_TTF_FONT font(vera_path(), 12);
+    GX_SURFACE plain(new_rgb(120, 60));
+    GX_SURFACE zoomed(new_rgb(120, 60));
+    zoomed.fit_visible_area(GX_RECTANGLE(0, 0, 60, 30));
+    font.draw_string("Zoom", plain, 2, 3);
+    font.draw_string("Zoom", zoomed, 2, 3);
+    const box a = ink_box(plain);
+    const box b = ink_box(zoomed);
+    EXPECT_NEAR(b.x0, 2 * a.x0, 2);
+    EXPECT_NEAR(b.x1 - b.x0, 2 * (a.x1 - a.x0), 3);
+    EXPECT_NEAR(b.y1 - b.y0, 2 * (a.y1 - a.y0), 3);
+}
+
+TEST_F(TtfFont, TextsRenderedAsNoSurfaceDrawNothing) {
+    GX_TTF_FONT font(vera_path(), 12);
+    GX_SURFACE target(new_rgb(40, 20));
+    font.draw_string("", target, 0, 0);
+    EXPECT_EQ(lit_count(target, 0, 0, 40, 20), 0);
+}
+
+TEST_F(TtfFont, DisposeClosesTheHandleOnce) {
+    GX_TTF_FONT font(vera_path(), 12);
+    ASSERT_NE(font.font(), nullptr);
+    font.dispose();
+    EXPECT_EQ(font.font(), nullptr);
+    font.dispose();
+    // A disposed font measures nothing and draws nothing.
+    EXPECT_EQ(font.string_width("abc"), 0);
+    EXPECT_EQ(font.char_height('a'), 0);
+    GX_SURFACE target(new_rgb(40, 20));
+    font.draw_string("abc", target, 0, 0);
+    font.draw_char('a', target, 0, 0);
+    EXPECT_EQ(lit_count(target, 0, 0, 40, 20), 0);
+}
+
+}  // namespace
