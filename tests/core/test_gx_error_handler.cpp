@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
+#include <cctype>
 
 #include "tests/support/test_support.h"
 
@@ -59,7 +59,22 @@ TEST(ErrorStamp, MillisecondsOnlyWhenNotZero) {
     EXPECT_EQ(GX_ERROR_HANDLER::time_stamp({812, 12, 31, 23, 59, 60, 999}), "812/12/31 23:59:59.999");
 }
 
-const std::regex stamp_line(R"(\d+/\d\d/\d\d \d\d:\d\d:\d\d(\.\d\d\d)? - )");
+// Length of the "YYYY/MM/DD hh:mm:ss[.mmm] - " stamp that starts a log entry,
+// 0 when the entry does not start with one.
+std::size_t stamp_length(const std::string& entry) {
+    auto fits = [&entry](const std::string& mask) {
+        if (entry.size() < mask.size()) return false;
+        for (std::size_t i = 0; i < mask.size(); ++i) {
+            const bool ok = mask[i] == '#' ? std::isdigit(static_cast<unsigned char>(entry[i])) != 0 : entry[i] == mask[i];
+            if (!ok) return false;
+        }
+        return true;
+    };
+    for (const std::string mask : {"####/##/## ##:##:## - ", "####/##/## ##:##:##.### - "}) {
+        if (fits(mask)) return mask.size();
+    }
+    return 0;
+}
 
 TEST(ErrorReport, ErrorWritesStderrAndLogThenThrows) {
     gx_test::scoped_work_dir dir;
@@ -77,10 +92,9 @@ TEST(ErrorReport, ErrorWritesStderrAndLogThenThrows) {
     EXPECT_EQ(handler.last_error_message(), "Could not set the video mode: No video device.");
 
     const std::string log = gx_test::read_file("error.txt");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(log, m, stamp_line));
-    EXPECT_EQ(m.position(0), 0);
-    EXPECT_EQ(log.substr(m.length(0)), "\nError 2083: Could not set the video mode: No video device.\n");
+    const std::size_t stamp = stamp_length(log);
+    ASSERT_GT(stamp, 0u) << log;
+    EXPECT_EQ(log.substr(stamp), "\nError 2083: Could not set the video mode: No video device.\n");
 }
 
 TEST(ErrorReport, WarningReportsAndGoesOn) {
@@ -92,9 +106,9 @@ TEST(ErrorReport, WarningReportsAndGoesOn) {
               "Warning 6500: Failed to enable unicode characters of keyboard events\n");
     EXPECT_EQ(handler.last_error_code(), 6500);
     const std::string log = gx_test::read_file("error.txt");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(log, m, stamp_line));
-    EXPECT_EQ(log.substr(m.length(0)), "Warning 6500: Failed to enable unicode characters of keyboard events\n");
+    const std::size_t stamp = stamp_length(log);
+    ASSERT_GT(stamp, 0u) << log;
+    EXPECT_EQ(log.substr(stamp), "Warning 6500: Failed to enable unicode characters of keyboard events\n");
     handler.clear_last_error();
     EXPECT_EQ(handler.last_error_code(), 0);
     EXPECT_EQ(handler.last_error_message(), "");

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 
 #include "tests/support/test_support.h"
 
@@ -35,7 +35,15 @@ TEST(Logger, LineFormatFollowsTheSwitches) {
     testing::internal::CaptureStdout();
     logger.warning("late");
     const std::string line = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d\d:\d\d:\d\d\.\d\d\d - warning: late)"))) << line;
+    const std::string shape = "##:##:##.### - warning: late";  // # stands for a digit
+    ASSERT_EQ(line.size(), shape.size()) << line;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        if (shape[i] == '#') {
+            EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(line[i]))) << line;
+        } else {
+            EXPECT_EQ(line[i], shape[i]) << line;
+        }
+    }
 }
 
 TEST(Logger, FileOutputAppendsAfterTheConsole) {
