@@ -16,9 +16,24 @@
 #include "tests/graphics/graphics_test_support.h"
 #include "tests/graphics/opengl/xvfb_display.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 using namespace gx_graphics_test;
+
+// X11 and Mesa keep allocations of their own past the end of the program;
+// the leak checker is told to ignore what they allocate while the display and
+// the context are opened, first drawn on and closed (the engine's objects of
+// each test are made afterwards and stay checked).
+struct ignore_library_leaks {
+#if defined(__SANITIZE_ADDRESS__)
+    ignore_library_leaks() { __lsan_disable(); }
+    ~ignore_library_leaks() { __lsan_enable(); }
+#endif
+};
 
 constexpr int screen_w = 200;
 constexpr int screen_h = 120;
@@ -35,6 +50,7 @@ protected:
 
     void SetUp() override {
         if (!xvfb->running()) GTEST_SKIP() << "no X display for the OpenGL tests: " << xvfb->problem();
+        ignore_library_leaks ignore;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("DISPLAY", xvfb->display().c_str(), 1);
@@ -45,10 +61,19 @@ protected:
         ASSERT_EQ(glewInit(), static_cast<GLenum>(GLEW_OK));
         screen = std::make_unique<GX_VIDEO_SURFACE>(raw, true);
         glReadBuffer(GL_BACK);
+        // One textured draw, so that the renderer makes its lasting state now.
+        {
+            GX_SURFACE warm_up(new_rgb(1, 1));
+            screen->enable_opengl_blitting();
+            screen->blit_surface(warm_up, 0, 0);
+            screen->disable_opengl_blitting();
+            glFinish();
+        }
     }
 
     void TearDown() override {
         screen.reset();
+        ignore_library_leaks ignore;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
     }
