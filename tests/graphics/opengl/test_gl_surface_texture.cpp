@@ -50,7 +50,7 @@ protected:
 
     void SetUp() override {
         if (!xvfb->running()) GTEST_SKIP() << "no X display for the OpenGL tests: " << xvfb->problem();
-        ignore_library_leaks ignore;
+        [[maybe_unused]] ignore_library_leaks ignore;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("DISPLAY", xvfb->display().c_str(), 1);
@@ -73,7 +73,7 @@ protected:
 
     void TearDown() override {
         screen.reset();
-        ignore_library_leaks ignore;
+        [[maybe_unused]] ignore_library_leaks ignore;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
     }
