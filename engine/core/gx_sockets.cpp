@@ -1,6 +1,7 @@
 #include "engine/core/gx_sockets.h"
 
 #include "engine/core/gx_error_handler.h"
+#include "engine/core/gx_socket_tcp.h"
 
 namespace {
 
@@ -12,6 +13,11 @@ bool is_valid_id(int32_t socket_id) { return socket_id >= 0 && socket_id < GX_SO
 
 }  // namespace
 
+GX_SOCKETS::GX_SOCKETS()
+    : accepted_socket_maker_([](int32_t socket_id) -> client_pointer {
+          return GX_TCP_CLIENT_SOCKET::make_from_socket_id(socket_id);
+      }) {}
+
 std::shared_ptr<GX_SOCKET> GX_SOCKETS::socket(int32_t socket_id) const {
     // Ids come from SDL user events, which any application can post.
     if (!is_valid_id(socket_id)) return nullptr;
@@ -19,7 +25,22 @@ std::shared_ptr<GX_SOCKET> GX_SOCKETS::socket(int32_t socket_id) const {
 }
 
 void GX_SOCKETS::register_socket(int32_t socket_id, std::shared_ptr<GX_SOCKET> socket) {
-    if (is_valid_id(socket_id)) sockets_[static_cast<std::size_t>(socket_id)] = std::move(socket);
+    if (!is_valid_id(socket_id)) return;
+    sockets_[static_cast<std::size_t>(socket_id)] = std::move(socket);
+    forgotten_[static_cast<std::size_t>(socket_id)] = false;
+}
+
+void GX_SOCKETS::forget_socket(const GX_SOCKET& socket) {
+    const int32_t id = socket.gxnet_socket_id();
+    if (!is_valid_id(id)) return;
+    sockets_[static_cast<std::size_t>(id)] = nullptr;
+    forgotten_[static_cast<std::size_t>(id)] = true;
+}
+
+std::shared_ptr<GX_SOCKET> GX_SOCKETS::notice_target(int32_t socket_id, bool& dropped) const {
+    std::shared_ptr<GX_SOCKET> target = socket(socket_id);
+    dropped = !target && is_valid_id(socket_id) && forgotten_[static_cast<std::size_t>(socket_id)];
+    return target;
 }
 
 void GX_SOCKETS::remove_socket(const GX_SOCKET& socket) {
@@ -63,13 +84,17 @@ void GX_SOCKETS::handle_tcp_accept_event(int32_t port, int32_t socket_id) {
 }
 
 void GX_SOCKETS::handle_tcp_receive_event(int32_t socket_id) {
-    std::shared_ptr<GX_SOCKET> target = socket(socket_id);
+    bool dropped = false;
+    std::shared_ptr<GX_SOCKET> target = notice_target(socket_id, dropped);
+    if (dropped) return;
     if (!target) never_happens("handle_tcp_receive_event");
     target->handle_data_received();
 }
 
 void GX_SOCKETS::handle_tcp_close_event(int32_t socket_id) {
-    std::shared_ptr<GX_SOCKET> target = socket(socket_id);
+    bool dropped = false;
+    std::shared_ptr<GX_SOCKET> target = notice_target(socket_id, dropped);
+    if (dropped) return;
     if (!target) never_happens("handle_tcp_close_event 2");
     auto client = std::dynamic_pointer_cast<GX_TCP_CLIENT_SOCKET_BASE>(target);
     if (!client) never_happens("handle_tcp_close_event 1");
@@ -77,13 +102,17 @@ void GX_SOCKETS::handle_tcp_close_event(int32_t socket_id) {
 }
 
 void GX_SOCKETS::handle_udp_receive_event(int32_t socket_id) {
-    std::shared_ptr<GX_SOCKET> target = socket(socket_id);
+    bool dropped = false;
+    std::shared_ptr<GX_SOCKET> target = notice_target(socket_id, dropped);
+    if (dropped) return;
     if (!target) never_happens("handle_udp_receive_event");
     target->handle_data_received();
 }
 
 void GX_SOCKETS::handle_udp_send_event(int32_t socket_id, int32_t error_code) {
-    std::shared_ptr<GX_SOCKET> target = socket(socket_id);
+    bool dropped = false;
+    std::shared_ptr<GX_SOCKET> target = notice_target(socket_id, dropped);
+    if (dropped) return;
     if (!target) never_happens("handle_udp_send_event 2");
     auto udp = std::dynamic_pointer_cast<GX_UDP_SOCKET_BASE>(target);
     if (!udp) never_happens("handle_udp_send_event 1");

@@ -74,7 +74,8 @@ public:
     // Makes the socket object of a connection accepted under a layer id.
     using accepted_socket_maker = std::function<client_pointer(int32_t socket_id)>;
 
-    GX_SOCKETS() = default;
+    // make: empty; accepted connections become GX_TCP_CLIENT_SOCKETs.
+    GX_SOCKETS();
     GX_SOCKETS(const GX_SOCKETS&) = delete;
     GX_SOCKETS& operator=(const GX_SOCKETS&) = delete;
 
@@ -85,6 +86,12 @@ public:
     void register_socket(int32_t socket_id, std::shared_ptr<GX_SOCKET> socket);
     // Empties the entry at the socket's id (nothing when it has none).
     void remove_socket(const GX_SOCKET& socket);
+    // Empties the entry of a socket its owner has closed: notices for the id
+    // that were already on their way are dropped, until the id is registered
+    // again.
+    void forget_socket(const GX_SOCKET& socket);
+    // A new id for an asynchronous request (0, 1, 2 ...).
+    int32_t new_transaction_id() { return next_transaction_id_internal_++; }
 
     void add_tcp_server(int32_t port, server_pointer server) { tcp_servers_[port] = std::move(server); }
     void add_waiting_socket(client_pointer client) { waiting_sockets_.push_back(std::move(client)); }
@@ -111,8 +118,11 @@ public:
 private:
     // Takes the first waiting socket with that connect record out of the list.
     client_pointer take_waiting_socket(const void* address_record);
+    // The socket under an id; none (and *dropped true) for a forgotten id.
+    std::shared_ptr<GX_SOCKET> notice_target(int32_t socket_id, bool& dropped) const;
 
     std::array<std::shared_ptr<GX_SOCKET>, socket_count> sockets_{};
+    std::array<bool, socket_count> forgotten_{};
     std::unordered_map<int32_t, server_pointer> tcp_servers_{30};
     std::list<client_pointer> waiting_sockets_;
     std::list<resolve_transaction> resolve_transactions_;

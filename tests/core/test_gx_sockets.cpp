@@ -167,4 +167,36 @@ TEST_F(socket_registry, RemovingASocketWithoutIdChangesNothing) {
     EXPECT_EQ(registry.socket(2), udp);
 }
 
+TEST_F(socket_registry, NoticesForAClosedSocketAreDroppedUntilItsIdIsTakenAgain) {
+    auto closed = std::make_shared<fake_client>(calls, "closed", 5);
+    registry.register_socket(5, closed);
+    registry.forget_socket(*closed);
+    EXPECT_EQ(registry.socket(5), nullptr);
+    // Notices that were already queued for it arrive afterwards.
+    registry.handle_tcp_receive_event(5);
+    registry.handle_tcp_close_event(5);
+    registry.handle_udp_receive_event(5);
+    registry.handle_udp_send_event(5, 3052);
+    EXPECT_TRUE(calls.empty());
+
+    // Registered again: the id is live, and an empty entry is an error again.
+    auto next = std::make_shared<fake_client>(calls, "next", 5);
+    registry.register_socket(5, next);
+    registry.handle_tcp_receive_event(5);
+    EXPECT_EQ(calls, trace{"next data"});
+    registry.remove_socket(*next);
+    gx_test::scoped_work_dir dir;
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(registry.handle_tcp_receive_event(5), GX_ERROR_EXCEPTION);
+    testing::internal::GetCapturedStderr();
+}
+
+TEST_F(socket_registry, TransactionIdsCountUpFromZero) {
+    GX_SOCKETS fresh;
+    EXPECT_EQ(fresh.next_transaction_id_internal(), 0);
+    EXPECT_EQ(fresh.new_transaction_id(), 0);
+    EXPECT_EQ(fresh.new_transaction_id(), 1);
+    EXPECT_EQ(fresh.next_transaction_id_internal(), 2);
+}
+
 }  // namespace
