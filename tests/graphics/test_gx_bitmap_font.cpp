@@ -117,10 +117,16 @@ TEST_F(BitmapFontLayout, DrawStringSpreadsGlyphsByTheIntegerDivisionOfTheWidth) 
     }
 }
 
-TEST_F(BitmapFontLayout, AnEmptyStringDrawsNothing) {
+TEST_F(BitmapFontLayout, AnEmptyStringOrAPictureNarrowerThanSixteenCellsDrawsNothing) {
     const auto font = cell_font(256, 256);
     GX_SURFACE target(new_rgb(20, 20));
     font->draw_string("", target, 0, 0);
+    const auto narrow = std::make_shared<GX_BMP_FONT>(bitmap_factory().create_empty_bitmap(15, 40));
+    narrow->font()->fill(GX_COLOR(255, 255, 255));
+    EXPECT_EQ(narrow->char_width('a'), 0);
+    EXPECT_EQ(narrow->string_width("abc"), 0);
+    narrow->draw_string("abc", target, 0, 0);
+    narrow->draw_char('a', target, 0, 0);
     EXPECT_EQ(lit_count(target, 0, 0, 20, 20), 0);
 }
 

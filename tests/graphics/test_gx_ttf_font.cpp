@@ -184,10 +184,11 @@ TEST_F(TtfFont, TextFollowsTheTargetsZoom) {
     EXPECT_NEAR(b.y1 - b.y0, 2 * (a.y1 - a.y0), 3);
 }
 
-TEST_F(TtfFont, TextsRenderedAsNoSurfaceDrawNothing) {
+TEST_F(TtfFont, TextsRenderedAsNoSurfaceOrAnEmptyOneDrawNothing) {
     GX_TTF_FONT font(vera_path(), 12);
     GX_SURFACE target(new_rgb(40, 20));
-    font.draw_string("", target, 0, 0);
+    font.draw_string("", target, 0, 0);  // SDL_ttf renders no surface
+    font.draw_char(' ', target, 0, 0);   // a 0 x 0 surface
     EXPECT_EQ(lit_count(target, 0, 0, 40, 20), 0);
 }
 
