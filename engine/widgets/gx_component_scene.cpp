@@ -1,0 +1,245 @@
+#include "engine/widgets/gx_component_scene.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "engine/core/gx_time.h"
+#include "engine/core/gx_video_subsystem.h"
+#include "engine/graphics/gx_video_surface.h"
+#include "engine/widgets/gx_component_event_queue.h"
+#include "engine/widgets/gx_focus.h"
+
+#if __has_include("engine/core/gx_frame_counter.h")
+#include "engine/core/gx_frame_counter.h"
+#define GX_COMPONENT_SCENE_HAS_FRAME_COUNTER 1
+#endif
+
+GX_COMPONENT_SCENE::GX_COMPONENT_SCENE() { is_make_component_scene_called_ = true; }
+
+GX_COMPONENT_SCENE::~GX_COMPONENT_SCENE() = default;
+
+// --- components ----------------------------------------------------------------
+
+void GX_COMPONENT_SCENE::add_component(std::shared_ptr<GX_COMPONENT> component) {
+    if (!component) return;
+    GX_COMPONENT* raw = component.get();
+    components_impl_.push_back(entry{std::move(component), GX_GUARD<GX_COMPONENT>(raw)});
+}
+
+void GX_COMPONENT_SCENE::add_component_unowned(GX_COMPONENT& component) {
+    components_impl_.push_back(entry{nullptr, GX_GUARD<GX_COMPONENT>(&component)});
+}
+
+void GX_COMPONENT_SCENE::remove_component(const GX_COMPONENT& component) {
+    // The removed component may die here; nothing of it is used afterwards.
+    std::erase_if(components_impl_, [&](const entry& e) { return e.get() == &component; });
+}
+
+bool GX_COMPONENT_SCENE::has_component(const GX_COMPONENT& component) const {
+    return std::any_of(components_impl_.begin(), components_impl_.end(),
+                       [&](const entry& e) { return e.get() == &component; });
+}
+
+std::vector<GX_COMPONENT*> GX_COMPONENT_SCENE::components() const {
+    std::vector<GX_COMPONENT*> result;
+    for (const entry& e : components_impl_) {
+        if (GX_COMPONENT* c = e.get()) result.push_back(c);
+    }
+    return result;
+}
+
+// --- focus and hit test -----------------------------------------------------------
+
+GX_COMPONENT* GX_COMPONENT_SCENE::component_at(int32_t x, int32_t y) const {
+    for (auto it = components_impl_.rbegin(); it != components_impl_.rend(); ++it) {
+        GX_COMPONENT* c = it->get();
+        if (c != nullptr && c->is_visible() && c->x() < x && x < c->x() + c->width() && c->y() < y &&
+            y < c->y() + c->height()) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+void GX_COMPONENT_SCENE::set_mouse_focus(GX_COMPONENT* c) {
+    GX_COMPONENT* old = mouse_focus();
+    if (c == old) return;
+    const GX_GUARD<GX_COMPONENT> next(c);
+    if (old != nullptr) old->handle_mouse_exited();
+    // The exit may have removed the new component.
+    c = next.get();
+    mouse_focus_ = c;
+    if (c != nullptr) {
+        c->handle_mouse_entered();
+        if (GX_COMPONENT* still = next.get()) ::mouse_focus().set_focus(still);
+    }
+}
+
+int32_t GX_COMPONENT_SCENE::screen_width() const { return video_subsystem().video_surface_width(); }
+int32_t GX_COMPONENT_SCENE::screen_height() const { return video_subsystem().video_surface_height(); }
+
+void GX_COMPONENT_SCENE::register_input_activity() {
+    last_input_activity_ = gx_time().ticks();
+    if (is_tooltip_visible_) {
+        hide_tooltip();
+        is_tooltip_visible_ = false;
+    }
+}
+
+GX_COMPONENT* GX_COMPONENT_SCENE::pressable_focus() const {
+    GX_COMPONENT* c = mouse_focus();
+    if (c == nullptr || !c->is_visible() || !has_component(*c)) return nullptr;
+    return c;
+}
+
+void GX_COMPONENT_SCENE::make_relative(GX_MOUSE_EVENT& event) const {
+    if (GX_COMPONENT* c = mouse_focus()) event.set_position(event.raw_x() - c->x(), event.raw_y() - c->y());
+}
+
+// --- scene operations ------------------------------------------------------------
+
+void GX_COMPONENT_SCENE::initialize_scene() { component_event_queue().flush(); }
+
+void GX_COMPONENT_SCENE::end_scene() {
+    component_event_queue().flush();
+    GX_SCENE::end_scene();
+}
+
+void GX_COMPONENT_SCENE::handle_update_event() {
+    show_tooltip_if_due();
+    component_event_queue().flush();
+}
+
+void GX_COMPONENT_SCENE::redraw() {
+    const auto& video_surface = video_subsystem().video_surface();
+    if (video_subsystem().opengl()) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // By index, with the owner held: a refresh may add or remove components.
+    for (std::size_t i = 0; i < components_impl_.size(); ++i) {
+        const entry current = components_impl_[i];
+        GX_COMPONENT* c = current.get();
+        if (c != nullptr && c->is_visible()) c->refresh();
+    }
+    GX_VIDEO_SURFACE* target = screen() ? screen().get() : video_surface.get();
+    if (target == nullptr) return;
+#ifdef GX_COMPONENT_SCENE_HAS_FRAME_COUNTER
+    if (is_frame_counter_displayed() && frame_counter()) {
+        if (video_subsystem().opengl() && !target->is_opengl_blitting_enabled()) target->enable_opengl_blitting();
+        frame_counter()->draw(*target);
+    }
+#endif
+    target->flip();
+}
+
+// --- input handlers ----------------------------------------------------------------
+
+void GX_COMPONENT_SCENE::handle_key_down_event(const std::shared_ptr<GX_KEYBOARD_EVENT>& event) {
+    register_input_activity();
+    if (GX_COMPONENT* c = keyboard_focus().current_focus()) c->key_down_event.publish(event);
+}
+
+void GX_COMPONENT_SCENE::handle_key_up_event(const std::shared_ptr<GX_KEYBOARD_EVENT>& event) {
+    register_input_activity();
+    if (GX_COMPONENT* c = keyboard_focus().current_focus()) c->key_up_event.publish(event);
+}
+
+void GX_COMPONENT_SCENE::handle_mouse_motion_event(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
+    register_input_activity();
+    set_mouse_focus(component_at(event->x(), event->y()));
+    screen_mouse_x_ = event->x();
+    screen_mouse_y_ = event->y();
+    GX_COMPONENT* c = mouse_focus();
+    if (c == nullptr) return;
+    if (is_mouse_down_) {
+        if (!is_mouse_dragged_) {
+            is_mouse_dragged_ = true;
+            make_relative(*event);
+            c->handle_mouse_drag_start(event);
+            // A handler may have moved or dropped the component.
+            c = mouse_focus();
+            if (c == nullptr) return;
+        }
+        make_relative(*event);
+        c->handle_mouse_dragged(event);
+    } else {
+        make_relative(*event);
+        c->handle_mouse_moved(event);
+    }
+}
+
+void GX_COMPONENT_SCENE::handle_mouse_button_down_event(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
+    register_input_activity();
+    GX_COMPONENT* c = pressable_focus();
+    if (c == nullptr) {
+        keyboard_focus().set_focus(nullptr);
+        return;
+    }
+    if (event->is_wheel_up() || event->is_wheel_down()) return;  // wheel notices come on release
+    is_mouse_down_ = true;
+    is_mouse_dragged_ = false;
+    drag_start_component_ = c;
+    make_relative(*event);
+    GX_KEYBOARD_FOCUS& keys = keyboard_focus();
+    keys.clear_new_focus();
+    c->handle_mouse_button_down(event);
+    c = mouse_focus();
+    if (keys.new_focus() == nullptr && c != nullptr && c->is_keyboard_sensitive()) keys.set_new_focus(c);
+    keys.apply_new_focus();
+}
+
+void GX_COMPONENT_SCENE::handle_mouse_button_up_event(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
+    register_input_activity();
+    GX_COMPONENT* c = pressable_focus();
+    if (c == nullptr) return;
+    if (event->is_wheel_down()) {
+        c->handle_mouse_wheel_down();
+    } else if (event->is_wheel_up()) {
+        c->handle_mouse_wheel_up();
+    } else {
+        make_relative(*event);
+        c->handle_mouse_button_up(event);
+        c = mouse_focus();
+        if (c != nullptr) {
+            // Again from the raw position: the widgets' forwarding rewrote it.
+            make_relative(*event);
+            if (is_mouse_dragged_) {
+                c->handle_mouse_drag_stop(event);
+                is_mouse_dragged_ = false;
+            } else {
+                c->handle_mouse_clicked(event);
+            }
+        }
+    }
+    is_mouse_down_ = false;
+}
+
+void GX_COMPONENT_SCENE::handle_joystick_axis_event(const std::shared_ptr<GX_JOYSTICK_AXIS_EVENT>& event) {
+    register_input_activity();
+    if (joystick_focus().has_focus()) joystick_focus().publish_joystick_axis_event(event);
+}
+
+void GX_COMPONENT_SCENE::handle_joystick_ball_event(const std::shared_ptr<GX_JOYSTICK_BALL_EVENT>& event) {
+    register_input_activity();
+    if (joystick_focus().has_focus()) joystick_focus().publish_joystick_ball_event(event);
+}
+
+void GX_COMPONENT_SCENE::handle_joystick_button_down_event(const std::shared_ptr<GX_JOYSTICK_BUTTON_EVENT>& event) {
+    register_input_activity();
+    if (joystick_focus().has_focus()) joystick_focus().publish_joystick_button_down_event(event);
+}
+
+void GX_COMPONENT_SCENE::handle_joystick_button_up_event(const std::shared_ptr<GX_JOYSTICK_BUTTON_EVENT>& event) {
+    register_input_activity();
+    if (joystick_focus().has_focus()) joystick_focus().publish_joystick_button_up_event(event);
+}
+
+void GX_COMPONENT_SCENE::handle_joystick_hat_event(const std::shared_ptr<GX_JOYSTICK_HAT_EVENT>& event) {
+    register_input_activity();
+    if (joystick_focus().has_focus()) joystick_focus().publish_joystick_hat_event(event);
+}
+
+// --- tooltip ------------------------------------------------------------------------
+
+void GX_COMPONENT_SCENE::show_tooltip_if_due() {}
+
+void GX_COMPONENT_SCENE::hide_tooltip() {}

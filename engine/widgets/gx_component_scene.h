@@ -1,0 +1,112 @@
+// gx_component_scene.h: GX_COMPONENT_SCENE, the scene that shows components
+// and turns the raw input of its event loop into component notices.
+//
+// It finds the component under the pointer (mouse focus), detects clicks and
+// drags, hands mouse events to the component's handlers with positions made
+// relative to the component, publishes keys on the channels of the shared
+// keyboard focus and joystick events to the joystick focus, shows the tooltip
+// of the component the pointer rests on, flushes the component event queue
+// (at the start, at the end and every frame before drawing) and refreshes
+// every visible component each frame.
+//
+// The scene owns its components (std::shared_ptr, drawing order, the last on
+// top), except the entry a widget scene makes for itself. Its mouse focus and
+// the component where a press began are guards. The tooltip label is one
+// label for all component scenes, made on first use and never destroyed.
+//
+// Index: components, focus and hit test, input handlers, frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/gx_scene.h"
+#include "engine/widgets/gx_component.h"
+
+class GX_COMPONENT_SCENE : public GX_SCENE {
+public:
+    ~GX_COMPONENT_SCENE() override;
+
+    bool is_make_component_scene_called() const { return is_make_component_scene_called_; }
+    GX_COMPONENT* drag_start_component() const { return drag_start_component_.get(); }
+    GX_COMPONENT* mouse_focus() const { return mouse_focus_.get(); }
+    bool is_mouse_down() const { return is_mouse_down_; }
+    bool is_mouse_dragged() const { return is_mouse_dragged_; }
+    bool is_tooltip_visible() const { return is_tooltip_visible_; }
+    int32_t screen_mouse_x() const { return screen_mouse_x_; }
+    int32_t screen_mouse_y() const { return screen_mouse_y_; }
+    int32_t last_input_activity() const { return last_input_activity_; }
+
+    // --- components ---
+    // Appends on top (no check for duplicates); the scene holds it.
+    void add_component(std::shared_ptr<GX_COMPONENT> component);
+    // Removes every occurrence.
+    void remove_component(const GX_COMPONENT& component);
+    bool has_component(const GX_COMPONENT& component) const;
+    // The components, first (bottom) to last (top).
+    std::vector<GX_COMPONENT*> components() const;
+
+    // --- focus and hit test ---
+    // The topmost visible component strictly containing (x, y), or none.
+    GX_COMPONENT* component_at(int32_t x, int32_t y) const;
+    // Tells the old focus that the pointer left and the new one that it came;
+    // the shared mouse focus keeps its component when c is none.
+    void set_mouse_focus(GX_COMPONENT* c);
+    int32_t screen_width() const;
+    int32_t screen_height() const;
+    // Notes the time and takes a visible tooltip away.
+    void register_input_activity();
+
+    // --- scene operations ---
+    void initialize_scene() override;
+    void end_scene() override;
+    // Shows a due tooltip, then flushes the component event queue.
+    void handle_update_event() override;
+    // Clears the screen only in an OpenGL mode, refreshes the visible
+    // components, draws the frame counter, flips.
+    void redraw() override;
+
+    void handle_key_down_event(const std::shared_ptr<GX_KEYBOARD_EVENT>& event) override;
+    void handle_key_up_event(const std::shared_ptr<GX_KEYBOARD_EVENT>& event) override;
+    void handle_mouse_motion_event(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) override;
+    void handle_mouse_button_down_event(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) override;
+    void handle_mouse_button_up_event(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) override;
+    void handle_joystick_axis_event(const std::shared_ptr<GX_JOYSTICK_AXIS_EVENT>& event) override;
+    void handle_joystick_ball_event(const std::shared_ptr<GX_JOYSTICK_BALL_EVENT>& event) override;
+    void handle_joystick_button_down_event(const std::shared_ptr<GX_JOYSTICK_BUTTON_EVENT>& event) override;
+    void handle_joystick_button_up_event(const std::shared_ptr<GX_JOYSTICK_BUTTON_EVENT>& event) override;
+    void handle_joystick_hat_event(const std::shared_ptr<GX_JOYSTICK_HAT_EVENT>& event) override;
+
+protected:
+    GX_COMPONENT_SCENE();  // make_component_scene
+
+    // For a scene that is its own component: an entry that does not own.
+    void add_component_unowned(GX_COMPONENT& component);
+
+private:
+    struct entry {
+        std::shared_ptr<GX_COMPONENT> owner;  // none for an unowned entry
+        GX_GUARD<GX_COMPONENT> component;
+        GX_COMPONENT* get() const { return component.get(); }
+    };
+
+    // mouse_focus, unless it is hidden or no longer in the scene: presses and
+    // releases reach only what the pointer can see.
+    GX_COMPONENT* pressable_focus() const;
+    // The event's position relative to the mouse focus (from its raw position).
+    void make_relative(GX_MOUSE_EVENT& event) const;
+    void show_tooltip_if_due();
+    void hide_tooltip();
+
+    std::vector<entry> components_impl_;
+    GX_GUARD<GX_COMPONENT> drag_start_component_;
+    GX_GUARD<GX_COMPONENT> mouse_focus_;
+    bool is_make_component_scene_called_ = false;
+    bool is_mouse_down_ = false;
+    bool is_mouse_dragged_ = false;
+    bool is_tooltip_visible_ = false;
+    int32_t screen_mouse_x_ = 0;
+    int32_t screen_mouse_y_ = 0;
+    int32_t last_input_activity_ = 0;
+};
