@@ -13,10 +13,17 @@ bool is_valid_id(int32_t socket_id) { return socket_id >= 0 && socket_id < GX_SO
 
 }  // namespace
 
-GX_SOCKETS::GX_SOCKETS()
-    : accepted_socket_maker_([](int32_t socket_id) -> client_pointer {
-          return GX_TCP_CLIENT_SOCKET::make_from_socket_id(socket_id);
-      }) {}
+GX_SOCKETS::GX_SOCKETS() { set_accepted_socket_maker(nullptr); }
+
+void GX_SOCKETS::set_accepted_socket_maker(accepted_socket_maker maker) {
+    if (maker) {
+        accepted_socket_maker_ = std::move(maker);
+    } else {
+        accepted_socket_maker_ = [](int32_t socket_id) -> client_pointer {
+            return GX_TCP_CLIENT_SOCKET::make_from_socket_id(socket_id);
+        };
+    }
+}
 
 std::shared_ptr<GX_SOCKET> GX_SOCKETS::socket(int32_t socket_id) const {
     // Ids come from SDL user events, which any application can post.

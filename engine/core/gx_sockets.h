@@ -98,7 +98,9 @@ public:
     void add_resolve_transaction(int32_t transaction_id, address_pointer address) {
         resolve_transactions_.emplace_back(transaction_id, std::move(address));
     }
-    void set_accepted_socket_maker(accepted_socket_maker maker) { accepted_socket_maker_ = std::move(maker); }
+    // Replaces how accepted connections are made; an empty maker brings back
+    // the default (GX_TCP_CLIENT_SOCKET::make_from_socket_id).
+    void set_accepted_socket_maker(accepted_socket_maker maker);
 
     const std::unordered_map<int32_t, server_pointer>& tcp_servers() const { return tcp_servers_; }
     const std::list<client_pointer>& waiting_sockets() const { return waiting_sockets_; }

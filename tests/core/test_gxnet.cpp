@@ -317,7 +317,7 @@ TEST_F(GxnetLayer, AsyncConnectToAddressPostsNoFinishNotice) {
     SDL_Event connected = wait_notice(taken, GXNET_EVENT_TCP_CONNECT);
     ASSERT_EQ(connected.user.code, GXNET_EVENT_TCP_CONNECT);
     EXPECT_EQ(connected.user.data2, &record);
-    ASSERT_EQ(wait_notice(taken, GXNET_EVENT_TCP_ACCEPT).user.code, GXNET_EVENT_TCP_ACCEPT);
+    ASSERT_TRUE(wait_count(taken, GXNET_EVENT_TCP_ACCEPT, 1));
     EXPECT_EQ(count_code(taken, GXNET_EVENT_RESOLVE_FINISHED), 0);
 
     taken.clear();
@@ -444,7 +444,7 @@ TEST_F(GxnetLayer, ResolveAndSendDeliversOrReportsWhyNot) {
     gxnet_udp_resolve_and_send_async(-1, "localhost", port, "abc\0d", 5, &record, 31);
     SDL_Event done = wait_notice(taken, GXNET_EVENT_RESOLVE_FINISHED);
     EXPECT_EQ(gxnet_event_socket(&done), 31);
-    ASSERT_EQ(wait_notice(taken, GXNET_EVENT_UDP_RECEIVE).user.code, GXNET_EVENT_UDP_RECEIVE);
+    ASSERT_TRUE(wait_count(taken, GXNET_EVENT_UDP_RECEIVE, 1));
     UDPpacket* p = gxnet_udp_read(receiver);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(p->data), static_cast<size_t>(p->len)), std::string("abc\0d", 5));

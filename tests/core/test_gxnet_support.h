@@ -67,6 +67,18 @@ inline bool pump_until(std::vector<SDL_Event>& taken, const std::function<bool()
     }
 }
 
+inline int count_code(const std::vector<SDL_Event>& taken, int code) {
+    int n = 0;
+    for (const SDL_Event& e : taken) n += e.type == SDL_USEREVENT && e.user.code == code;
+    return n;
+}
+
+// Waits until `n` notices with the code have been taken, counting those
+// taken before the call (notices of different threads come in any order).
+inline bool wait_count(std::vector<SDL_Event>& taken, int code, int n, int ms = 5000) {
+    return pump_until(taken, [&] { return count_code(taken, code) >= n; }, ms);
+}
+
 // Waits for the next notice with the code; the notice, or one with code -1.
 inline SDL_Event wait_notice(std::vector<SDL_Event>& taken, int code, int ms = 5000) {
     size_t from = taken.size();
@@ -87,11 +99,6 @@ inline SDL_Event wait_notice(std::vector<SDL_Event>& taken, int code, int ms = 5
     return found;
 }
 
-inline int count_code(const std::vector<SDL_Event>& taken, int code) {
-    int n = 0;
-    for (const SDL_Event& e : taken) n += e.type == SDL_USEREVENT && e.user.code == code;
-    return n;
-}
 
 // A plain POSIX TCP client on 127.0.0.1; a non-blocking one returns while
 // the handshake may still be under way (never stuck on a full backlog).
