@@ -466,22 +466,29 @@ TEST_F(GxnetLayer, ResolveAndSendDeliversOrReportsWhyNot) {
 
 // ------------------------------------------------------------ limits
 
-TEST_F(GxnetLayer, The1025thSocketIsRefused) {
+TEST_F(GxnetLayer, OpeningSocketsUntilRefusedEndsInAClearErrorNotACrash) {
+    // The socket set is watched with select(), so a descriptor at or above
+    // FD_SETSIZE is refused before the table's 1024 records run out; either
+    // way the layer refuses cleanly and keeps running.
     rlimit limit;
     getrlimit(RLIMIT_NOFILE, &limit);
     rlimit raised = limit;
     raised.rlim_cur = std::min<rlim_t>(limit.rlim_max, 4096);
-    ASSERT_GE(raised.rlim_cur, 1100u) << "needs room for 1024 sockets";
     setrlimit(RLIMIT_NOFILE, &raised);
-    std::vector<int> ids;
-    for (int i = 0; i < 1024; ++i) {
-        int id = gxnet_udp_open(0, 16);
-        ASSERT_EQ(id, i) << gxnet_error_text();
-        ids.push_back(id);
+    int opened = 0, id;
+    while ((id = gxnet_udp_open(0, 16)) >= 0) {
+        ASSERT_EQ(id, opened);
+        ++opened;
+        ASSERT_LE(opened, 1024);
     }
-    EXPECT_EQ(gxnet_udp_open(0, 16), -1);
-    EXPECT_STREQ(gxnet_error_text(), "GXNET: out of memory");
-    gxnet_quit();  // closes all 1024 before the limit comes back
+    EXPECT_GT(opened, 900);
+    const std::string text = gxnet_error_text();
+    EXPECT_TRUE(text == "GXNET: can't open a socket" || text == "GXNET: out of memory") << text;
+    SDL_Delay(50);  // the thread watches them all for a few passes
+    // Closing one makes room again.
+    gxnet_udp_close(5);
+    EXPECT_TRUE(pump_until(taken, [&] { return gxnet_udp_open(0, 16) >= 0; }));
+    gxnet_quit();  // closes them all before the limit comes back
     setrlimit(RLIMIT_NOFILE, &limit);
 }
 

@@ -16,6 +16,8 @@
 
 #include "engine/core/c/gxnet.h"
 
+#include <sys/select.h>
+
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -230,6 +232,20 @@ int net_del_socket(void* handle) {
     return result;
 }
 
+// SDL_net watches its sockets with select(), which cannot take a descriptor
+// at or above FD_SETSIZE (writing it into the set corrupts memory). Its
+// TCP and UDP socket records both begin with the ready flag and the
+// descriptor; a socket whose descriptor cannot be watched is refused.
+struct sdlnet_socket_head {
+    int ready;
+    int channel;
+};
+
+bool is_watchable(void* handle) {
+    const int fd = static_cast<sdlnet_socket_head*>(handle)->channel;
+    return fd >= 0 && fd < FD_SETSIZE;
+}
+
 bool handle_ready(void* handle) {
     return handle != nullptr && static_cast<SDLNet_GenericSocket>(handle)->ready != 0;
 }
@@ -379,7 +395,7 @@ void delete_from_set(int id, gxnet_record* record) {
 void accept_connection(int id, gxnet_record* listener) {
     TCPsocket connection = net_tcp_accept(static_cast<TCPsocket>(listener->handle));
     if (connection == nullptr) return;
-    int new_id = allocate_record(TYPE_CONNECTION);
+    int new_id = is_watchable(connection) ? allocate_record(TYPE_CONNECTION) : -1;
     if (new_id == -1) {
         net_tcp_close(connection);
         gxnet_report_error(text_accept_failed, id);
@@ -504,6 +520,10 @@ int open_connection(IPaddress* address) {
         return -1;
     }
     TCPsocket socket = net_tcp_open(address);
+    if (socket != nullptr && !is_watchable(socket)) {
+        net_tcp_close(socket);
+        socket = nullptr;
+    }
     if (socket == nullptr) {
         free_record(id);
         gxnet_set_error(text_cant_open, -1);
@@ -779,6 +799,10 @@ static int listen_on_address_locked(IPaddress* address) {
         return -1;
     }
     TCPsocket socket = net_tcp_open(address);
+    if (socket != nullptr && !is_watchable(socket)) {
+        net_tcp_close(socket);
+        socket = nullptr;
+    }
     if (socket == nullptr) {
         free_record(id);
         gxnet_set_error(text_cant_open, -1);
@@ -914,6 +938,10 @@ int gxnet_udp_open(Uint16 port, int packet_size) {
         gxnet_set_error(text_out_of_memory, -1);
     } else {
         UDPsocket socket = net_udp_open(port);
+        if (socket != nullptr && !is_watchable(socket)) {
+            net_udp_close(socket);
+            socket = nullptr;
+        }
         if (socket == nullptr) {
             free_record(id);
             gxnet_set_error(text_cant_open, -1);
