@@ -112,7 +112,7 @@ TEST_F(LevelTest, FrameDelayIsCappedAndTheClockReadAgain) {
     double left_before_jump = 0;
     play(level, [&](int frame) {
         delays.push_back(level.frame_delay());
-        if (frame == 1) EXPECT_EQ(level.last_frame(), now_);
+        if (frame == 1) { EXPECT_EQ(level.last_frame(), now_); }
         if (frame == 2) {
             left_before_jump = level.dragon().left();
             now_ += 1000;  // a long stall before the next frame
@@ -153,7 +153,7 @@ TEST_F(LevelTest, ArrowsSteerTheDragonAt150PixelsPerSecond) {
                 EXPECT_NEAR(level.dragon().center().y() - before.y(), c.dy, 1e-9);
             }
         }, 3);
-        if (c.dx == 0 && c.dy == 0) EXPECT_EQ(level.dragon().direction()->length(), 0.0);
+        if (c.dx == 0 && c.dy == 0) { EXPECT_EQ(level.dragon().direction()->length(), 0.0); }
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F(LevelTest, ReleasedArrowStopsTheDragon) {
     play(level, [&](int frame) {
         if (frame == 2) key_up(SDLK_DOWN);
         if (frame == 3) top = level.dragon().top();
-        if (frame == 5) EXPECT_EQ(level.dragon().top(), top);
+        if (frame == 5) { EXPECT_EQ(level.dragon().top(), top); }
     }, 5);
     EXPECT_FALSE(level.pressed_key(2));
 }
@@ -211,7 +211,7 @@ TEST_F(LevelTest, ArrowReleasedWhilePausedIsCleared) {
     play(level, [&](int frame) {
         if (frame == 1) key_down(SDLK_p);
         if (frame == 2) key_up(SDLK_LEFT);
-        if (frame == 3) EXPECT_FALSE(level.pressed_key(4));
+        if (frame == 3) { EXPECT_FALSE(level.pressed_key(4)); }
     }, 3);
 }
 
@@ -224,7 +224,7 @@ TEST_F(LevelTest, ExtraLifeUpToEight) {
             EXPECT_EQ(level.lives(), 8);
             key_down(SDLK_l);
         }
-        if (frame == 3) EXPECT_EQ(level.lives(), 8);
+        if (frame == 3) { EXPECT_EQ(level.lives(), 8); }
     }, 3);
 }
 
@@ -236,7 +236,7 @@ TEST_F(LevelTest, FTogglesTheFrameCounter) {
             EXPECT_FALSE(level.frame_counter()->is_visible());
             key_down(SDLK_f);
         }
-        if (frame == 3) EXPECT_TRUE(level.frame_counter()->is_visible());
+        if (frame == 3) { EXPECT_TRUE(level.frame_counter()->is_visible()); }
     }, 3);
 }
 
@@ -313,7 +313,7 @@ TEST_F(LevelTest, CollectingAPointBonusScoresAtOnce) {
             EXPECT_FALSE(in_any_set(level.collision_detector(), *first));
             EXPECT_FALSE(in_any_set(level.collision_detector_movable_stones(), *first));
         }
-        if (frame == 3) EXPECT_EQ(level.score(), 1000);
+        if (frame == 3) { EXPECT_EQ(level.score(), 1000); }
     }, 3);
 }
 
@@ -398,7 +398,7 @@ TEST_F(LevelTest, DragonPushesAStoneIntoTheWallAndBothStop) {
     play(level, [&](int frame) {
         stone = (*level.stones_moving())[0];
         if (frame == 80) key_up(SDLK_DOWN);
-        if (frame == 82) EXPECT_FALSE(stone->pushed_by());
+        if (frame == 82) { EXPECT_FALSE(stone->pushed_by()); }
     }, 90);
     EXPECT_NEAR(stone->bottom(), 680 - TL_OBJECT::gap, 1e-6);
     EXPECT_NEAR(level.dragon().bottom(), stone->top() - TL_OBJECT::gap, 1e-6);
