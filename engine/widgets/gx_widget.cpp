@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/widgets/gx_backgrounds.h"
 #include "engine/widgets/gx_focus.h"
 
 // --- creation ----------------------------------------------------------------
@@ -120,6 +121,20 @@ void GX_WIDGET::set_background(std::shared_ptr<GX_BACKGROUND> background) {
     background_ = std::move(background);
     set_changed();
 }
+
+void GX_WIDGET::set_background_color(std::shared_ptr<GX_COLOR> color) {
+    if (!color) return;
+    const int32_t alpha = color->alpha();
+    if (alpha == 255) {
+        set_background(std::make_shared<GX_COLOR_BACKGROUND>(std::move(color)));
+    } else if (alpha == 0) {
+        set_transparent_background();
+    } else {
+        set_background(std::make_shared<GX_ALPHA_COLOR_BACKGROUND>(std::move(color)));
+    }
+}
+
+void GX_WIDGET::set_transparent_background() { set_background(std::make_shared<GX_TRANSPARENT_BACKGROUND>()); }
 
 void GX_WIDGET::set_border(std::shared_ptr<GX_BORDER> border) {
     border_ = border ? std::move(border) : default_border();

@@ -87,6 +87,10 @@ public:
     virtual void set_font(std::shared_ptr<GX_FONT> font);
     void set_foreground_color(std::shared_ptr<GX_COLOR> color);
     void set_background(std::shared_ptr<GX_BACKGROUND> background);
+    // By the colour's alpha: 255 a colour background, 0 a transparent one,
+    // otherwise a translucent colour background (which needs the video mode).
+    void set_background_color(std::shared_ptr<GX_COLOR> color);
+    void set_transparent_background();
     // none gives default_border.
     void set_border(std::shared_ptr<GX_BORDER> border);
     // Takes the delegate and lets it prepare this widget.
