@@ -534,6 +534,34 @@ int open_connection(IPaddress* address) {
     return id;
 }
 
+// Takes a connection opened outside the data mutex into a new record (data
+// mutex held); -1 when it could not be opened or kept.
+int adopt_connection(TCPsocket socket) {
+    if (socket != nullptr && !is_watchable(socket)) {
+        net_tcp_close(socket);
+        socket = nullptr;
+    }
+    if (socket == nullptr) {
+        gxnet_set_error(text_cant_open, -1);
+        return -1;
+    }
+    int id = allocate_record(TYPE_CONNECTION);
+    if (id == -1) {
+        net_tcp_close(socket);
+        gxnet_set_error(text_out_of_memory, -1);
+        return -1;
+    }
+    table[id]->handle = socket;
+    table[id]->state = STATE_ADD;
+    return id;
+}
+
+// The asynchronous connects open their connection without the data mutex:
+// a connect can take long (a far host, or a full backlog of a listener that
+// this very layer serves), and holding the mutex meanwhile would stop the
+// network thread and every read of the main thread.
+TCPsocket connect_outside(IPaddress* address) { return SDLNet_TCP_Open(address); }
+
 void post_connect_result(int id, IPaddress* address) {
     if (id >= 0) {
         send_event(GXNET_EVENT_TCP_CONNECT, id, address);
@@ -547,20 +575,22 @@ int async_thread_main(void* argument) {
     gxnet_async_thread* tracker = request->tracker;
     switch (request->kind) {
     case REQUEST_CONNECT_ADDRESS: {
+        TCPsocket socket = connect_outside(request->address);
         lock_data();
-        post_connect_result(open_connection(request->address), request->address);
+        post_connect_result(adopt_connection(socket), request->address);
         unlock_data();
         break;
     }
     case REQUEST_CONNECT_NAME: {
         int transaction_id = static_cast<int>(request->address->host);
         int resolved = resolve_outside(request->address, request->host, request->port);
+        TCPsocket socket = resolved == -1 ? nullptr : connect_outside(request->address);
         lock_data();
         if (resolved == -1) {
             request->address->host = 1;
             send_event(GXNET_EVENT_TCP_CONNECT_FAILED, GXNET_ERROR_NOT_RESOLVED, request->address);
         } else {
-            post_connect_result(open_connection(request->address), request->address);
+            post_connect_result(adopt_connection(socket), request->address);
         }
         send_event_value(GXNET_EVENT_RESOLVE_FINISHED, transaction_id, -1);
         unlock_data();
