@@ -6,6 +6,9 @@
 #include "engine/graphics/gx_standard_fonts.h"
 #include "engine/widgets/gx_basic_delegates.h"
 #include "engine/widgets/gx_eclipse_delegates.h"
+#include "engine/widgets/gx_progress_bar_delegates.h"
+#include "engine/widgets/gx_slider_delegates.h"
+#include "engine/widgets/gx_text_box_delegates.h"
 
 // --- GX_THEME_COLORS -----------------------------------------------------------
 
@@ -60,14 +63,24 @@ void GX_THEME_DELEGATES::set_basic_delegates() {
     window_delegate_factory.set_delegate(std::make_shared<GX_BASIC_WINDOW_DELEGATE>());
     panel_delegate_factory.set_delegate(std::make_shared<GX_BASIC_PANEL_DELEGATE>());
     label_delegate_factory.set_delegate(std::make_shared<GX_BASIC_LABEL_DELEGATE>());
+    textbox_delegate_factory.set_delegate(std::make_shared<GX_BASIC_TEXTBOX_DELEGATE>());
+    textarea_delegate_factory.set_delegate(std::make_shared<GX_BASIC_TEXTAREA_DELEGATE>());
     button_delegate_factory.set_delegate(std::make_shared<GX_BASIC_BUTTON_DELEGATE>());
     checkbox_delegate_factory.set_delegate(std::make_shared<GX_BASIC_CHECKBOX_DELEGATE>());
+    slider_delegate_factory.set_delegate(std::make_shared<GX_BASIC_SLIDER_DELEGATE>());
+    progress_bar_delegate_factory.set_delegate(std::make_shared<GX_BASIC_PROGRESS_BAR_DELEGATE>());
+    scrollbar_delegate_factory.set_delegate(std::make_shared<GX_BASIC_SCROLLBAR_DELEGATE>());
 }
 
 void GX_THEME_DELEGATES::set_bevel_delegates() {
     set_basic_delegates();
+    textbox_delegate_factory.set_delegate(std::make_shared<GX_ECLIPSE_TEXTBOX_DELEGATE>());
+    textarea_delegate_factory.set_delegate(std::make_shared<GX_ECLIPSE_TEXTAREA_DELEGATE>());
     button_delegate_factory.set_delegate(std::make_shared<GX_ECLIPSE_BUTTON_DELEGATE>());
     checkbox_delegate_factory.set_delegate(std::make_shared<GX_ECLIPSE_CHECKBOX_DELEGATE>());
+    slider_delegate_factory.set_delegate(std::make_shared<GX_ECLIPSE_SLIDER_DELEGATE>());
+    progress_bar_delegate_factory.set_delegate(std::make_shared<GX_ECLIPSE_PROGRESS_BAR_DELEGATE>());
+    scrollbar_delegate_factory.set_delegate(std::make_shared<GX_ECLIPSE_SCROLLBAR_DELEGATE>());
 }
 
 // --- accessors ----------------------------------------------------------------------------
