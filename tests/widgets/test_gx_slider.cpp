@@ -9,6 +9,7 @@
 #include "engine/widgets/gx_slider.h"
 #include "engine/widgets/gx_slider_delegates.h"
 #include "tests/widgets/look_test_support.h"
+#include "tests/widgets/scene_test_support.h"
 
 namespace {
 
@@ -251,6 +252,20 @@ TEST_F(SliderTest, DisabledSliderIgnoresPointerAndKeys) {
     type(*s, SDLK_END);
     EXPECT_EQ(s->current_value(), 0);
     EXPECT_TRUE(flushed().empty());
+}
+
+TEST_F(SliderTest, InAComponentSceneAPressTakesTheKeysAndNoticesArriveInOrder) {
+    gx_widget_test::scripted_scene<gx_widget_test::component_scene> scene;
+    auto s = make(false, 0, 100, 110, 14);
+    s->set_position(20, 30);
+    scene.add_component(s);
+    listen(*s);
+    using gx_widget_test::button;
+    using gx_widget_test::motion;
+    scene.run_stages({{motion(50, 37), button(true, 50, 37), key(true, SDLK_RIGHT), key(true, SDLK_RIGHT),
+                       motion(60, 37), button(false, 60, 37), key(true, SDLK_HOME)}});
+    EXPECT_EQ(keyboard_focus().current_focus(), s.get());
+    EXPECT_EQ(published, std::vector<int32_t>({25, 26, 27, 35, 0}));
 }
 
 // --- keys ----------------------------------------------------------------------------------
