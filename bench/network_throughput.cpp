@@ -1,0 +1,130 @@
+// Loopback TCP throughput: 64 MiB on one connection, read in 1024-byte
+// pieces through the network layer, the event loop and the socket classes,
+// against plain blocking SDL_net receives of the same bytes in the same run.
+// The sender is a plain SDL_net socket on a thread of its own in both cases.
+#include <benchmark/benchmark.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/c/gx_event_queue.h"
+#include "engine/core/c/gxnet.h"
+#include "engine/core/gx_event_loop.h"
+#include "engine/core/gx_socket_tcp.h"
+
+namespace {
+
+constexpr int64_t total_bytes = 64LL << 20;
+
+Uint16 free_port() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+// Sends total_bytes in 64 KiB writes.
+void send_all(TCPsocket socket) {
+    std::vector<char> block(64 * 1024, 'x');
+    for (int64_t sent = 0; sent < total_bytes; sent += static_cast<int64_t>(block.size())) {
+        if (SDLNet_TCP_Send(socket, block.data(), static_cast<int>(block.size())) < static_cast<int>(block.size())) return;
+    }
+}
+
+struct session {
+    session() {
+        SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO);
+        gx_eq_init();
+        SDLNet_Init();
+    }
+    ~session() {
+        SDLNet_Quit();
+        gx_eq_quit();
+        SDL_Quit();
+    }
+};
+
+void BM_LayerAndSocketClasses(benchmark::State& state) {
+    session s;
+    gxnet_init();
+    GX_EVENT_LOOP loop;
+    const Uint16 port = free_port();
+    auto server = std::make_shared<GX_TCP_SERVER_SOCKET>();
+    server->open(port);
+    std::shared_ptr<GX_TCP_CLIENT_SOCKET> connection;
+    int64_t received = 0;
+    server->connection_accepted_event.subscribe([&](const std::shared_ptr<GX_TCP_CLIENT_SOCKET>& c) {
+        connection = c;
+        c->data_received_event.subscribe([&received](const std::string& chunk) {
+            received += static_cast<int64_t>(chunk.size());
+        });
+    });
+    IPaddress to;
+    SDLNet_ResolveHost(&to, "127.0.0.1", port);
+    TCPsocket sender = SDLNet_TCP_Open(&to);
+    SDL_Event e;
+    while (!connection) {
+        if (gx_eq_poll(&e)) loop.dispatch_event(e);
+    }
+    for (auto _ : state) {
+        received = 0;
+        std::thread feeder(send_all, sender);
+        while (received < total_bytes) {
+            if (gx_eq_poll(&e)) {
+                loop.dispatch_event(e);
+            } else {
+                SDL_Delay(0);
+            }
+        }
+        feeder.join();
+    }
+    state.SetBytesProcessed(state.iterations() * total_bytes);
+    SDLNet_TCP_Close(sender);
+    connection->close();
+    server->close();
+    gxnet_quit();
+}
+BENCHMARK(BM_LayerAndSocketClasses)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_PlainSdlNet(benchmark::State& state) {
+    session s;
+    IPaddress any;
+    SDLNet_ResolveHost(&any, nullptr, free_port());
+    TCPsocket listener = SDLNet_TCP_Open(&any);
+    IPaddress to = any;
+    to.host = htonl(INADDR_LOOPBACK);
+    TCPsocket sender = SDLNet_TCP_Open(&to);
+    TCPsocket receiver = nullptr;
+    while (receiver == nullptr) receiver = SDLNet_TCP_Accept(listener);
+    char buffer[1024];
+    for (auto _ : state) {
+        std::thread feeder(send_all, sender);
+        int64_t received = 0;
+        while (received < total_bytes) {
+            int n = SDLNet_TCP_Recv(receiver, buffer, sizeof buffer);
+            if (n <= 0) break;
+            received += n;
+        }
+        feeder.join();
+    }
+    state.SetBytesProcessed(state.iterations() * total_bytes);
+    SDLNet_TCP_Close(receiver);
+    SDLNet_TCP_Close(sender);
+    SDLNet_TCP_Close(listener);
+}
+BENCHMARK(BM_PlainSdlNet)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
