@@ -4,16 +4,18 @@
 
 #include <algorithm>
 
+#include "engine/core/gx_frame_counter.h"
+#include "engine/core/gx_support.h"
 #include "engine/core/gx_time.h"
 #include "engine/core/gx_video_subsystem.h"
 #include "engine/graphics/gx_video_surface.h"
 #include "engine/widgets/gx_component_event_queue.h"
+#include "engine/widgets/gx_borders.h"
 #include "engine/widgets/gx_focus.h"
+#include "engine/widgets/gx_label.h"
+#include "engine/widgets/gx_theme.h"
+#include "engine/widgets/gx_widget_options.h"
 
-#if __has_include("engine/core/gx_frame_counter.h")
-#include "engine/core/gx_frame_counter.h"
-#define GX_COMPONENT_SCENE_HAS_FRAME_COUNTER 1
-#endif
 
 GX_COMPONENT_SCENE::GX_COMPONENT_SCENE() { is_make_component_scene_called_ = true; }
 
@@ -122,12 +124,10 @@ void GX_COMPONENT_SCENE::redraw() {
     }
     GX_VIDEO_SURFACE* target = screen() ? screen().get() : video_surface.get();
     if (target == nullptr) return;
-#ifdef GX_COMPONENT_SCENE_HAS_FRAME_COUNTER
     if (is_frame_counter_displayed() && frame_counter()) {
         if (video_subsystem().opengl() && !target->is_opengl_blitting_enabled()) target->enable_opengl_blitting();
         frame_counter()->draw(*target);
     }
-#endif
     target->flip();
 }
 
@@ -240,6 +240,61 @@ void GX_COMPONENT_SCENE::handle_joystick_hat_event(const std::shared_ptr<GX_JOYS
 
 // --- tooltip ------------------------------------------------------------------------
 
-void GX_COMPONENT_SCENE::show_tooltip_if_due() {}
+namespace {
+// The one tooltip label of all component scenes; never destroyed.
+std::shared_ptr<GX_LABEL>& tooltip_cell() {
+    static std::shared_ptr<GX_LABEL>* cell = new std::shared_ptr<GX_LABEL>();
+    return *cell;
+}
+}  // namespace
 
-void GX_COMPONENT_SCENE::hide_tooltip() {}
+GX_LABEL& GX_COMPONENT_SCENE::tooltip_label() {
+    std::shared_ptr<GX_LABEL>& cell = tooltip_cell();
+    if (!cell) {
+        cell = std::make_shared<GX_LABEL>();
+        cell->make();
+    }
+    // Styled anew on every access: the theme may have changed.
+    const GX_THEME_COLORS& colors = theme_colors();
+    cell->set_background_color(colors.tooltip_background());
+    cell->set_foreground_color(colors.tooltip_text());
+    cell->set_border(std::make_shared<GX_LINE_BORDER>(colors.tooltip_text(), 1));
+    return *cell;
+}
+
+void GX_COMPONENT_SCENE::show_tooltip_if_due() {
+    if (!widget_options().are_tooltips_enabled() || is_tooltip_visible_) return;
+    const int32_t due = gx_ticks_add(last_input_activity_, widget_options().tooltip_show_delay());
+    if (gx_ticks_sub(gx_time().ticks(), due) <= 0) return;
+    GX_COMPONENT* focus = ::mouse_focus().current_focus();
+    if (focus == nullptr || !focus->tooltip()) return;
+    const std::string text = *focus->tooltip();
+    GX_LABEL& label = tooltip_label();
+    label.set_text(text);
+    label.resize_to_optimal_size();
+    const GX_VIDEO_SURFACE* target = screen() ? screen().get() : video_subsystem().video_surface().get();
+    const int32_t screen_w = target != nullptr ? target->width() : screen_width();
+    const int32_t screen_h = target != nullptr ? target->height() : screen_height();
+    int32_t x = screen_mouse_x_;
+    if (screen_mouse_x_ + label.width() > screen_w) x = screen_w - 10 - label.width();
+    int32_t y = screen_mouse_y_ + 20;
+    if (screen_mouse_y_ + label.height() + 20 > screen_h) y = screen_mouse_y_ - 30;
+    label.set_position(x, y);
+    add_component(tooltip_cell());
+    is_tooltip_visible_ = true;
+}
+
+void GX_COMPONENT_SCENE::hide_tooltip() {
+    if (const std::shared_ptr<GX_LABEL>& label = tooltip_cell()) remove_component(*label);
+}
+
+// --- GX_WINDOW_LAYER ------------------------------------------------------------------
+
+void GX_WINDOW_LAYER::make(GX_WIDGET& window) {
+    make_component();
+    set_position(0, 0);
+    set_size(video_subsystem().video_surface_width(), video_subsystem().video_surface_height());
+    set_keyboard_sensitive(true);
+    set_mouse_sensitive(true);
+    window_ = &window;
+}

@@ -14,7 +14,11 @@
 // the component where a press began are guards. The tooltip label is one
 // label for all component scenes, made on first use and never destroyed.
 //
-// Index: components, focus and hit test, input handlers, frame.
+// GX_WINDOW_LAYER is an invisible full-screen component that a window puts
+// into its scene; it refers to its window through a guard.
+//
+// Index: GX_COMPONENT_SCENE (components, focus and hit test, input handlers,
+// frame), GX_WINDOW_LAYER.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +27,9 @@
 
 #include "engine/core/gx_scene.h"
 #include "engine/widgets/gx_component.h"
+#include "engine/widgets/gx_widget.h"
+
+class GX_LABEL;
 
 class GX_COMPONENT_SCENE : public GX_SCENE {
 public:
@@ -57,6 +64,9 @@ public:
     int32_t screen_height() const;
     // Notes the time and takes a visible tooltip away.
     void register_input_activity();
+    // The tooltip label shared by all component scenes, styled with the
+    // theme's tooltip colours and a line border of width 1.
+    static GX_LABEL& tooltip_label();
 
     // --- scene operations ---
     void initialize_scene() override;
@@ -109,4 +119,22 @@ private:
     int32_t screen_mouse_x_ = 0;
     int32_t screen_mouse_y_ = 0;
     int32_t last_input_activity_ = 0;
+};
+
+class GX_WINDOW_LAYER : public GX_COMPONENT {
+public:
+    GX_WINDOW_LAYER() = default;
+    // make: at (0, 0) with the video mode's size, keyboard and mouse
+    // sensitive, standing for `window`.
+    void make(GX_WIDGET& window);
+
+    GX_WIDGET* window() const { return window_.get(); }
+
+    // Nothing to draw.
+    void prepare_drawing() override {}
+    void redraw() override {}
+    void draw() override {}
+
+private:
+    GX_GUARD<GX_WIDGET> window_;
 };

@@ -203,4 +203,39 @@ TEST_F(ComponentSceneTest, RedrawRefreshesVisibleComponentsInOrderOverTheLastFra
     EXPECT_EQ(rgb_at(screen(), 2, 2), 0x010203u);   // not cleared without OpenGL
 }
 
+TEST_F(ComponentSceneTest, FrameCounterIsDrawnOnlyWhenDisplayed) {
+    for (bool displayed : {false, true}) {
+        SCOPED_TRACE(displayed ? "displayed" : "not displayed");
+        scene_type scene;
+        scene.set_frame_counter_displayed(displayed);
+        screen().fill(GX_COLOR(0, 0, 0));
+        scene.run_stages({{}});
+        int lit = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 64; ++x) lit += rgb_at(screen(), x, y) != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(lit > 0, displayed);
+    }
+}
+
+TEST_F(ComponentSceneTest, WindowLayerCoversTheScreenAndDrawsNothing) {
+    auto window = make_widget(10, 10);
+    auto layer = std::make_shared<GX_WINDOW_LAYER>();
+    layer->make(*window);
+    EXPECT_EQ(layer->window(), window.get());
+    EXPECT_EQ(layer->width(), screen_width);
+    EXPECT_EQ(layer->height(), screen_height);
+    EXPECT_TRUE(layer->is_keyboard_sensitive());
+    EXPECT_TRUE(layer->is_mouse_sensitive());
+    scene_type scene;
+    auto below = make_box(10, 10, 30, 30, 0x00FF00);
+    scene.add_component(below);
+    scene.add_component(layer);
+    EXPECT_EQ(scene.component_at(15, 15), layer.get());
+    scene.run_stages({{}});
+    EXPECT_EQ(rgb_at(screen(), 15, 15), 0x00FF00u);
+    window.reset();
+    EXPECT_EQ(layer->window(), nullptr);
+}
+
 }  // namespace
