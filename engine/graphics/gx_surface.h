@@ -24,6 +24,7 @@
 
 #include "engine/graphics/gx_blitting_rectangle.h"
 #include "engine/graphics/gx_color.h"
+#include "engine/graphics/gx_integer_array.h"
 #include "engine/graphics/gx_rectangle.h"
 #include "engine/graphics/gx_vector_2d.h"
 
@@ -150,6 +151,9 @@ public:
     void draw_circle(int32_t x, int32_t y, int32_t radius, const GX_COLOR& color);          // 2011
     void fill_circle(int32_t x, int32_t y, int32_t radius, const GX_COLOR& color);          // 2012
     void fill_polygon(const int16_t* xs, const int16_t* ys, int32_t count, const GX_COLOR& color);  // 2006
+    void fill_polygon(const GX_INTEGER_ARRAY& xs, const GX_INTEGER_ARRAY& ys, int32_t count, const GX_COLOR& color) {
+        fill_polygon(xs.item_address(), ys.item_address(), count, color);
+    }
     void draw_wide_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, const GX_COLOR& color);
 
     // --- Figure drawing (drawing coordinates, drawing_color, line_width) ---
@@ -193,3 +197,4 @@ private:
     SDL_Surface* item_ = nullptr;
     double line_width_ = 1.0;
 };
+

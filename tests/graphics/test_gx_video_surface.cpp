@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/gx_error_handler.h"
+#include "engine/core/gx_video_subsystem.h"
 #include "graphics_test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -49,6 +51,36 @@ TEST_F(Screen, TheSdlSurfaceUnderTheScreenIsNotFreed) {
     EXPECT_EQ(raw->refcount, 1);
     EXPECT_EQ(raw->w, 4);
     SDL_FreeSurface(raw);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace gx_graphics_test;
+
+TEST(ScreenSettings, NewSurfacesStartWithTheScreensAntiAliasing) {
+    gx_test::scoped_work_dir dir;
+    GX_VIDEO_SUBSYSTEM& video = video_subsystem();
+    video.set_video_surface_width(64);
+    video.set_video_surface_height(48);
+    video.set_software_surface(true);
+    video.enable();
+    ASSERT_NE(video.video_surface(), nullptr);
+    EXPECT_TRUE(video.video_surface()->is_anti_aliasing_enabled());  // made while there was no screen
+    video.video_surface()->set_anti_aliasing(false);
+    {
+        GX_SURFACE s(new_rgb(2, 2));
+        EXPECT_FALSE(s.is_anti_aliasing_enabled());
+    }
+    video.video_surface()->set_anti_aliasing(true);
+    {
+        GX_SURFACE s(new_rgb(2, 2));
+        EXPECT_TRUE(s.is_anti_aliasing_enabled());
+    }
+    video.disable();
+    GX_SURFACE s(new_rgb(2, 2));
+    EXPECT_TRUE(s.is_anti_aliasing_enabled());
 }
 
 }  // namespace
