@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/gx_support.h"
 #include "engine/widgets/gx_basic_delegates.h"

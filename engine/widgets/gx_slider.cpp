@@ -14,6 +14,7 @@ constexpr int32_t key_end = 279;
 void GX_SLIDER::make_widget() {
     left_value_ = 0;
     right_value_ = 100;
+    current_value_ = 0;
     GX_WIDGET::make_widget();
     set_keyboard_sensitive(true);
     // The slider owns these channels, so capturing this is safe.

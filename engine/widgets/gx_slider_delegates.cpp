@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/gx_support.h"
 #include "engine/widgets/gx_basic_delegates.h"
@@ -51,7 +52,10 @@ int32_t GX_SLIDER_DELEGATE::knob_position(const GX_SLIDER& slider, int32_t s, in
     if (range == 0) return s;
     const double offset = std::floor(static_cast<double>(int64_t{slider.current_value()} - slider.left_value()) *
                                      static_cast<double>(int64_t{e} - s) / static_cast<double>(range));
-    return gx_floor_int32(static_cast<double>(s) + offset);
+    // A value far outside the range puts the knob far off the surface; kept
+    // well inside 32 bits so that the knob's corners (p +- 6) never overflow.
+    constexpr double far = 1 << 24;
+    return gx_floor_int32(std::clamp(static_cast<double>(s) + offset, -far, far));
 }
 
 int32_t GX_SLIDER_DELEGATE::groove_value(const GX_SLIDER& slider, int32_t q, int32_t s, int32_t e) {

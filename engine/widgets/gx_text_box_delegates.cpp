@@ -1,6 +1,7 @@
 #include "engine/widgets/gx_text_box_delegates.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/widgets/gx_basic_delegates.h"
 #include "engine/widgets/gx_borders.h"
@@ -50,7 +51,8 @@ void GX_BASIC_TEXTBOX_DELEGATE::draw_body(GX_WIDGET& widget) {
     draw_text(box, box.foreground_color(), box.text(), border.left() + 1,
               half(box.height() - box.optimal_height()) + 1);
     if (box.is_cursor_visible() && box.foreground_color()) {
-        const int32_t x = border.left() + box.cursor_x();
+        const auto x = static_cast<int32_t>(
+            std::clamp<int64_t>(int64_t{border.left()} + box.cursor_x(), INT32_MIN, INT32_MAX));
         surface->draw_line(x, border.top() + 1, x, box.height() - border.bottom() - 1, *box.foreground_color());
     }
 }

@@ -3,6 +3,7 @@
 // pixels of the four looks.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -367,6 +368,17 @@ TEST_F(SliderTest, KnobOfAnEmptyRangeSitsAtTheGrooveStart) {
     EXPECT_EQ(rgb_at(*s->surface(), 2, 5), black);
     EXPECT_EQ(rgb_at(*s->surface(), 8, 5), black);
     EXPECT_EQ(rgb_at(*s->surface(), 9, 2), green);
+}
+
+TEST_F(SliderTest, ValueFarOutsideTheRangeDrawsNoKnob) {
+    // set_current_value takes any value; the knob then lies off the surface.
+    for (int32_t v : {INT32_MAX, INT32_MIN}) {
+        SCOPED_TRACE(v);
+        auto s = make(false, 0, 100, 110, 14);
+        s->set_current_value(v);
+        render(*s);
+        EXPECT_EQ(dark_pixels(*s->surface(), 0, 0, 109, 13), 0);
+    }
 }
 
 TEST_F(SliderTest, BevelledSliderDrawsASunkenGrooveAndARaisedKnob) {

@@ -89,6 +89,23 @@ TEST_F(TextBoxTest, BlinkGoesOnWhenTheTickCountWraps) {
     EXPECT_FALSE(box->is_cursor_visible()) << "after the switch, past the wrap";
 }
 
+TEST_F(TextBoxTest, BoxInsideAPanelBlinksThroughThePanelsRefresh) {
+    auto panel = gx_widget_test::make_widget(100, 40, "panel");
+    auto box = gx_make_with_size<GX_TEXTBOX>(60, 19);
+    box->set_position(10, 10);
+    box->set_cursor_x(5);
+    box->set_has_focus(true);
+    panel->add_widget(box);
+    // The cursor line of the box lies at x 16 of the panel.
+    const uint32_t expected[] = {black, black, white, white, black};
+    const int32_t ticks[] = {1000, 1300, 1301, 1601, 1602};
+    for (int i = 0; i < 5; ++i) {
+        now_ = ticks[i];
+        panel->refresh();
+        EXPECT_EQ(rgb_at(*panel->surface(), 16, 19), expected[i]) << "tick " << ticks[i];
+    }
+}
+
 TEST_F(TextBoxTest, UpdateDoesNotReachChildren) {
     auto box = gx_make_with_size<GX_TEXTBOX>(60, 19);
     auto child = gx_widget_test::make_widget(5, 5);
