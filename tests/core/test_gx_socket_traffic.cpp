@@ -264,6 +264,39 @@ TEST_F(socket_traffic, ABadPeerNeverDisturbsAnotherConnection) {
     ::close(good);
 }
 
+TEST_F(socket_traffic, NoticesTheSocketsCannotTakeAreErrorsNamingTheSection) {
+    Uint16 port = free_port();
+    auto server = open_server(port);
+    const intptr_t listener = server->gxnet_socket_id();
+    auto notice = [](int code, intptr_t data1, intptr_t data2) {
+        SDL_Event e{};
+        e.type = SDL_USEREVENT;
+        e.user.code = code;
+        e.user.data1 = reinterpret_cast<void*>(data1);
+        e.user.data2 = reinterpret_cast<void*>(data2);
+        return e;
+    };
+    const struct {
+        SDL_Event event;
+        const char* section;
+    } cases[] = {
+        // An accept notice naming an id that holds no connection.
+        {notice(1, listener, port), "GX_TCP_CLIENT_SOCKET.make_from_socket_id"},
+        // Data for a listener.
+        {notice(2, listener, -1), "GX_TCP_SERVER_SOCKET.handle_data_received"},
+    };
+    gx_test::scoped_work_dir dir;
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_THROW(loop.dispatch_event(c.event), GX_ERROR_EXCEPTION) << c.section;
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(error_handler().last_error_code(), 9003);
+        EXPECT_NE(error_handler().last_error_message().find(std::string("'") + c.section + "'"), std::string::npos)
+            << error_handler().last_error_message();
+    }
+    EXPECT_TRUE(accepted.empty());
+}
+
 // ------------------------------------------------------------ UDP
 
 TEST_F(socket_traffic, UdpSocketsPublishEveryDatagramWithItsSender) {
