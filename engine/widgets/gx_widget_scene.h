@@ -7,6 +7,11 @@
 // add_component. The scene's mouse_focus is the component scene's; the
 // widget's child under the pointer is widget_mouse_focus.
 //
+// The scene's per-frame redraw (GX_COMPONENT_SCENE::redraw, called by the
+// event loop) and the root widget's rendering into its surface
+// (GX_WIDGET::redraw, called by refresh) are two operations of the same name;
+// a call on the scene itself must say which.
+//
 // The creation steps (make) run in the constructor, so a descendant's own
 // make_widget or default_delegate is not reached by them; descendants carry
 // on from a finished root widget.
