@@ -109,6 +109,15 @@ TEST_F(PixelPrimitives, AFilledPolygonCoversItsInside) {
     s->fill_polygon(xs, ys, 4, white);
     EXPECT_EQ(lit_count(*s, 0, 0, 6, 6), 12);
     EXPECT_EQ(read_pixel(*s, 0, 0), 0u);
+    EXPECT_EQ(partial_count(*s), 0);
+
+    // With anti-aliasing the slanted edges of a triangle get a blended outline.
+    GX_SURFACE a(new_rgb(16, 16));
+    const int16_t tx[] = {1, 14, 3};
+    const int16_t ty[] = {1, 5, 14};
+    a.fill_polygon(tx, ty, 3, white);
+    EXPECT_GT(partial_count(a), 0);
+    EXPECT_NE(read_pixel(a, 5, 5), 0u);
 }
 
 TEST_F(PixelPrimitives, FailuresAreWarningsAndStillMarkTheSurface) {
