@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <random>
 #include <string>
@@ -140,6 +141,13 @@ TEST_F(AnimationReader, FailuresAreClearErrors) {
     // The message names the file.
     error_code_of([] { GX_ANIMATION animation("empty.anim"); });
     EXPECT_NE(error_handler().last_error_message().find("'empty.anim'"), std::string::npos);
+}
+
+TEST_F(AnimationReader, AFileWithoutReadPermissionIsUnreadable) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    gx_test::write_file("locked.anim", "a.bmp 10\n");
+    ASSERT_EQ(chmod("locked.anim", 0), 0);
+    EXPECT_EQ(error_code_of([] { GX_ANIMATION animation("locked.anim"); }), GX_ERROR_CODES::text_file_unreadable);
 }
 
 TEST_F(AnimationReader, BadInputGivesFramesOrAClearError) {
