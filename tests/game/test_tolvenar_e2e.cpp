@@ -179,7 +179,7 @@ TEST(TolvenarGame, PlaysFromTheStartMenuThroughAllSixLevelsBackToTheMenuAndQuits
     EXPECT_EQ(word_after(game.info(), "Width: "), "1024");
     EXPECT_EQ(word_after(game.info(), "Height: "), "900");
     EXPECT_EQ(x.run("xprop -id " + game.id() + " WM_NAME"), "WM_NAME(STRING) = \"Tolvenar\"\n");
-    EXPECT_NE(x.run("xprop -id " + game.id() + " WM_HINTS").find("icon"), std::string::npos);
+    EXPECT_NE(x.run("xprop -id " + game.id() + " WM_HINTS").find("bitmap id # to use for icon"), std::string::npos);
 
     // The start menu, with the version label in the bottom-left corner and
     // nothing else below the buttons.
