@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,22 +132,34 @@ inline std::string word_after(const std::string& text, const std::string& label)
 
 inline bool has_xvfb() { return access("/usr/bin/Xvfb", X_OK) == 0; }
 
-// A private X server on a display it picks itself.
+// A private X server. Its display number is drawn at random from a high
+// range rather than taken as the lowest free one: a server that is shutting
+// down removes its socket after its lock, so a new server that took over the
+// number at once (as -displayfd alone does) could lose its socket to it.
 class xvfb_server {
 public:
     xvfb_server() {
         if (!has_xvfb()) return;
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        server_.c = start({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                           "-nolisten", "tcp"},
-                          {}, "xvfb.out", "xvfb.err", fds[1]);
-        close(fds[1]);
-        std::string number;
-        char ch;
-        while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
-        close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
+        std::random_device entropy;
+        std::mt19937 random(entropy() ^ static_cast<unsigned>(getpid()));
+        for (int attempt = 0; attempt < 20 && display_.empty(); ++attempt) {
+            const std::string wanted = ":" + std::to_string(200 + random() % 2000);
+            int fds[2];
+            if (pipe(fds) != 0) return;
+            server_.c = start({"/usr/bin/Xvfb", wanted, "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                               "1280x1024x24", "-nolisten", "tcp"},
+                              {}, "xvfb.out", "xvfb.err", fds[1]);
+            close(fds[1]);
+            std::string number;
+            char ch;
+            while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+            close(fds[0]);
+            if (!number.empty()) {
+                display_ = ":" + number;
+            } else {
+                stop(server_.c);  // the number was taken: draw another
+            }
+        }
     }
 
     const std::string& display() const { return display_; }
