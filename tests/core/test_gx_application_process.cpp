@@ -127,7 +127,9 @@ TEST(ApplicationProcess, ImpossibleVideoModeEndsTheProgramThroughTheErrorHandler
     EXPECT_EQ(log.substr(dash), " - \n" + message + "\n");
 }
 
-// A private X server for one test, on a display it picks itself.
+// A private X server for one test, on a display it picks itself. -noreset:
+// SDL probes the display with a connection it closes at once, and a server
+// that resets when its last client leaves refuses the connection that follows.
 class xvfb_server {
 public:
     xvfb_server() {
@@ -135,7 +137,7 @@ public:
         int fds[2];
         if (pipe(fds) != 0) return;
         server_ = start({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                         "-nolisten", "tcp"},
+                         "-nolisten", "tcp", "-noreset"},
                         {}, "xvfb.out", "xvfb.err", fds[1]);
         close(fds[1]);
         std::string number;
