@@ -2,6 +2,7 @@
 // by reading pixels back from real surfaces.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -411,6 +412,27 @@ TEST_F(FigurePixels, AdaptiveCircleChoosesItsVerticesFromThePixelRadius) {
         circle.draw(surface);
         EXPECT_EQ(circle.points().size(), c.vertices);
     }
+}
+
+TEST_F(FigurePixels, DegenerateFiguresDrawAndEnd) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    GX_CIRCLE zero(gx_new_vector_2d(20, 20), 0);
+    zero.set_line_width(1);
+    zero.draw(surface);
+    GX_CIRCLE adaptive_nan(gx_new_vector_2d(20, 20), nan);
+    adaptive_nan.set_approximated_adaptively(true);
+    adaptive_nan.draw(surface);
+    EXPECT_EQ(adaptive_nan.points().size(), 8u);
+    auto one = polygon_of({{5, 5}});
+    one->set_line_width(2);
+    one->draw(surface);
+    auto flat = polygon_of({{0, 10}, {30, 10}, {15, 10}});
+    flat->draw(surface);
+    EXPECT_FALSE(flat->has_point_inside(GX_VECTOR_2D(15, 10)));
+    auto broken = polygon_of({{nan, 0}, {10, nan}, {1e300, -1e300}});
+    broken->set_line_width(1);
+    broken->draw(surface);
+    EXPECT_FALSE(broken->is_hit_at(GX_VECTOR_2D(5, 5)));
 }
 
 TEST_F(FigurePixels, PointFigureDrawsOnlyItsPointsInsideTheClipping) {
