@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "engine/core/gx_support.h"
@@ -240,6 +243,44 @@ TEST_F(LevelsTest, LevelSixAlienIsStillSteeredAfterItDied) {
         }
     }, 5);
     EXPECT_LT(level.alien()->left(), 800);
+}
+
+}  // namespace
+
+namespace {
+
+// Random key presses and releases (arrows, pause, frame counter, extra life)
+// on every level: nothing crashes and the state stays sound.
+TEST_F(LevelsTest, RandomKeysKeepEveryLevelSound) {
+    const int keys[] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_p, SDLK_f, SDLK_l, SDLK_a};
+    std::mt19937 random(20261214);
+    const std::unique_ptr<ZLEVEL> levels[] = {make_level<ZLEVEL01>(), make_level<ZLEVEL02>(), make_level<ZLEVEL03>(),
+                                              make_level<ZLEVEL04>(), make_level<ZLEVEL05>(), make_level<ZLEVEL06>()};
+    for (const auto& level : levels) {
+        level->set_lives(8);
+        int presses = 0;
+        play(*level, [&](int) {
+            for (int i = 0; i < 3; ++i) {
+                push_key(random() % 3 != 0, keys[random() % std::size(keys)]);
+                ++presses;
+            }
+            ASSERT_GE(level->lives(), 1);
+            ASSERT_LE(level->lives(), 8);
+            ASSERT_GE(level->frame_delay(), 0);
+            ASSERT_LE(level->frame_delay(), 200);
+            std::vector<const TL_OBJECT*> objects{&level->dragon()};
+            if (level->stones_moving()) {
+                for (const auto& s : *level->stones_moving()) objects.push_back(s.get());
+            }
+            if (level->aliens()) {
+                for (const auto& a : *level->aliens()) objects.push_back(a.get());
+            }
+            for (const TL_OBJECT* o : objects) {
+                ASSERT_TRUE(std::isfinite(o->center().x()) && std::isfinite(o->center().y()));
+            }
+        }, 250);
+        EXPECT_GT(presses, 0);
+    }
 }
 
 }  // namespace
