@@ -134,6 +134,17 @@ TEST_F(BordersBackgroundsTest, GradientStepsEachChannelByFlooredMultiples) {
     }
 }
 
+TEST_F(BordersBackgroundsTest, GradientMultipliesTheRoundedStep) {
+    // step = 15 / 22 first, then 22 * step = 14.999999999999998: the last row
+    // floors to 14, one short of the bottom colour.
+    auto w = widget(2, 23);
+    w->set_background(
+        std::make_shared<GX_VERTICAL_GRADIENT_BACKGROUND>(shared_color_of(0x000000), shared_color_of(0x00000F)));
+    w->redraw();
+    EXPECT_EQ(rgb_at(*w->surface(), 0, 22), 14u);
+    EXPECT_EQ(rgb_at(*w->surface(), 0, 11), 7u);
+}
+
 TEST_F(BordersBackgroundsTest, TransparentChildShowsItsParentsFreshBackgroundBehindIt) {
     auto parent = make_widget(20, 20);
     parent->set_background(
