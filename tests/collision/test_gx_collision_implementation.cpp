@@ -20,21 +20,8 @@
 #include "engine/collision/gx_collidable_composition.h"
 #include "engine/collision/gx_polygon_convex_collidable.h"
 #include "engine/collision/gx_rectangle_collidable.h"
+#include "tests/support/allocation_counter.h"
 
-// Counts heap allocations of the whole test program, so that a test can check
-// that a hot path makes none.
-namespace {
-std::atomic<long> heap_allocations{0};
-}
-void* operator new(std::size_t n) {
-    ++heap_allocations;
-    if (void* p = std::malloc(n != 0 ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// Out of line, so that the compiler does not pair a visible new with free.
-[[gnu::noinline]] static void release_heap_block(void* p) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { release_heap_block(p); }
-void operator delete(void* p, std::size_t) noexcept { release_heap_block(p); }
 
 namespace {
 
@@ -246,14 +233,15 @@ TEST(CollidesWith, EveryPairOfKindsInBothOrders) {
 }
 
 TEST(CollidesWith, MakesNoHeapAllocationForPairsThatDoNotTouch) {
+    GX_REQUIRE_ALLOCATION_COUNTING();
     for (const auto& c : overlap_cases()) {
         if (c.expected) continue;
         const SHAPE a = c.a();
         const SHAPE b = c.b();
-        const long before = heap_allocations.load();
+        const long before = gx_test::heap_allocations();
         const bool ab = a->collides_with(*b);
         const bool ba = b->collides_with(*a);
-        EXPECT_EQ(heap_allocations.load(), before) << c.name;
+        EXPECT_EQ(gx_test::heap_allocations(), before) << c.name;
         EXPECT_FALSE(ab || ba) << c.name;
     }
 }
