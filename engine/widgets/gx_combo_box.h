@@ -1,0 +1,148 @@
+// gx_combo_box.h: GX_COMBOBOX<G>, a list that shows its selected element in
+// one row with a down arrow, and a drop-down text list of the same elements.
+//
+// A left click on the box shows the drop-down list in the running component
+// scene, just below the box and as wide as it, or hides it again; a selection
+// made in the drop-down list becomes the box's selection (with its own
+// notice) and hides the list. Showing or hiding without a running component
+// scene is a warning (7001 to 7004) and changes nothing.
+//
+// The box owns its drop-down list; while shown, the scene holds the list
+// too. The list refers back to the box through a guard. The box and its list
+// share one font and one to_string_agent. Made with gx_make_combo_box.
+#pragma once
+
+#include <SDL/SDL.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/core/gx_error_handler.h"
+#include "engine/widgets/gx_component_scene.h"
+#include "engine/widgets/gx_list.h"
+#include "engine/widgets/gx_text_list.h"
+#include "engine/widgets/gx_theme.h"
+
+template <class G>
+class GX_COMBOBOX : public GX_LIST<G>, public GX_TEXT_ELEMENTS {
+public:
+    using to_string_type = std::function<std::string(const G&)>;
+
+    GX_COMBOBOX() = default;
+
+    // make_list, the agent, the drop-down list (which set_font reaches from
+    // the delegate's prepare), make_widget, the subscriptions, then
+    // resize_to_optimal_size.
+    void make(to_string_type to_string) {
+        this->make_list();
+        to_string_agent_ = std::move(to_string);
+        list_ = gx_make_text_list<G>(to_string_agent_);
+        list_->hide();
+        this->make_widget();
+        gx_subscribe_leading(this->mouse_button_down_event, [this](const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& e) {
+            if (e->button() != SDL_BUTTON_LEFT) return;
+            if (is_list_visible_) {
+                hide_list();
+            } else {
+                show_list();
+            }
+        });
+        GX_GUARD<GX_WIDGET> box(this);
+        list_->selection_changed_event.subscribe([this, box](const std::optional<G>&) {
+            if (box.get() == nullptr) return;
+            take_list_selection();
+        });
+        this->resize_to_optimal_size();
+    }
+    std::shared_ptr<GX_WIDGET_DELEGATE> default_delegate() override {
+        return theme_delegates().combobox_delegate_factory(*this);
+    }
+
+    const to_string_type& to_string_agent() const { return to_string_agent_; }
+    const std::shared_ptr<GX_TEXTLIST<G>>& list() const { return list_; }
+    bool is_list_visible() const { return is_list_visible_; }
+
+    // The widget's set_font, then the same font on the drop-down list.
+    void set_font(std::shared_ptr<GX_FONT> font) override {
+        GX_WIDGET::set_font(font);
+        if (list_) list_->set_font(std::move(font));
+    }
+
+    // Appends to the box and to its drop-down list.
+    void add_element(G element) {
+        list_->add_element(element);
+        GX_LIST<G>::add_element(std::move(element));
+    }
+    std::string element_text(int32_t i) const override {
+        return to_string_agent_ ? to_string_agent_(this->element(i)) : std::string();
+    }
+    // The text of the selected element, none without selection.
+    std::optional<std::string> selected_text() const {
+        if (!this->has_selected_element()) return std::nullopt;
+        return element_text(this->selected_index());
+    }
+
+    // Adds the drop-down list to the running component scene below the box,
+    // as wide as the box and as high as its elements, and shows it.
+    void show_list() {
+        GX_COMPONENT_SCENE* scene = running_component_scene(GX_ERROR_CODES::combobox_show_no_scene,
+                                                             GX_ERROR_CODES::combobox_show_not_component_scene);
+        if (scene == nullptr) return;
+        list_->set_has_void_element(this->has_void_element());
+        list_->set_position(this->absolute_x(), this->absolute_y() + this->height());
+        list_->set_size(this->width(), list_->optimal_height());
+        if (!scene->has_component(*list_)) scene->add_component(list_);
+        list_->show();
+        is_list_visible_ = true;
+    }
+    // Takes the drop-down list out of the running component scene.
+    void hide_list() {
+        GX_COMPONENT_SCENE* scene = running_component_scene(GX_ERROR_CODES::combobox_hide_no_scene,
+                                                             GX_ERROR_CODES::combobox_hide_not_component_scene);
+        if (scene == nullptr) return;
+        list_->hide();
+        scene->remove_component(*list_);
+        is_list_visible_ = false;
+    }
+
+private:
+    GX_COMPONENT_SCENE* running_component_scene(int32_t no_scene, int32_t wrong_scene) {
+        GX_SCENE* scene = running_scene();
+        if (scene == nullptr) {
+            error_handler().raise_warning(no_scene);
+            return nullptr;
+        }
+        auto* component_scene = dynamic_cast<GX_COMPONENT_SCENE*>(scene);
+        if (component_scene == nullptr) error_handler().raise_warning(wrong_scene);
+        return component_scene;
+    }
+
+    void take_list_selection() {
+        const int32_t i = list_->selected_index();
+        if (i >= 1 && i <= this->count()) {
+            this->set_selected_index(i);
+        } else {
+            this->clear_selection();
+        }
+        if (is_list_visible_) hide_list();
+    }
+
+    to_string_type to_string_agent_;
+    std::shared_ptr<GX_TEXTLIST<G>> list_;
+    bool is_list_visible_ = false;
+};
+
+template <class G>
+std::shared_ptr<GX_COMBOBOX<G>> gx_make_combo_box(typename GX_COMBOBOX<G>::to_string_type to_string) {
+    auto box = std::make_shared<GX_COMBOBOX<G>>();
+    box->make(std::move(to_string));
+    return box;
+}
+
+// A combo box of texts shown as they are.
+inline std::shared_ptr<GX_COMBOBOX<std::string>> gx_make_combo_box() {
+    return gx_make_combo_box<std::string>([](const std::string& s) { return s; });
+}
