@@ -426,4 +426,24 @@ TEST_F(LevelTest, RedrawShowsOneIconPerLifeInReserve) {
     }
 }
 
+TEST_F(LevelTest, TheDragonIsDrawnUnderTheOtherObjects) {
+    ZLEVEL05 level;  // the stone at (100, 510), its middle at (142, 552)
+    GX_VIDEO_SURFACE& screen = *video_subsystem().video_surface();
+    uint32_t stone_middle = 0, dragon_middle = 0;
+    key_down(SDLK_p);  // paused: no contact moves anything
+    play(level, [&](int frame) {
+        // The screen shows the frame before this one.
+        if (frame == 2) {
+            stone_middle = screen.pixel_value(142, 552);
+            dragon_middle = screen.pixel_value(140, 390);
+            level.dragon().set_center(GX_VECTOR_2D(142, 552));
+            level.dragon().place_picture();
+        }
+        if (frame == 3) {
+            EXPECT_NE(screen.pixel_value(140, 390), dragon_middle);  // the dragon has left
+            EXPECT_EQ(screen.pixel_value(142, 552), stone_middle);   // and lies under the stone
+        }
+    }, 3);
+}
+
 }  // namespace
