@@ -59,6 +59,7 @@ constexpr int32_t combobox_show_not_component_scene = 7002;
 constexpr int32_t combobox_hide_no_scene = 7003;
 constexpr int32_t combobox_hide_not_component_scene = 7004;
 constexpr int32_t window_scene_not_component_scene = 7006;
+constexpr int32_t window_scene_void = 7005;
 constexpr int32_t unknown_event = 9000;
 constexpr int32_t should_never_happen = 9003;
 constexpr int32_t text_file_missing = 10001;

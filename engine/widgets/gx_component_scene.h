@@ -44,6 +44,8 @@ public:
     int32_t screen_mouse_x() const { return screen_mouse_x_; }
     int32_t screen_mouse_y() const { return screen_mouse_y_; }
     int32_t last_input_activity() const { return last_input_activity_; }
+    // Observed by GX_GUARD (a window's parent_scene); expires with the scene.
+    std::weak_ptr<const void> lifetime_token() const { return lifetime_token_; }
 
     // --- components ---
     // Appends on top (no check for duplicates); the scene holds it.
@@ -119,6 +121,7 @@ private:
     int32_t screen_mouse_x_ = 0;
     int32_t screen_mouse_y_ = 0;
     int32_t last_input_activity_ = 0;
+    std::shared_ptr<const int> lifetime_token_ = std::make_shared<const int>(0);
 };
 
 class GX_WINDOW_LAYER : public GX_COMPONENT {

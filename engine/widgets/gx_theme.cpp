@@ -6,6 +6,7 @@
 #include "engine/graphics/gx_standard_fonts.h"
 #include "engine/widgets/gx_basic_delegates.h"
 #include "engine/widgets/gx_eclipse_delegates.h"
+#include "engine/widgets/gx_panel_delegates.h"
 #include "engine/widgets/gx_list_delegates.h"
 #include "engine/widgets/gx_progress_bar_delegates.h"
 #include "engine/widgets/gx_slider_delegates.h"
@@ -71,6 +72,11 @@ void GX_THEME_DELEGATES::set_basic_delegates() {
     slider_delegate_factory.set_delegate(std::make_shared<GX_BASIC_SLIDER_DELEGATE>());
     progress_bar_delegate_factory.set_delegate(std::make_shared<GX_BASIC_PROGRESS_BAR_DELEGATE>());
     scrollbar_delegate_factory.set_delegate(std::make_shared<GX_BASIC_SCROLLBAR_DELEGATE>());
+    dialog_delegate_factory.set_delegate(std::make_shared<GX_BASIC_DIALOG_DELEGATE>());
+    message_dialog_delegate_factory.set_delegate(std::make_shared<GX_BASIC_MESSAGE_DIALOG_DELEGATE>());
+    imagepanel_delegate_factory.set_delegate(std::make_shared<GX_BASIC_IMAGEPANEL_DELEGATE>());
+    drawable_panel_delegate_factory.set_delegate(std::make_shared<GX_BASIC_DRAWABLE_PANEL_DELEGATE>());
+    scrollpanel_delegate_factory.set_delegate(std::make_shared<GX_BASIC_SCROLLPANEL_DELEGATE>());
     textlist_delegate_factory.set_delegate(std::make_shared<GX_BASIC_TEXTLIST_DELEGATE>());
     combobox_delegate_factory.set_delegate(std::make_shared<GX_BASIC_COMBOBOX_DELEGATE>());
 }
@@ -84,6 +90,7 @@ void GX_THEME_DELEGATES::set_bevel_delegates() {
     slider_delegate_factory.set_delegate(std::make_shared<GX_ECLIPSE_SLIDER_DELEGATE>());
     progress_bar_delegate_factory.set_delegate(std::make_shared<GX_ECLIPSE_PROGRESS_BAR_DELEGATE>());
     scrollbar_delegate_factory.set_delegate(std::make_shared<GX_ECLIPSE_SCROLLBAR_DELEGATE>());
+    scrollpanel_delegate_factory.set_delegate(std::make_shared<GX_ECLIPSE_SCROLLPANEL_DELEGATE>());
     textlist_delegate_factory.set_delegate(std::make_shared<GX_ECLIPSE_TEXTLIST_DELEGATE>());
     combobox_delegate_factory.set_delegate(std::make_shared<GX_ECLIPSE_COMBOBOX_DELEGATE>());
 }

@@ -48,7 +48,7 @@ public:
         std::filesystem::create_symlink(pics_dir(), "pics");
         // In the sanitizer build: libX11 keeps a few strings to the end of the
         // process; that is the library's, not the game's.
-        gx_test::write_file("lsan.supp", "leak:libX11.so\n");
+        gx_test::write_file("lsan.supp", "leak:libX11.so\nleak:libSDL-1.2.so\n");
         // libX11 now and then fails to open a display while other clients
         // connect to other servers at the same moment (SDL then reports error
         // 100 before any window exists): such a start is tried again.

@@ -82,11 +82,11 @@ TEST_F(ThemeTest, DelegateTableNamesEverySlotAndEmptySlotsFailLoudly) {
     GX_THEME_DELEGATES& d = theme_delegates();
     struct { GX_DELEGATE_FACTORY& slot; const char* name; bool filled; } cases[] = {
         {d.window_delegate_factory, "window_delegate_factory", true},
-        {d.dialog_delegate_factory, "dialog_delegate_factory", false},
-        {d.message_dialog_delegate_factory, "message_dialog_delegate_factory", false},
+        {d.dialog_delegate_factory, "dialog_delegate_factory", true},
+        {d.message_dialog_delegate_factory, "message_dialog_delegate_factory", true},
         {d.panel_delegate_factory, "panel_delegate_factory", true},
-        {d.imagepanel_delegate_factory, "imagepanel_delegate_factory", false},
-        {d.drawable_panel_delegate_factory, "drawable_panel_delegate_factory", false},
+        {d.imagepanel_delegate_factory, "imagepanel_delegate_factory", true},
+        {d.drawable_panel_delegate_factory, "drawable_panel_delegate_factory", true},
         {d.label_delegate_factory, "label_delegate_factory", true},
         {d.textbox_delegate_factory, "textbox_delegate_factory", true},
         {d.textarea_delegate_factory, "textarea_delegate_factory", true},
@@ -96,7 +96,7 @@ TEST_F(ThemeTest, DelegateTableNamesEverySlotAndEmptySlotsFailLoudly) {
         {d.checkbox_delegate_factory, "checkbox_delegate_factory", true},
         {d.slider_delegate_factory, "slider_delegate_factory", true},
         {d.progress_bar_delegate_factory, "progress_bar_delegate_factory", true},
-        {d.scrollpanel_delegate_factory, "scrollpanel_delegate_factory", false},
+        {d.scrollpanel_delegate_factory, "scrollpanel_delegate_factory", true},
         {d.scrollbar_delegate_factory, "scrollbar_delegate_factory", true},
         {d.context_menu_delegate_factory, "context_menu_delegate_factory", false},
     };

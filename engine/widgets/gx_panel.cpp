@@ -1,0 +1,22 @@
+#include "engine/widgets/gx_panel.h"
+
+#include "engine/widgets/gx_theme.h"
+
+std::shared_ptr<GX_WIDGET_DELEGATE> GX_PANEL::default_delegate() {
+    return theme_delegates().panel_delegate_factory(*this);
+}
+
+void GX_IMAGEPANEL::make_with_bitmap(std::shared_ptr<GX_BITMAP> bitmap) {
+    bitmap_ = std::move(bitmap);
+    make_widget();
+    resize_to_optimal_size();
+}
+
+std::shared_ptr<GX_WIDGET_DELEGATE> GX_IMAGEPANEL::default_delegate() {
+    return theme_delegates().imagepanel_delegate_factory(*this);
+}
+
+void GX_IMAGEPANEL::set_bitmap(std::shared_ptr<GX_BITMAP> bitmap) {
+    bitmap_ = std::move(bitmap);
+    set_changed();
+}
