@@ -8,6 +8,7 @@
 #include "engine/widgets/gx_eclipse_delegates.h"
 #include "engine/widgets/gx_panel_delegates.h"
 #include "engine/widgets/gx_list_delegates.h"
+#include "engine/widgets/gx_menu_delegates.h"
 #include "engine/widgets/gx_progress_bar_delegates.h"
 #include "engine/widgets/gx_slider_delegates.h"
 #include "engine/widgets/gx_text_box_delegates.h"
@@ -79,6 +80,7 @@ void GX_THEME_DELEGATES::set_basic_delegates() {
     scrollpanel_delegate_factory.set_delegate(std::make_shared<GX_BASIC_SCROLLPANEL_DELEGATE>());
     textlist_delegate_factory.set_delegate(std::make_shared<GX_BASIC_TEXTLIST_DELEGATE>());
     combobox_delegate_factory.set_delegate(std::make_shared<GX_BASIC_COMBOBOX_DELEGATE>());
+    context_menu_delegate_factory.set_delegate(std::make_shared<GX_BASIC_CONTEXT_MENU_DELEGATE>());
 }
 
 void GX_THEME_DELEGATES::set_bevel_delegates() {

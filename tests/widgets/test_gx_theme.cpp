@@ -98,7 +98,7 @@ TEST_F(ThemeTest, DelegateTableNamesEverySlotAndEmptySlotsFailLoudly) {
         {d.progress_bar_delegate_factory, "progress_bar_delegate_factory", true},
         {d.scrollpanel_delegate_factory, "scrollpanel_delegate_factory", true},
         {d.scrollbar_delegate_factory, "scrollbar_delegate_factory", true},
-        {d.context_menu_delegate_factory, "context_menu_delegate_factory", false},
+        {d.context_menu_delegate_factory, "context_menu_delegate_factory", true},
     };
     auto anyone = gx_make_with_text("x");
     for (bool bevel : {false, true}) {

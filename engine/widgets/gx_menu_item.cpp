@@ -1,0 +1,36 @@
+#include "engine/widgets/gx_menu_item.h"
+
+#include "engine/core/gx_scene.h"
+#include "engine/core/gx_video_subsystem.h"
+#include "engine/widgets/gx_component_scene.h"
+
+void GX_MENU_ITEM::make_with_text(std::string text) {
+    menu_ = gx_make_context_menu();
+    // Lets a click deep in the submenu close the menus above it too.
+    menu_->set_parent_menu_item(this);
+    GX_LABEL::make_with_text(std::move(text));
+    mouse_entered_event.subscribe([this](GX_WIDGET*) { show_submenu(); });
+    gx_subscribe_leading(mouse_clicked_event, [this] { show_submenu(); });
+    mouse_exited_event.subscribe([this](GX_WIDGET*) { hide_submenu(); });
+}
+
+void GX_MENU_ITEM::show_submenu() {
+    GX_WIDGET* p = parent_widget();
+    // An item outside a menu has nothing to open beside.
+    if (p == nullptr) return;
+    GX_CONTEXT_MENU& s = *menu_;
+    const GX_VIDEO_SUBSYSTEM& video = video_subsystem();
+    int32_t x = p->x() + p->width() - 5;
+    int32_t y = p->y() + this->y() + 2;
+    if (absolute_x() + s.width() + p->width() > video.video_surface_width()) x = x + 12 - s.width() - p->width();
+    if (absolute_y() + this->y() + s.height() > video.video_surface_height()) y = y + height() - s.height() + 2;
+    s.set_position(x, y);
+    if (auto* scene = dynamic_cast<GX_COMPONENT_SCENE*>(running_scene())) {
+        if (!scene->has_component(s)) scene->add_component(menu_);
+    }
+    s.show_menu();
+}
+
+void GX_MENU_ITEM::hide_submenu() {
+    if (menu_->is_visible()) menu_->close_menu();
+}
