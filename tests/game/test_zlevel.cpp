@@ -7,6 +7,7 @@
 
 #include "engine/core/gx_frame_counter.h"
 #include "engine/core/gx_support.h"
+#include "game/start.h"
 #include "game/zlevels.h"
 #include "tests/game/game_test_support.h"
 
@@ -24,10 +25,7 @@ protected:
         }
         return false;
     }
-    // The start menu: a successor that is no level.
-    static bool hands_over_to_start(const ZLEVEL& level) {
-        return level.next_scene() != nullptr && dynamic_cast<ZLEVEL*>(level.next_scene()) == nullptr;
-    }
+    static bool hands_over_to_start(const ZLEVEL& level) { return dynamic_cast<START*>(level.next_scene()) != nullptr; }
     static ZLEVEL* next_level(const ZLEVEL& level) { return dynamic_cast<ZLEVEL*>(level.next_scene()); }
     // Puts the dragon's box with its top-left corner at (x, y).
     static void put_dragon(ZLEVEL& level, double x, double y) {
@@ -268,8 +266,7 @@ TEST_F(LevelTest, EachLevelLeadsToTheNextAndTheLastToTheMenu) {
         EXPECT_EQ(level->lives(), 4);
         scene = level->take_next_scene();
     }
-    ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(dynamic_cast<ZLEVEL*>(scene.get()), nullptr);
+    EXPECT_NE(dynamic_cast<START*>(scene.get()), nullptr);
 }
 
 TEST_F(LevelTest, TwoHandOversInOneSliceKeepTheLater) {
