@@ -512,18 +512,24 @@ int resolve_outside(IPaddress* address, const char* host, Uint16 port) {
     return net_resolve_host(address, host, port);
 }
 
-// Opens a TCP connection into a new record (data mutex held); -1 on failure.
-int open_connection(IPaddress* address) {
-    int id = allocate_record(TYPE_CONNECTION);
+// A TCP socket the socket set cannot watch is of no use: closes it then.
+TCPsocket watchable_or_closed(TCPsocket socket) {
+    if (socket != nullptr && !is_watchable(socket)) {
+        net_tcp_close(socket);
+        return nullptr;
+    }
+    return socket;
+}
+
+// Opens a TCP socket on the address (a listener or a connection, by type)
+// into a new record (data mutex held); -1 on failure.
+int open_tcp_record(Uint8 type, IPaddress* address) {
+    int id = allocate_record(type);
     if (id == -1) {
         gxnet_set_error(text_out_of_memory, -1);
         return -1;
     }
-    TCPsocket socket = net_tcp_open(address);
-    if (socket != nullptr && !is_watchable(socket)) {
-        net_tcp_close(socket);
-        socket = nullptr;
-    }
+    TCPsocket socket = watchable_or_closed(net_tcp_open(address));
     if (socket == nullptr) {
         free_record(id);
         gxnet_set_error(text_cant_open, -1);
@@ -534,13 +540,13 @@ int open_connection(IPaddress* address) {
     return id;
 }
 
+// Opens a TCP connection into a new record (data mutex held); -1 on failure.
+int open_connection(IPaddress* address) { return open_tcp_record(TYPE_CONNECTION, address); }
+
 // Takes a connection opened outside the data mutex into a new record (data
 // mutex held); -1 when it could not be opened or kept.
 int adopt_connection(TCPsocket socket) {
-    if (socket != nullptr && !is_watchable(socket)) {
-        net_tcp_close(socket);
-        socket = nullptr;
-    }
+    socket = watchable_or_closed(socket);
     if (socket == nullptr) {
         gxnet_set_error(text_cant_open, -1);
         return -1;
@@ -568,6 +574,27 @@ void post_connect_result(int id, IPaddress* address) {
     } else {
         send_event(GXNET_EVENT_TCP_CONNECT_FAILED, GXNET_ERROR_NOT_CONNECTED, address);
     }
+}
+
+// A packet to send from the caller's bytes (not copied), unbound to a channel.
+UDPpacket outgoing_packet(Uint8* data, int length, const IPaddress& address) {
+    UDPpacket packet;
+    std::memset(&packet, 0, sizeof packet);
+    packet.channel = -1;
+    packet.data = data;
+    packet.len = length;
+    packet.maxlen = length;
+    packet.address = address;
+    return packet;
+}
+
+// Sends go out through the caller's own open UDP socket, or through the
+// layer's send socket when the id names none (data mutex held).
+UDPsocket udp_socket_for_send(int socket_id) {
+    gxnet_record* record = record_of(socket_id);
+    return record != nullptr && record->type == TYPE_UDP && record->handle != nullptr
+               ? static_cast<UDPsocket>(record->handle)
+               : udp_send_socket;
 }
 
 int async_thread_main(void* argument) {
@@ -611,19 +638,9 @@ int async_thread_main(void* argument) {
             request->address->host = 1;
             send_event_value(GXNET_EVENT_UDP_SEND_FAILED, request->socket_id, GXNET_ERROR_NOT_RESOLVED);
         } else {
-            UDPpacket packet;
-            std::memset(&packet, 0, sizeof packet);
-            packet.channel = -1;
-            packet.data = request->data;
-            packet.len = request->length;
-            packet.maxlen = request->length;
-            packet.address = *request->address;
+            UDPpacket packet = outgoing_packet(request->data, request->length, *request->address);
             lock_data();
-            gxnet_record* record = record_of(request->socket_id);
-            UDPsocket socket = record != nullptr && record->type == TYPE_UDP && record->handle != nullptr
-                                   ? static_cast<UDPsocket>(record->handle)
-                                   : udp_send_socket;
-            if (net_udp_send(socket, &packet) == 0) {
+            if (net_udp_send(udp_socket_for_send(request->socket_id), &packet) == 0) {
                 send_event_value(GXNET_EVENT_UDP_SEND_FAILED, request->socket_id, GXNET_ERROR_UDP_NOT_SENT);
             }
         }
@@ -823,24 +840,8 @@ void gxnet_quit(void) {
 }
 
 static int listen_on_address_locked(IPaddress* address) {
-    int id = allocate_record(TYPE_LISTENER);
-    if (id == -1) {
-        gxnet_set_error(text_out_of_memory, -1);
-        return -1;
-    }
-    TCPsocket socket = net_tcp_open(address);
-    if (socket != nullptr && !is_watchable(socket)) {
-        net_tcp_close(socket);
-        socket = nullptr;
-    }
-    if (socket == nullptr) {
-        free_record(id);
-        gxnet_set_error(text_cant_open, -1);
-        return -1;
-    }
-    table[id]->handle = socket;
-    table[id]->parameter = address->port;
-    table[id]->state = STATE_ADD;
+    int id = open_tcp_record(TYPE_LISTENER, address);
+    if (id >= 0) table[id]->parameter = address->port;
     return id;
 }
 
@@ -988,19 +989,9 @@ int gxnet_udp_open(Uint16 port, int packet_size) {
 
 int gxnet_udp_send(int socket_id, IPaddress* address, const void* data, int length) {
     lock_data();
-    UDPpacket packet;
-    std::memset(&packet, 0, sizeof packet);
-    packet.channel = -1;
-    packet.data = static_cast<Uint8*>(const_cast<void*>(data));
-    packet.len = length;
-    packet.maxlen = length;
-    packet.address = *address;
-    gxnet_record* record = record_of(socket_id);
-    UDPsocket socket = record != nullptr && record->type == TYPE_UDP && record->handle != nullptr
-                           ? static_cast<UDPsocket>(record->handle)
-                           : udp_send_socket;
+    UDPpacket packet = outgoing_packet(static_cast<Uint8*>(const_cast<void*>(data)), length, *address);
     int result = 0;
-    if (net_udp_send(socket, &packet) == 0) {
+    if (net_udp_send(udp_socket_for_send(socket_id), &packet) == 0) {
         gxnet_set_error(text_udp_send_failed, socket_id);
         result = -1;
     }
