@@ -26,6 +26,7 @@ public:
 // the list's selection colours.
 class GX_BASIC_TEXTLIST_DELEGATE : public GX_LIST_DELEGATE {
 public:
+    GX_BASIC_TEXTLIST_DELEGATE() = default;
     void prepare(GX_WIDGET& widget) override;
     // The widest element text plus the border plus 2.
     int32_t optimal_width(GX_WIDGET& widget) override;
@@ -37,9 +38,6 @@ public:
 protected:
     // Padding added to the width, and the rows' left inset inside the border.
     GX_BASIC_TEXTLIST_DELEGATE(int32_t padding, int32_t inset) : padding_(padding), inset_(inset) {}
-
-public:
-    GX_BASIC_TEXTLIST_DELEGATE() = default;
 
 private:
     int32_t padding_ = 2;
