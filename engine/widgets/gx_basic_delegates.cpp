@@ -83,6 +83,18 @@ int32_t gx_delegate::button_height(GX_WIDGET& widget, const char* delegate_name,
     return border.top() + border.bottom() + padding + content;
 }
 
+int32_t gx_delegate::checkbox_width(GX_WIDGET& widget, const char* delegate_name, int32_t box_size) {
+    GX_CHECKBOX& box = widget_as<GX_CHECKBOX>(widget, delegate_name);
+    const GX_BORDER& border = *box.border();
+    return text_width(box, box.text()) + border.left() + border.right() + box_size;
+}
+
+int32_t gx_delegate::checkbox_height(GX_WIDGET& widget, const char* delegate_name, int32_t box_size) {
+    GX_CHECKBOX& box = widget_as<GX_CHECKBOX>(widget, delegate_name);
+    const GX_BORDER& border = *box.border();
+    return std::max(text_height(box, box.text()) + border.top() + border.bottom() + 2, box_size);
+}
+
 void gx_delegate::draw_button_content(GX_BUTTON& button, int32_t image_only_offset) {
     const auto& surface = button.surface();
     if (!surface) return;
@@ -308,15 +320,11 @@ void GX_BASIC_CHECKBOX_DELEGATE::prepare(GX_WIDGET& widget) {
 }
 
 int32_t GX_BASIC_CHECKBOX_DELEGATE::optimal_width(GX_WIDGET& widget) {
-    GX_CHECKBOX& box = widget_as<GX_CHECKBOX>(widget, checkbox_delegate_name);
-    const GX_BORDER& border = *box.border();
-    return text_width(box, box.text()) + border.left() + border.right() + 16;
+    return gx_delegate::checkbox_width(widget, checkbox_delegate_name, 16);
 }
 
 int32_t GX_BASIC_CHECKBOX_DELEGATE::optimal_height(GX_WIDGET& widget) {
-    GX_CHECKBOX& box = widget_as<GX_CHECKBOX>(widget, checkbox_delegate_name);
-    const GX_BORDER& border = *box.border();
-    return std::max(text_height(box, box.text()) + border.top() + border.bottom() + 2, 16);
+    return gx_delegate::checkbox_height(widget, checkbox_delegate_name, 16);
 }
 
 void GX_BASIC_CHECKBOX_DELEGATE::draw_body(GX_WIDGET& widget) {

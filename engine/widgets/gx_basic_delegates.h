@@ -61,6 +61,11 @@ int32_t button_width(GX_WIDGET& widget, const char* delegate_name, int32_t paddi
 int32_t button_height(GX_WIDGET& widget, const char* delegate_name, int32_t padding);
 void draw_button_content(GX_BUTTON& button, int32_t image_only_offset);
 
+// The checkbox's size, shared by both checkbox looks: the text beside a
+// square box of box_size (16 or 20), at least as tall as the box.
+int32_t checkbox_width(GX_WIDGET& widget, const char* delegate_name, int32_t box_size);
+int32_t checkbox_height(GX_WIDGET& widget, const char* delegate_name, int32_t box_size);
+
 }  // namespace gx_delegate
 
 // --- the basic set ------------------------------------------------------------------

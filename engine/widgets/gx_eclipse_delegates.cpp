@@ -10,8 +10,6 @@
 #include "engine/widgets/gx_theme.h"
 
 using gx_delegate::draw_text;
-using gx_delegate::text_height;
-using gx_delegate::text_width;
 using gx_delegate::widget_as;
 
 // --- button -------------------------------------------------------------------------
@@ -76,15 +74,11 @@ void GX_ECLIPSE_CHECKBOX_DELEGATE::prepare(GX_WIDGET& widget) {
 }
 
 int32_t GX_ECLIPSE_CHECKBOX_DELEGATE::optimal_width(GX_WIDGET& widget) {
-    GX_CHECKBOX& box = widget_as<GX_CHECKBOX>(widget, checkbox_delegate_name);
-    const GX_BORDER& border = *box.border();
-    return text_width(box, box.text()) + border.left() + border.right() + 20;
+    return gx_delegate::checkbox_width(widget, checkbox_delegate_name, 20);
 }
 
 int32_t GX_ECLIPSE_CHECKBOX_DELEGATE::optimal_height(GX_WIDGET& widget) {
-    GX_CHECKBOX& box = widget_as<GX_CHECKBOX>(widget, checkbox_delegate_name);
-    const GX_BORDER& border = *box.border();
-    return std::max(text_height(box, box.text()) + border.top() + border.bottom() + 2, 20);
+    return gx_delegate::checkbox_height(widget, checkbox_delegate_name, 20);
 }
 
 void GX_ECLIPSE_CHECKBOX_DELEGATE::draw_body(GX_WIDGET& widget) {
