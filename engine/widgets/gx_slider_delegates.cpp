@@ -43,6 +43,30 @@ groove groove_of(const GX_SLIDER& slider, int32_t zone) {
 
 int32_t along(const GX_SLIDER& slider, int32_t x, int32_t y) { return slider.is_vertical() ? y : x; }
 
+// Both scrollbar looks are 12 pixels thick inside their border.
+int32_t scrollbar_width(const GX_WIDGET& widget) {
+    const GX_BORDER& border = *widget.border();
+    return border.left() + border.right() + 12;
+}
+
+int32_t scrollbar_height(const GX_WIDGET& widget) {
+    const GX_BORDER& border = *widget.border();
+    return border.top() + border.bottom() + 12;
+}
+
+// The area inside the border: left, top, right and bottom edges.
+struct inside {
+    int32_t l;
+    int32_t t;
+    int32_t r;
+    int32_t b;
+};
+
+inside inside_border(const GX_SLIDER& slider) {
+    const GX_BORDER& border = *slider.border();
+    return {border.left(), border.top(), slider.width() - border.right(), slider.height() - border.bottom()};
+}
+
 }  // namespace
 
 // --- GX_SLIDER_DELEGATE ---------------------------------------------------------
@@ -124,26 +148,16 @@ void GX_BASIC_SCROLLBAR_DELEGATE::prepare(GX_WIDGET& widget) {
     widget.set_background_color(theme_colors().standard_background());
 }
 
-int32_t GX_BASIC_SCROLLBAR_DELEGATE::optimal_width(GX_WIDGET& widget) {
-    const GX_BORDER& border = *widget.border();
-    return border.left() + border.right() + 12;
-}
+int32_t GX_BASIC_SCROLLBAR_DELEGATE::optimal_width(GX_WIDGET& widget) { return scrollbar_width(widget); }
 
-int32_t GX_BASIC_SCROLLBAR_DELEGATE::optimal_height(GX_WIDGET& widget) {
-    const GX_BORDER& border = *widget.border();
-    return border.top() + border.bottom() + 12;
-}
+int32_t GX_BASIC_SCROLLBAR_DELEGATE::optimal_height(GX_WIDGET& widget) { return scrollbar_height(widget); }
 
 void GX_BASIC_SCROLLBAR_DELEGATE::draw_body(GX_WIDGET& widget) {
     GX_SLIDER& slider = widget_as<GX_SLIDER>(widget, basic_scrollbar_name);
     const auto& surface = slider.surface();
     if (!surface) return;
     const GX_COLOR black(0, 0, 0);
-    const GX_BORDER& border = *slider.border();
-    const int32_t l = border.left();
-    const int32_t t = border.top();
-    const int32_t r = slider.width() - border.right();
-    const int32_t b = slider.height() - border.bottom();
+    const auto [l, t, r, b] = inside_border(slider);
     const groove g = groove_of(slider, 12);
     const int32_t p = knob_position(slider, g.s, g.e);
     if (slider.is_vertical()) {
@@ -196,26 +210,16 @@ void GX_ECLIPSE_SCROLLBAR_DELEGATE::prepare(GX_WIDGET& widget) {
     widget.set_background_color(theme_colors().standard_background());
 }
 
-int32_t GX_ECLIPSE_SCROLLBAR_DELEGATE::optimal_width(GX_WIDGET& widget) {
-    const GX_BORDER& border = *widget.border();
-    return border.left() + border.right() + 12;
-}
+int32_t GX_ECLIPSE_SCROLLBAR_DELEGATE::optimal_width(GX_WIDGET& widget) { return scrollbar_width(widget); }
 
-int32_t GX_ECLIPSE_SCROLLBAR_DELEGATE::optimal_height(GX_WIDGET& widget) {
-    const GX_BORDER& border = *widget.border();
-    return border.top() + border.bottom() + 12;
-}
+int32_t GX_ECLIPSE_SCROLLBAR_DELEGATE::optimal_height(GX_WIDGET& widget) { return scrollbar_height(widget); }
 
 void GX_ECLIPSE_SCROLLBAR_DELEGATE::draw_body(GX_WIDGET& widget) {
     GX_SLIDER& slider = widget_as<GX_SLIDER>(widget, eclipse_scrollbar_name);
     const auto& surface = slider.surface();
     if (!surface) return;
     const GX_COLOR black(0, 0, 0);
-    const GX_BORDER& border = *slider.border();
-    const int32_t l = border.left();
-    const int32_t t = border.top();
-    const int32_t r = slider.width() - border.right();
-    const int32_t b = slider.height() - border.bottom();
+    const auto [l, t, r, b] = inside_border(slider);
     const groove g = groove_of(slider, 17);
     const int32_t p = knob_position(slider, g.s, g.e);
     if (slider.is_vertical()) {
