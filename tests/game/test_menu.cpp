@@ -25,6 +25,7 @@
 #include "game/tl_scenes.h"
 #include "game/zlevels.h"
 #include "tests/support/test_support.h"
+#include "tests/widgets/widget_test_support.h"
 
 namespace {
 
@@ -98,14 +99,7 @@ public:
     }
 };
 
-uint32_t rgb_at(GX_SURFACE& s, int x, int y) {
-    s.lock();
-    const uint32_t v = s.pixel_value(x, y);
-    s.unlock();
-    Uint8 r = 0, g = 0, b = 0;
-    SDL_GetRGB(v, s.item()->format, &r, &g, &b);
-    return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
-}
+using gx_widget_test::rgb_at;
 
 uint32_t rgb_of(const GX_COLOR& c) {
     return (uint32_t(c.red()) << 16) | (uint32_t(c.green()) << 8) | uint32_t(c.blue());
@@ -116,38 +110,15 @@ constexpr uint32_t red = 0xFF0000;
 
 // The game's screen (1024 x 900 x 32, software) under the dummy driver, the
 // default theme, the generated pictures in ./pics, a hand-moved clock.
-class menu_test : public ::testing::Test {
+class menu_test : public gx_widget_test::widget_test {
 protected:
+    menu_test() : widget_test(1024, 900) {}
+
     void SetUp() override {
         std::filesystem::create_symlink(gx_test::binary_dir() + "/run/pics", "pics");
-        GX_VIDEO_SUBSYSTEM& video = video_subsystem();
-        video.set_video_surface_width(1024);
-        video.set_video_surface_height(900);
-        video.set_video_surface_bpp(32);
-        video.set_fullscreen(false);
-        video.set_software_surface(true);
-        video.set_opengl(false);
-        video.enable();
-        SDL_Event stale;
-        while (gx_eq_poll(&stale) == 1) {
-        }
-        gx_time().set_tick_source([this] { return now_; });
-        gx_time().set_delay_function([this](int32_t ms) { now_ += ms; });
-        component_event_queue().flush();
-        keyboard_focus().set_default_focus(nullptr);
-        keyboard_focus().set_focus(nullptr);
-        keyboard_focus().clear_new_focus();
-        mouse_focus().set_focus(nullptr);
+        widget_test::SetUp();
         set_default_theme();
     }
-    void TearDown() override {
-        component_event_queue().flush();
-        gx_time().reset_tick_source();
-        gx_time().reset_delay_function();
-        video_subsystem().disable();
-    }
-
-    GX_VIDEO_SURFACE& screen() { return *video_subsystem().video_surface(); }
 
     // Which buttons are red (1-based, in order) and which white.
     static std::string highlight(const MENU& menu) {
@@ -165,8 +136,7 @@ protected:
         return {b.x() + b.width() / 2, b.y() + b.height() / 2};
     }
 
-    gx_test::scoped_work_dir dir_;
-    int32_t now_ = 1000;
+    gx_test::scoped_work_dir dir_;  // the symlink to the pictures lives here
 };
 
 // --- layout ---

@@ -134,10 +134,14 @@ protected:
     static constexpr int32_t screen_width = 160;
     static constexpr int32_t screen_height = 120;
 
+    widget_test() = default;
+    // A screen of another size (a game's screen, say).
+    widget_test(int32_t width, int32_t height) : width_(width), height_(height) {}
+
     void SetUp() override {
         GX_VIDEO_SUBSYSTEM& video = video_subsystem();
-        video.set_video_surface_width(screen_width);
-        video.set_video_surface_height(screen_height);
+        video.set_video_surface_width(width_);
+        video.set_video_surface_height(height_);
         video.set_video_surface_bpp(32);
         video.set_software_surface(true);
         video.set_opengl(false);
@@ -163,6 +167,10 @@ protected:
     GX_VIDEO_SURFACE& screen() { return *video_subsystem().video_surface(); }
 
     int32_t now_ = 1000;
+
+private:
+    int32_t width_ = screen_width;
+    int32_t height_ = screen_height;
 };
 
 inline SDL_Event motion(int x, int y) {
