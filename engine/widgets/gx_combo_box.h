@@ -7,6 +7,11 @@
 // notice) and hides the list. Showing or hiding without a running component
 // scene is a warning (7001 to 7004) and changes nothing.
 //
+// The box and its drop-down list always hold the same elements: a change of
+// either one's elements, through whichever interface (the box, a GX_LIST<G>&
+// to it, or list()), is copied to the other. The drop-down list shows the
+// box's selection, also one made by set_selected_index.
+//
 // The box owns its drop-down list; while shown, the scene holds the list
 // too. The list refers back to the box through a guard. The box and its list
 // share one font and one to_string_agent. Made with gx_make_combo_box.
@@ -39,7 +44,10 @@ public:
     void make(to_string_type to_string) {
         this->make_list();
         to_string_agent_ = std::move(to_string);
-        list_ = gx_make_text_list<G>(to_string_agent_);
+        drop_down_ = std::make_shared<drop_down_list>();
+        drop_down_->make(to_string_agent_);
+        drop_down_->set_box(this);
+        list_ = drop_down_;
         list_->hide();
         this->make_widget();
         gx_subscribe_leading(this->mouse_button_down_event, [this](const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& e) {
@@ -71,10 +79,14 @@ public:
         if (list_) list_->set_font(std::move(font));
     }
 
-    // Appends to the box and to its drop-down list.
-    void add_element(G element) {
-        list_->add_element(element);
-        GX_LIST<G>::add_element(std::move(element));
+    // The list's versions, then the drop-down list shows the selection.
+    void set_selected_index(int32_t i) override {
+        GX_LIST<G>::set_selected_index(i);
+        if (drop_down_) drop_down_->show_selection(this->selected_index());
+    }
+    void clear_selection() override {
+        GX_LIST<G>::clear_selection();
+        if (drop_down_) drop_down_->show_selection(0);
     }
     std::string element_text(int32_t i) const override {
         return to_string_agent_ ? to_string_agent_(this->element(i)) : std::string();
@@ -108,7 +120,41 @@ public:
         is_list_visible_ = false;
     }
 
+protected:
+    // The box's elements changed: the drop-down list takes them.
+    void elements_changed() override {
+        if (drop_down_) drop_down_->mirror(*this);
+    }
+
 private:
+    // The drop-down list, which hands changes of its own elements back to
+    // its box.
+    class drop_down_list : public GX_TEXTLIST<G> {
+    public:
+        void set_box(GX_COMBOBOX* box) { box_ = box; }
+        // The box's elements and selection, without notices.
+        void mirror(const GX_COMBOBOX& box) {
+            this->assign_elements(box.elements());
+            this->assign_selection(box.selected_index());
+        }
+        void show_selection(int32_t i) { this->assign_selection(i); }
+
+    protected:
+        void elements_changed() override {
+            if (GX_COMBOBOX* box = box_.get()) box->take_list_elements();
+        }
+
+    private:
+        GX_GUARD<GX_COMBOBOX> box_;
+    };
+
+    // The drop-down list's elements changed: the box takes them and the list
+    // shows what is left of the box's selection.
+    void take_list_elements() {
+        this->assign_elements(list_->elements());
+        drop_down_->show_selection(this->selected_index());
+    }
+
     GX_COMPONENT_SCENE* running_component_scene(int32_t no_scene, int32_t wrong_scene) {
         GX_SCENE* scene = running_scene();
         if (scene == nullptr) {
@@ -131,6 +177,8 @@ private:
     }
 
     to_string_type to_string_agent_;
+    std::shared_ptr<drop_down_list> drop_down_;
+    // The same object as drop_down_, as the text list it is to callers.
     std::shared_ptr<GX_TEXTLIST<G>> list_;
     bool is_list_visible_ = false;
 };

@@ -8,6 +8,11 @@
 // selected at that moment, on selection_changed_event through the shared
 // component event queue.
 //
+// Every change of the elements, whichever operation makes it, ends in the
+// protected hook elements_changed, so that a list that keeps another in step
+// (the combo box and its drop-down list) hears all of them, also when the
+// caller holds only a GX_LIST<G>&.
+//
 // GX_TEXT_ELEMENTS is the view that the text-list and combo-box delegates
 // use: the text shown for an element. The list owns its elements and
 // channel; whatever the elements own they keep.
@@ -60,16 +65,19 @@ public:
     // (the selected element, or none)
     GX_EVENT_CHANNEL<std::optional<G>> selection_changed_event;
 
-    // Empty, no selection. The channel exists from construction.
+    // Empty, no selection (without a notice). The channel exists from
+    // construction.
     void make_list() {
         elements_impl_.clear();
         selected_element_.reset();
         assign_selected_index(0);
+        elements_changed();
     }
 
     void add_element(G element) {
         elements_impl_.push_back(std::move(element));
         set_changed();
+        elements_changed();
     }
     int32_t count() const override { return static_cast<int32_t>(elements_impl_.size()); }
     // The element at position i (1 <= i <= count).
@@ -101,6 +109,29 @@ public:
 
 protected:
     GX_LIST() = default;
+
+    // Runs after every change of the elements.
+    virtual void elements_changed() {}
+
+    // For keeping a list in step with another: take its elements, without
+    // elements_changed; a selection past the new end is dropped without a
+    // notice, as make_list drops it.
+    void assign_elements(const std::vector<G>& elements) {
+        elements_impl_ = elements;
+        if (selected_index() > count()) assign_selection(0);
+        set_changed();
+    }
+    // Selects position i (none outside 1..count) without a notice.
+    void assign_selection(int32_t i) {
+        if (i >= 1 && i <= count()) {
+            selected_element_ = element(i);
+            assign_selected_index(i);
+        } else {
+            selected_element_.reset();
+            assign_selected_index(0);
+        }
+        set_changed();
+    }
 
 private:
     std::vector<G> elements_impl_;

@@ -174,6 +174,50 @@ TEST_F(ListTest, ComboBoxElementsGoIntoItsDropDownList) {
     EXPECT_FALSE(box->is_list_visible());
 }
 
+// Each way of changing the elements of a combo box or of its drop-down list.
+TEST_F(ListTest, ComboBoxAndItsDropDownListHoldTheSameElementsWhicheverInterfaceChangesThem) {
+    using change = void (*)(GX_COMBOBOX<std::string>&);
+    struct {
+        const char* what;
+        change act;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"added through the list base",
+         [](GX_COMBOBOX<std::string>& b) { static_cast<GX_LIST<std::string>&>(b).add_element("c"); },
+         {"a", "b", "c"}},
+        {"added through the box", [](GX_COMBOBOX<std::string>& b) { b.add_element("c"); }, {"a", "b", "c"}},
+        {"added to the drop-down list", [](GX_COMBOBOX<std::string>& b) { b.list()->add_element("c"); },
+         {"a", "b", "c"}},
+        {"cleared through the list base, then added",
+         [](GX_COMBOBOX<std::string>& b) {
+             GX_LIST<std::string>& base = b;
+             base.make_list();
+             base.add_element("x");
+         },
+         {"x"}},
+        {"drop-down list cleared", [](GX_COMBOBOX<std::string>& b) { b.list()->make_list(); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto box = combo_box({"a", "b"});
+        c.act(*box);
+        EXPECT_EQ(box->elements(), c.expected);
+        EXPECT_EQ(box->list()->elements(), c.expected);
+    }
+}
+
+TEST_F(ListTest, ClearingTheElementsDropsTheSelectionOfBoxAndDropDownList) {
+    auto box = combo_box({"a", "b"});
+    box->set_selected_index(2);
+    box->list()->make_list();
+    EXPECT_EQ(box->selected_index(), 0);
+    EXPECT_FALSE(box->selected_element().has_value());
+    EXPECT_EQ(box->list()->selected_index(), 0);
+    box->set_selected_index(1);
+    static_cast<GX_LIST<std::string>&>(*box).make_list();
+    EXPECT_EQ(box->list()->selected_index(), 0);
+}
+
 // --- pixels ---------------------------------------------------------------------------------
 
 TEST_F(ListTest, TextListPaintsTheSelectedRowAcrossItsWidthAndLeavesTheEmptyEntryBlank) {
@@ -290,6 +334,40 @@ TEST_F(ListTest, ComboBoxDropsDownItsListAndTakesTheSelection) {
     EXPECT_EQ(box->selected_index(), 3);
     EXPECT_FALSE(box->is_list_visible());
     EXPECT_FALSE(scene.has_component(*box->list()));
+}
+
+TEST_F(ListTest, RowPickedFromTheDropDownIsTheElementItShowsAfterAnAddThroughTheListBase) {
+    gx_widget_test::scripted_scene<gx_widget_test::component_scene> scene;
+    auto box = combo_box({"a"});
+    static_cast<GX_LIST<std::string>&>(*box).add_element("b");
+    box->add_element("x");
+    box->set_position(10, 5);
+    scene.add_component(box);
+    texts got;
+    listen(*box, got);
+    const int list_row2 = 5 + box->height() + row + 4;
+    scene.run_stages({{motion(15, 8), button(true, 15, 8), button(false, 15, 8)},
+                      {motion(15, list_row2), button(true, 15, list_row2), button(false, 15, list_row2)},
+                      {}});
+    EXPECT_EQ(box->list()->element(2), "b");
+    EXPECT_EQ(got, texts({"b"}));
+}
+
+TEST_F(ListTest, DropDownOpensShowingTheSelectionMadeByProgramCode) {
+    gx_widget_test::scripted_scene<gx_widget_test::component_scene> scene;
+    auto box = combo_box({"a", "b", "c"});
+    box->set_size(60, box->height());
+    box->set_position(10, 5);
+    scene.add_component(box);
+    box->set_selected_index(2);
+    scene.run_stages({{motion(15, 8), button(true, 15, 8), button(false, 15, 8)}, {}});
+    ASSERT_TRUE(box->is_list_visible());
+    EXPECT_EQ(box->list()->selected_index(), 2);
+    // Right of the texts on the screen: row 2 in the selection colour, rows 1 and 3 not.
+    const int32_t top = 5 + box->height() + 1;
+    EXPECT_EQ(rgb_at(screen(), 60, top + row + row / 2), selected_blue);
+    EXPECT_EQ(rgb_at(screen(), 60, top + row / 2), white);
+    EXPECT_EQ(rgb_at(screen(), 60, top + 2 * row + row / 2), white);
 }
 
 TEST_F(ListTest, SecondClickOnTheBoxClosesTheListWithoutSelecting) {
