@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/graphics/gx_blitting_rectangle.h"
 #include "engine/widgets/gx_basic_delegates.h"
 #include "engine/widgets/gx_borders.h"
 #include "engine/widgets/gx_text_box.h"
@@ -20,6 +21,18 @@ constexpr const char* textarea_name = "GX_BASIC_TEXTAREA_DELEGATE";
 
 std::shared_ptr<GX_BORDER> black_line_border() {
     return std::make_shared<GX_LINE_BORDER>(std::make_shared<GX_COLOR>(0, 0, 0), 1);
+}
+
+// The inside of the widget's border, in surface pixels (empty when the
+// border leaves nothing).
+GX_BLITTING_RECTANGLE inner_rectangle(GX_WIDGET& widget) {
+    const GX_BORDER& border = *widget.border();
+    auto span = [](int64_t from, int64_t to) { return std::clamp<int64_t>(to - from, 0, UINT16_MAX); };
+    const int64_t left = std::clamp<int64_t>(border.left(), 0, INT16_MAX);
+    const int64_t top = std::clamp<int64_t>(border.top(), 0, INT16_MAX);
+    return GX_BLITTING_RECTANGLE(static_cast<int32_t>(left), static_cast<int32_t>(top),
+                                 static_cast<int32_t>(span(left, int64_t{widget.width()} - border.right())),
+                                 static_cast<int32_t>(span(top, int64_t{widget.height()} - border.bottom())));
 }
 }  // namespace
 
@@ -48,6 +61,8 @@ void GX_BASIC_TEXTBOX_DELEGATE::draw_body(GX_WIDGET& widget) {
     const auto& surface = box.surface();
     if (!surface) return;
     const GX_BORDER& border = *box.border();
+    const GX_BLITTING_RECTANGLE saved = surface->clipping();
+    surface->set_clip_rectangle(inner_rectangle(box));
     draw_text(box, box.foreground_color(), box.text(), border.left() + 1,
               half(box.height() - box.optimal_height()) + 1);
     if (box.is_cursor_visible() && box.foreground_color()) {
@@ -55,6 +70,7 @@ void GX_BASIC_TEXTBOX_DELEGATE::draw_body(GX_WIDGET& widget) {
             std::clamp<int64_t>(int64_t{border.left()} + box.cursor_x(), INT32_MIN, INT32_MAX));
         surface->draw_line(x, border.top() + 1, x, box.height() - border.bottom() - 1, *box.foreground_color());
     }
+    surface->set_clip_rectangle(saved);
 }
 
 // --- basic text area ---------------------------------------------------------------

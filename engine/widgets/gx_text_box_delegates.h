@@ -19,7 +19,9 @@
 class GX_TEXTBOX_DELEGATE : public GX_WIDGET_DELEGATE {};
 
 // The text at the inner left edge plus 1, vertically centred on the preferred
-// height, and the cursor line at cursor_x while it is visible.
+// height, and the cursor line at cursor_x while it is visible; both are cut
+// at the inside of the border, so a text wider than the box (and a cursor
+// past its end) never draws over the border or beyond.
 class GX_BASIC_TEXTBOX_DELEGATE : public GX_TEXTBOX_DELEGATE {
 public:
     // standard_background, black line border.

@@ -1,14 +1,22 @@
 // Text boxes and text areas: the cursor blink by the clock, preferred sizes of
-// both looks, where the text and the cursor are drawn, and the text area's
-// line breaks and word wrapping.
+// both looks, where the text and the cursor are drawn, the text area's line
+// breaks and word wrapping, and editing in a running widget scene: focus by
+// click, typing with and without Unicode, the editing keys, the notices, and
+// text wider than the box.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/graphics/gx_standard_fonts.h"
+#include "engine/widgets/gx_focus.h"
 #include "engine/widgets/gx_text_box.h"
 #include "engine/widgets/gx_text_box_delegates.h"
+#include "engine/widgets/gx_widget_scene.h"
 #include "tests/widgets/look_test_support.h"
+#include "tests/widgets/scene_test_support.h"
 
 namespace {
 
@@ -243,6 +251,421 @@ TEST_F(TextBoxTest, TextAreaDrawsNoCursor) {
     render(*area);
     ASSERT_TRUE(area->is_cursor_visible());
     EXPECT_EQ(dark_pixels(*area->surface(), 1, 1, 58, 28), 0);
+}
+
+// --- editing ------------------------------------------------------------------------------
+
+using gx_widget_test::button;
+using gx_widget_test::log_type;
+using gx_widget_test::motion;
+using events = std::vector<SDL_Event>;
+
+// A key press as SDL reports it: Unicode filled in only on presses.
+SDL_Event press(int sym, int unicode = 0, int mods = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = static_cast<SDLKey>(sym);
+    e.key.keysym.mod = static_cast<SDLMod>(mods);
+    e.key.keysym.unicode = static_cast<Uint16>(unicode);
+    return e;
+}
+SDL_Event release(int sym, int mods = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    e.key.keysym.sym = static_cast<SDLKey>(sym);
+    e.key.keysym.mod = static_cast<SDLMod>(mods);
+    return e;
+}
+events stroke(int sym, int unicode = 0, int mods = 0) { return {press(sym, unicode, mods), release(sym, mods)}; }
+// Lower-case letters, digits and blanks typed with SDL's Unicode translation on.
+events typing(const std::string& text) {
+    events out;
+    for (char c : text) {
+        for (const SDL_Event& e : stroke(c, c)) out.push_back(e);
+    }
+    return out;
+}
+events click(int x, int y) { return {motion(x, y), button(true, x, y), button(false, x, y)}; }
+events operator+(events a, const events& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class TextBoxEditingTest : public look_test {
+protected:
+    using scene_type = gx_widget_test::scripted_scene<GX_WIDGET_SCENE>;
+
+    // A basic text box at (x, y) in the scene, its notices written to
+    // `notices` under its name.
+    std::shared_ptr<GX_TEXTBOX> add_box(scene_type& scene, int x, int y, const std::string& name,
+                                        const std::string& text = "", int w = 80, bool unicode = true) {
+        auto box = gx_make_with_size<GX_TEXTBOX>(w, 19);
+        box->set_position(x, y);
+        box->set_text(text);
+        box->set_unicode_enabled(unicode);
+        scene.add_widget(box);
+        component_event_queue().flush();
+        box->text_changed_event.subscribe([this, name] { notices.push_back(name + " changed"); });
+        box->return_pressed_event.subscribe([this, name] { notices.push_back(name + " return"); });
+        return box;
+    }
+    int32_t width_of(const std::string& s) { return theme_fonts().default_text_font()->string_width(s); }
+    // The cursor column of a basic box at (x, y) on the screen is black from
+    // its top to its bottom row.
+    bool cursor_shown_at(int32_t x, int32_t y, int32_t cursor_x) {
+        for (int32_t row = y + 2; row <= y + 17; ++row) {
+            if (rgb_at(screen(), x + 1 + cursor_x, row) != black) return false;
+        }
+        return true;
+    }
+
+    log_type notices;
+};
+
+TEST_F(TextBoxEditingTest, ClickThenTypingInsertsAtTheCursorAndShowsItWhereTheNextCharacterGoes) {
+    scene_type scene;
+    auto box = add_box(scene, 10, 10, "box");
+    EXPECT_TRUE(box->is_keyboard_sensitive());
+    scene.run_stages({click(50, 18) + typing("ac"), stroke(SDLK_LEFT) + typing("b")});
+    EXPECT_EQ(keyboard_focus().current_focus(), box.get());
+    EXPECT_TRUE(box->has_focus());
+    EXPECT_EQ(box->text(), "abc");
+    EXPECT_EQ(box->cursor_position(), 2);
+    EXPECT_EQ(box->cursor_x(), width_of("ab"));
+    EXPECT_EQ(notices, (log_type{"box changed", "box changed", "box changed"}));
+    // The cursor line between "ab" and "c", text on both sides of it.
+    EXPECT_TRUE(box->is_cursor_visible());
+    const int32_t cursor = 10 + 1 + width_of("ab");
+    EXPECT_TRUE(cursor_shown_at(10, 10, width_of("ab")));
+    EXPECT_GT(dark_pixels(screen(), 12, 11, cursor - 1, 25), 0);
+    EXPECT_GT(dark_pixels(screen(), cursor + 1, 11, 10 + 1 + width_of("abc"), 25), 0);
+    EXPECT_EQ(dark_pixels(screen(), 10 + 2 + width_of("abc"), 12, 10 + 78, 25), 0) << "nothing after the text";
+}
+
+TEST_F(TextBoxEditingTest, EditingKeysStopAtBothEndsAndOnlyChangesAreAnnounced) {
+    struct {
+        const char* what;
+        const char* text;
+        events keys;
+        const char* after;
+        int32_t position;
+        size_t notices;
+    } cases[] = {
+        {"Backspace at the start", "abc", stroke(SDLK_HOME) + stroke(SDLK_BACKSPACE, 8), "abc", 0, 0},
+        {"Delete at the end", "abc", stroke(SDLK_DELETE, 127), "abc", 3, 0},
+        {"Backspace at the end", "abc", stroke(SDLK_BACKSPACE, 8), "ab", 2, 1},
+        {"Delete at the start", "abc", stroke(SDLK_HOME) + stroke(SDLK_DELETE, 127), "bc", 0, 1},
+        {"Backspace in the middle", "abc", stroke(SDLK_LEFT) + stroke(SDLK_BACKSPACE, 8), "ac", 1, 1},
+        {"Delete in the middle", "abc", stroke(SDLK_LEFT) + stroke(SDLK_LEFT) + stroke(SDLK_DELETE, 127), "ac", 1,
+         1},
+        {"Left past the start", "abc", stroke(SDLK_HOME) + stroke(SDLK_LEFT) + stroke(SDLK_LEFT), "abc", 0, 0},
+        {"Right past the end", "abc", stroke(SDLK_RIGHT) + stroke(SDLK_RIGHT), "abc", 3, 0},
+        {"Home, then Right", "abc", stroke(SDLK_HOME) + stroke(SDLK_RIGHT), "abc", 1, 0},
+        {"Home, then End", "abc", stroke(SDLK_HOME) + stroke(SDLK_END), "abc", 3, 0},
+        {"held Backspace repeats its presses", "abc",
+         {press(SDLK_BACKSPACE, 8), press(SDLK_BACKSPACE, 8), press(SDLK_BACKSPACE, 8), press(SDLK_BACKSPACE, 8),
+          release(SDLK_BACKSPACE)},
+         "", 0, 3},
+        {"empty box: every editing key", "",
+         stroke(SDLK_BACKSPACE, 8) + stroke(SDLK_DELETE, 127) + stroke(SDLK_LEFT) + stroke(SDLK_RIGHT) +
+             stroke(SDLK_HOME) + stroke(SDLK_END),
+         "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        notices.clear();
+        scene_type scene;
+        auto box = add_box(scene, 10, 10, "box", c.text);
+        // A click right of the text puts the cursor at the end.
+        scene.run_stages({click(85, 18), c.keys});
+        EXPECT_EQ(box->text(), c.after);
+        EXPECT_EQ(box->cursor_position(), c.position);
+        EXPECT_EQ(box->cursor_x(), width_of(std::string(c.after).substr(0, c.position)));
+        EXPECT_EQ(notices.size(), c.notices);
+    }
+}
+
+TEST_F(TextBoxEditingTest, ReturnIsAnnouncedInOrderAndChangesNothing) {
+    scene_type scene;
+    auto box = add_box(scene, 10, 10, "box");
+    scene.run_stages({click(50, 18) + typing("a") + stroke(SDLK_RETURN, 13) + typing("b") +
+                      stroke(SDLK_KP_ENTER, 13)});
+    EXPECT_EQ(box->text(), "ab");
+    EXPECT_EQ(box->cursor_position(), 2);
+    EXPECT_EQ(notices, (log_type{"box changed", "box return", "box changed", "box return"}));
+}
+
+TEST_F(TextBoxEditingTest, FocusMovesBetweenBoxesByClickAndByTheKeyboardFocusAndAClickBesideTakesItAway) {
+    scene_type scene;
+    auto a = add_box(scene, 10, 10, "a");
+    auto b = add_box(scene, 10, 40, "b");
+    log_type focus;
+    a->focus_lost_event.subscribe([&] { focus.push_back("a lost"); });
+    b->focus_received_event.subscribe([&] { focus.push_back("b received"); });
+    bool a_hidden_when_b_typed = false;
+    scene.on_update = [&](int n) {
+        if (n == 2) a_hidden_when_b_typed = !a->has_focus() && !a->is_cursor_visible() && b->has_focus();
+        if (n == 3) keyboard_focus().set_focus(a.get());
+    };
+    scene.run_stages({click(50, 18) + typing("x"), click(50, 48) + typing("y"), {}, typing("z"),
+                      click(120, 100) + typing("w")});
+    EXPECT_EQ(focus, (log_type{"a lost", "b received", "a lost"}));
+    EXPECT_TRUE(a_hidden_when_b_typed);
+    EXPECT_EQ(a->text(), "xz");
+    EXPECT_EQ(b->text(), "y");
+    EXPECT_EQ(notices, (log_type{"a changed", "b changed", "a changed"}));
+    EXPECT_EQ(keyboard_focus().current_focus(), nullptr);
+    EXPECT_FALSE(a->has_focus());
+    EXPECT_FALSE(b->has_focus());
+    EXPECT_FALSE(a->is_cursor_visible());
+    EXPECT_FALSE(b->is_cursor_visible());
+    EXPECT_FALSE(cursor_shown_at(10, 10, a->cursor_x()));
+    EXPECT_FALSE(cursor_shown_at(10, 40, b->cursor_x()));
+}
+
+TEST_F(TextBoxEditingTest, UnicodeInputTakesPrintableCharactersOfTheEightBitTextOnly) {
+    struct {
+        const char* what;
+        int sym, unicode, mods;
+        const char* typed;
+    } cases[] = {
+        {"letter", 'a', 'a', 0, "a"},
+        {"capital with Shift", 'a', 'A', KMOD_LSHIFT, "A"},
+        {"blank", ' ', ' ', 0, " "},
+        {"tilde", '`', '~', KMOD_LSHIFT, "~"},
+        {"e acute of a Latin-1 keyboard", SDLK_WORLD_73, 0xE9, 0, "\xE9"},
+        {"y diaeresis, the last of the 8 bits", 0, 0xFF, 0, "\xFF"},
+        {"control code of Ctrl+A", 'a', 1, KMOD_LCTRL, ""},
+        {"tab", SDLK_TAB, 9, 0, ""},
+        {"escape", SDLK_ESCAPE, 27, 0, ""},
+        {"a control code above 127", 0, 0x85, 0, ""},
+        {"euro sign, past 8 bits", 0, 0x20AC, 0, ""},
+        {"function key without a character", SDLK_F1, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        notices.clear();
+        scene_type scene;
+        auto box = add_box(scene, 10, 10, "box", "<>");
+        scene.run_stages({click(10 + 1 + width_of("<"), 18) + stroke(c.sym, c.unicode, c.mods)});
+        EXPECT_EQ(box->text(), "<" + std::string(c.typed) + ">");
+        EXPECT_EQ(box->cursor_position(), 1 + static_cast<int32_t>(std::string(c.typed).size()));
+        EXPECT_EQ(notices.size(), std::string(c.typed).empty() ? 0u : 1u);
+    }
+}
+
+TEST_F(TextBoxEditingTest, WithoutUnicodeKeySymbolsTypeAsOnAUsKeyboard) {
+    EXPECT_FALSE(gx_make_with_size<GX_TEXTBOX>(10, 10)->is_unicode_enabled()) << "off at creation";
+    struct {
+        const char* what;
+        int sym, mods;
+        const char* typed;
+    } cases[] = {
+        {"letter", 'q', 0, "q"},
+        {"left Shift", 'q', KMOD_LSHIFT, "Q"},
+        {"right Shift", 'q', KMOD_RSHIFT, "Q"},
+        {"Caps Lock", 'q', KMOD_CAPS, "Q"},
+        {"Caps Lock and Shift", 'q', KMOD_CAPS | KMOD_LSHIFT, "q"},
+        {"Caps Lock leaves digits", '5', KMOD_CAPS, "5"},
+        {"digit", '1', 0, "1"},
+        {"shifted digit", '1', KMOD_LSHIFT, "!"},
+        {"shifted slash", '/', KMOD_RSHIFT, "?"},
+        {"shifted quote", '\'', KMOD_LSHIFT, "\""},
+        {"shifted backslash", '\\', KMOD_LSHIFT, "|"},
+        {"tilde", '`', KMOD_LSHIFT, "~"},
+        {"blank", ' ', 0, " "},
+        {"Control held", 'q', KMOD_LCTRL, ""},
+        {"Alt held", 'q', KMOD_RALT, ""},
+        {"keypad digit", SDLK_KP5, 0, ""},
+        {"world key", SDLK_WORLD_73, 0, ""},
+        {"function key", SDLK_F1, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        notices.clear();
+        scene_type scene;
+        auto box = add_box(scene, 10, 10, "box", "", 80, false);
+        // The Unicode value that SDL reports is not read.
+        scene.run_stages({click(50, 18) + stroke(c.sym, 'x', c.mods)});
+        EXPECT_EQ(box->text(), c.typed);
+        EXPECT_EQ(notices.size(), std::string(c.typed).empty() ? 0u : 1u);
+    }
+}
+
+TEST_F(TextBoxEditingTest, ClickPutsTheCursorAtTheNearestCharacterBoundary) {
+    scene_type scene;
+    auto box = add_box(scene, 10, 10, "box", "Hello");
+    const int32_t b2 = width_of("He");
+    const int32_t b3 = width_of("Hel");
+    ASSERT_GE(b3 - b2, 3);
+    // Box x 10, border 1: the boundary i lies at screen x 11 + W(first i).
+    struct {
+        int x;
+        int32_t position;
+    } cases[] = {
+        {11 + b2, 2},     {11 + b2 + 1, 2}, {11 + b3 - 1, 3}, {11, 0},
+        {10 + 78, 5},     {12, 0},          {11 + width_of("Hello"), 5},
+    };
+    std::vector<std::vector<SDL_Event>> stages;
+    for (const auto& c : cases) stages.push_back(click(c.x, 18));
+    stages.push_back({});
+    // Each update sees the clicks of the stage before it.
+    std::vector<int32_t> positions;
+    scene.on_update = [&](int n) {
+        if (n <= static_cast<int>(std::size(cases))) positions.push_back(box->cursor_position());
+    };
+    scene.run_stages(stages);
+    ASSERT_EQ(positions.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(positions[i], cases[i].position) << "click at " << cases[i].x;
+    }
+    EXPECT_EQ(box->cursor_x(), width_of("Hello"));
+    EXPECT_TRUE(notices.empty());
+}
+
+// A border of three pixels on each side that paints nothing, so that
+// whatever the body draws there stays visible.
+class bare_border : public GX_BORDER {
+public:
+    bare_border() { set_sides(3, 3, 3, 3); }
+    void draw(GX_WIDGET&) override {}
+};
+
+TEST_F(TextBoxEditingTest, TextWiderThanTheBoxIsCutAtTheBorderAndSoIsTheCursor) {
+    scene_type scene;
+    // The cursor after "Hello" lies in the right border strip.
+    const int32_t w = width_of("Hello") + 5;
+    auto box = add_box(scene, 10, 10, "box", "Hello world", w);
+    // 12 high: the text (optimal height 23 with this border) starts above the inside.
+    box->set_size(w, 12);
+    box->set_border(std::make_shared<bare_border>());
+    bool after_hello = false;
+    int right_strip_after_hello = -1;
+    // Update 2 sees the keys of stage 1, update 3 the screen drawn after them.
+    scene.on_update = [&](int n) {
+        if (n == 2) after_hello = box->cursor_position() == 5 && box->is_cursor_visible();
+        if (n == 3) right_strip_after_hello = dark_pixels(screen(), 10 + w - 3, 10, 10 + w - 1, 21);
+    };
+    events to_five = stroke(SDLK_HOME);
+    for (int i = 0; i < 5; ++i) to_five = to_five + stroke(SDLK_RIGHT);
+    scene.run_stages({click(15, 15) + stroke(SDLK_END), to_five, stroke(SDLK_LEFT)});
+    EXPECT_TRUE(after_hello);
+    EXPECT_EQ(right_strip_after_hello, 0);
+    // The border strips of the box stay the standard background.
+    EXPECT_EQ(dark_pixels(screen(), 10, 10, 12, 21), 0) << "left";
+    EXPECT_EQ(dark_pixels(screen(), 10 + w - 3, 10, 10 + w - 1, 21), 0) << "right";
+    EXPECT_EQ(dark_pixels(screen(), 10, 10, 10 + w - 1, 12), 0) << "top";
+    EXPECT_EQ(dark_pixels(screen(), 10, 19, 10 + w - 1, 21), 0) << "bottom";
+    EXPECT_GT(dark_pixels(screen(), 13, 13, 10 + w - 4, 18), 10) << "the text inside";
+    // After Left the cursor is inside again, after "Hell".
+    EXPECT_EQ(box->cursor_x(), width_of("Hell"));
+    for (int32_t y = 14; y <= 18; ++y) EXPECT_EQ(rgb_at(screen(), 10 + 3 + width_of("Hell"), y), black) << y;
+}
+
+TEST_F(TextBoxEditingTest, NarrowBoxKeepsItsLineBorderWhileTheTextRunsOn) {
+    scene_type scene;
+    auto box = add_box(scene, 10, 10, "box", "", 24);
+    scene.run_stages({click(20, 18) + typing("mmmmmmmm")});
+    ASSERT_GT(box->cursor_x(), 24);
+    for (int32_t y = 10; y <= 28; ++y) EXPECT_EQ(rgb_at(screen(), 10 + 23, y), black) << y;
+    EXPECT_EQ(rgb_at(screen(), 10 + 24, 19), rgb_at(screen(), 100, 100)) << "nothing right of the box";
+}
+
+TEST_F(TextBoxEditingTest, SetTextAnnouncesAChangeAndPutsTheCursorAtTheEnd) {
+    auto box = gx_make_with_size<GX_TEXTBOX>(80, 19);
+    int changes = 0;
+    box->text_changed_event.subscribe([&] { ++changes; });
+    box->set_text("Hello");
+    EXPECT_EQ(box->cursor_position(), 5);
+    EXPECT_EQ(box->cursor_x(), width_of("Hello"));
+    box->set_cursor_position(2);
+    EXPECT_EQ(box->cursor_x(), width_of("He"));
+    box->set_text("Hello");
+    EXPECT_EQ(box->cursor_position(), 5) << "the same text still moves the cursor";
+    box->set_text("");
+    EXPECT_EQ(box->cursor_position(), 0);
+    EXPECT_EQ(box->cursor_x(), 0);
+    EXPECT_EQ(changes, 0) << "queued";
+    component_event_queue().flush();
+    EXPECT_EQ(changes, 2) << "the same text again is no change";
+}
+
+TEST_F(TextBoxEditingTest, CursorPositionStaysWithinTheTextAndCursorXFollowsTheFont) {
+    auto box = gx_make_with_size<GX_TEXTBOX>(80, 19);
+    box->set_text("Hello");
+    for (int32_t p : {-1, INT32_MIN}) {
+        box->set_cursor_position(p);
+        EXPECT_EQ(box->cursor_position(), 0);
+    }
+    for (int32_t p : {6, INT32_MAX}) {
+        box->set_cursor_position(p);
+        EXPECT_EQ(box->cursor_position(), 5);
+    }
+    auto big = standard_ttf_fonts().vera_normal_font(20);
+    box->set_font(big);
+    EXPECT_EQ(box->cursor_x(), big->string_width("Hello"));
+    EXPECT_GT(box->cursor_x(), width_of("Hello"));
+}
+
+TEST_F(TextBoxEditingTest, TypingShowsTheCursorAtOnceAndStartsTheBlinkOver) {
+    auto box = gx_make_with_size<GX_TEXTBOX>(80, 19);
+    box->set_unicode_enabled(true);
+    keyboard_focus().set_focus(box.get());
+    now_ = 1000;
+    box->update();
+    now_ = 1301;
+    box->update();
+    ASSERT_FALSE(box->is_cursor_visible()) << "in the hidden half of the blink";
+    now_ = 1400;
+    box->key_down_event.publish(std::make_shared<GX_KEYBOARD_EVENT>(press('a', 'a')));
+    EXPECT_TRUE(box->is_cursor_visible());
+    EXPECT_EQ(box->cursor_switch_tick(), 1700);
+    now_ = 1700;
+    box->update();
+    EXPECT_TRUE(box->is_cursor_visible());
+    now_ = 1701;
+    box->update();
+    EXPECT_FALSE(box->is_cursor_visible());
+}
+
+TEST_F(TextBoxEditingTest, FocusStartsTheBlinkWithTheNextUpdateAfterAFocusWasLost) {
+    auto box = gx_make_with_size<GX_TEXTBOX>(80, 19);
+    keyboard_focus().set_focus(box.get());
+    now_ = 1000;
+    box->update();
+    ASSERT_TRUE(box->is_cursor_visible());
+    keyboard_focus().set_focus(nullptr);
+    EXPECT_FALSE(box->has_focus());
+    EXPECT_FALSE(box->is_cursor_visible());
+    now_ = 1010;
+    keyboard_focus().set_focus(box.get());
+    EXPECT_TRUE(box->has_focus());
+    EXPECT_FALSE(box->is_cursor_visible());
+    box->update();
+    EXPECT_TRUE(box->is_cursor_visible()) << "not held back by the blink of the earlier focus";
+}
+
+TEST_F(TextBoxEditingTest, TextAreaTakesNoKeyInputAndAClickOnItTakesNoFocus) {
+    scene_type scene;
+    auto box = add_box(scene, 10, 10, "box");
+    auto area = gx_make_with_size<GX_TEXTAREA>(80, 40);
+    area->set_position(10, 40);
+    area->set_unicode_enabled(true);
+    area->set_text("Hi");
+    scene.add_widget(area);
+    EXPECT_FALSE(area->is_keyboard_sensitive());
+    scene.on_update = [&](int n) {
+        if (n == 2) keyboard_focus().set_focus(area.get());
+    };
+    scene.run_stages({click(50, 18) + click(50, 50) + typing("a"), {}, typing("b") + stroke(SDLK_BACKSPACE, 8)});
+    EXPECT_EQ(keyboard_focus().current_focus(), area.get());
+    EXPECT_EQ(area->text(), "Hi");
+    EXPECT_FALSE(area->has_focus());
+    EXPECT_EQ(box->text(), "");
+    EXPECT_FALSE(box->has_focus()) << "the click on the area took the focus away";
+    EXPECT_TRUE(notices.empty());
 }
 
 }  // namespace
