@@ -18,6 +18,10 @@ namespace {
 constexpr int32_t max_frame_delay = 200;
 constexpr int32_t max_lives = 8;
 constexpr int32_t icon_y = 780;
+constexpr int32_t dragon_start_x = 100;
+constexpr int32_t dragon_start_y = 350;
+constexpr int32_t door_x = 875;
+constexpr int32_t door_y = 375;
 }  // namespace
 
 // --- creation ---
@@ -52,13 +56,13 @@ void ZLEVEL::initialize_scene() {
 
     walls_border_.clear();
     const std::shared_ptr<GX_BITMAP> tile = load_wall_tile();
-    auto top = std::make_shared<STONE_BORDER_HORIZONTAL>(tile, 12);
-    auto left = std::make_shared<STONE_BORDER_VERTICAL>(tile, 7);
-    left->place_at(0, 85);
-    auto right = std::make_shared<STONE_BORDER_VERTICAL>(tile, 7);
-    right->place_at(935, 85);
-    auto bottom = std::make_shared<STONE_BORDER_HORIZONTAL>(tile, 12);
-    bottom->place_at(0, 680);
+    auto top = std::make_shared<STONE_BORDER_HORIZONTAL>(tile, border_row_tiles);
+    auto left = std::make_shared<STONE_BORDER_VERTICAL>(tile, border_column_tiles);
+    left->place_at(left_wall_x, field_top);
+    auto right = std::make_shared<STONE_BORDER_VERTICAL>(tile, border_column_tiles);
+    right->place_at(right_wall_x, field_top);
+    auto bottom = std::make_shared<STONE_BORDER_HORIZONTAL>(tile, border_row_tiles);
+    bottom->place_at(left_wall_x, bottom_wall_y);
     for (const std::shared_ptr<STONE_BORDER>& wall : {std::shared_ptr<STONE_BORDER>(top), std::shared_ptr<STONE_BORDER>(left),
                                                       std::shared_ptr<STONE_BORDER>(right), std::shared_ptr<STONE_BORDER>(bottom)}) {
         walls_border_.push_back(wall);
@@ -352,13 +356,13 @@ std::shared_ptr<GX_BITMAP> ZLEVEL::load_picture(const char* file_name) {
 
 void ZLEVEL::create_standard_dragon() {
     const GX_ANIMATION animation("./pics/dragon.anim");
-    dragon_ = std::make_shared<DRAGON>(animation, 100, 350);
+    dragon_ = std::make_shared<DRAGON>(animation, dragon_start_x, dragon_start_y);
 }
 
 void ZLEVEL::create_standard_exit() {
     std::shared_ptr<GX_BITMAP> door = load_picture("./pics/door.gif");
     door->set_transparent_color(255, 255, 255);
-    exit_ = std::make_shared<EXIT>(door, 10000, 875, 375);
+    exit_ = std::make_shared<EXIT>(door, door_frame_duration, door_x, door_y);
 }
 
 void ZLEVEL::add_interior_wall(const std::shared_ptr<GX_BITMAP>& tile, bool vertical, int32_t x, int32_t y,
@@ -411,7 +415,7 @@ void ZLEVEL::patrol_aliens() {
 }
 
 void ZLEVEL::hand_over_to(std::unique_ptr<ZLEVEL> next) {
-    score_ += 10000;
+    score_ += level_bonus;
     next->set_score(score_);
     next->set_lives(lives_);
     set_next_scene(std::move(next));

@@ -40,6 +40,21 @@ public:
     // Pictures of the levels, relative to the working directory.
     static constexpr const char* wall_tile_file = "./pics/stonefix.gif";
 
+    // The playing field inside the border walls, laid out for the game's
+    // 85-pixel wall tiles: a row of 12 tiles along the top (y 0) and the
+    // bottom, a column of 7 tiles down each side (x 0 and right_wall_x).
+    static constexpr int32_t field_top = 85;  // below the top row; inner walls start here
+    static constexpr int32_t left_wall_x = 0;
+    static constexpr int32_t right_wall_x = 935;
+    static constexpr int32_t bottom_wall_y = 680;
+    static constexpr int32_t border_row_tiles = 12;
+    static constexpr int32_t border_column_tiles = 7;
+
+    // The three 10000s of a level, unrelated to each other.
+    static constexpr int32_t stone_frame_duration = 10000;  // ms a pushable stone's one frame lasts
+    static constexpr int32_t door_frame_duration = 10000;   // ms the exit door's one frame lasts
+    static constexpr int32_t level_bonus = 10000;           // points for leaving a level
+
     // --- state, for the levels and for whoever inspects a level ---
     DRAGON& dragon() const { return *dragon_; }
     const std::shared_ptr<DRAGON>& dragon_object() const { return dragon_; }
@@ -108,7 +123,7 @@ protected:
                                      int32_t state);
     // Levels 1 to 5: aliens patrol up and down, turning at the screen's edges.
     void patrol_aliens();
-    // Score + 10000, then `next` gets score and lives and follows this level.
+    // Score + level_bonus, then `next` gets score and lives and follows this level.
     void hand_over_to(std::unique_ptr<ZLEVEL> next);
 
     // The screen the level runs on; before run, the video subsystem's.
