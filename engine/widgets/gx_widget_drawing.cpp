@@ -2,40 +2,6 @@
 
 #include "engine/graphics/gx_surface.h"
 
-// Heap objects that are never freed: shared for the run, safe at exit.
-const GX_COLOR& GX_WIDGET_DRAWING::raised_outer_top_left_color() {
-    static const GX_COLOR* color = new GX_COLOR(255, 255, 255);
-    return *color;
-}
-const GX_COLOR& GX_WIDGET_DRAWING::raised_inner_top_left_color() {
-    static const GX_COLOR* color = new GX_COLOR(211, 211, 211);
-    return *color;
-}
-const GX_COLOR& GX_WIDGET_DRAWING::raised_outer_bottom_right_color() {
-    static const GX_COLOR* color = new GX_COLOR(167, 167, 167);
-    return *color;
-}
-const GX_COLOR& GX_WIDGET_DRAWING::raised_inner_bottom_right_color() {
-    static const GX_COLOR* color = new GX_COLOR(0, 0, 0);
-    return *color;
-}
-const GX_COLOR& GX_WIDGET_DRAWING::sunken_outer_top_left_color() {
-    static const GX_COLOR* color = new GX_COLOR(167, 167, 167);
-    return *color;
-}
-const GX_COLOR& GX_WIDGET_DRAWING::sunken_inner_top_left_color() {
-    static const GX_COLOR* color = new GX_COLOR(0, 0, 0);
-    return *color;
-}
-const GX_COLOR& GX_WIDGET_DRAWING::sunken_outer_bottom_right_color() {
-    static const GX_COLOR* color = new GX_COLOR(255, 255, 255);
-    return *color;
-}
-const GX_COLOR& GX_WIDGET_DRAWING::sunken_inner_bottom_right_color() {
-    static const GX_COLOR* color = new GX_COLOR(211, 211, 211);
-    return *color;
-}
-
 void GX_WIDGET_DRAWING::draw_raised_bevel(int32_t x1, int32_t y1, int32_t x2, int32_t y2, GX_SURFACE& surface) {
     draw_bevel(x1, y1, x2, y2, surface, raised_outer_top_left_color(), raised_inner_top_left_color(),
                raised_outer_bottom_right_color(), raised_inner_bottom_right_color());

@@ -3,8 +3,7 @@
 // and dark at the bottom right (raised) or the reverse (sunken).
 //
 // A stateless mix-in: its operations draw into the surface they are given and
-// own nothing. The eight frame colours are shared objects made on first use
-// and kept for the run (never destroyed); nobody should change them.
+// own nothing. The eight frame colours are plain values.
 #pragma once
 
 #include <cstdint>
@@ -16,15 +15,15 @@ class GX_SURFACE;
 class GX_WIDGET_DRAWING {
 public:
     // The raised set: c1 to c4 of draw_bevel.
-    static const GX_COLOR& raised_outer_top_left_color();      // (255, 255, 255)
-    static const GX_COLOR& raised_inner_top_left_color();      // (211, 211, 211)
-    static const GX_COLOR& raised_outer_bottom_right_color();  // (167, 167, 167)
-    static const GX_COLOR& raised_inner_bottom_right_color();  // (0, 0, 0)
+    static GX_COLOR raised_outer_top_left_color() { return {255, 255, 255}; }
+    static GX_COLOR raised_inner_top_left_color() { return {211, 211, 211}; }
+    static GX_COLOR raised_outer_bottom_right_color() { return {167, 167, 167}; }
+    static GX_COLOR raised_inner_bottom_right_color() { return {0, 0, 0}; }
     // The sunken set.
-    static const GX_COLOR& sunken_outer_top_left_color();      // (167, 167, 167)
-    static const GX_COLOR& sunken_inner_top_left_color();      // (0, 0, 0)
-    static const GX_COLOR& sunken_outer_bottom_right_color();  // (255, 255, 255)
-    static const GX_COLOR& sunken_inner_bottom_right_color();  // (211, 211, 211)
+    static GX_COLOR sunken_outer_top_left_color() { return {167, 167, 167}; }
+    static GX_COLOR sunken_inner_top_left_color() { return {0, 0, 0}; }
+    static GX_COLOR sunken_outer_bottom_right_color() { return {255, 255, 255}; }
+    static GX_COLOR sunken_inner_bottom_right_color() { return {211, 211, 211}; }
 
     static void draw_raised_bevel(int32_t x1, int32_t y1, int32_t x2, int32_t y2, GX_SURFACE& surface);
     static void draw_sunken_bevel(int32_t x1, int32_t y1, int32_t x2, int32_t y2, GX_SURFACE& surface);
