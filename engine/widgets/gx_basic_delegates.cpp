@@ -8,6 +8,7 @@
 #include "engine/widgets/gx_checkbox.h"
 #include "engine/widgets/gx_label.h"
 #include "engine/widgets/gx_theme.h"
+#include "engine/widgets/gx_widget_drawing.h"
 
 using gx_delegate::draw_text;
 using gx_delegate::half;
@@ -55,20 +56,20 @@ std::vector<std::string> gx_delegate::split_lines(const std::string& text) { ret
 
 std::vector<std::string> gx_delegate::split_words(const std::string& line) { return split_at(line, " "); }
 
-int32_t gx_delegate::button_width(GX_WIDGET& widget, const char* delegate_name, int32_t padding) {
-    GX_BUTTON& button = widget_as<GX_BUTTON>(widget, delegate_name);
+int32_t gx_delegate::button_width(GX_WIDGET& widget, const button_look& look) {
+    GX_BUTTON& button = widget_as<GX_BUTTON>(widget, look.delegate_name);
     const GX_BORDER& border = *button.border();
     const bool has_text = !button.text().empty();
     const auto& image = button.image();
     int32_t result = border.left() + border.right() + 4;
-    if (has_text) result += text_width(button, button.text()) + padding;
+    if (has_text) result += text_width(button, button.text()) + look.padding;
     if (image) result += image->width();
-    if (has_text && image) result += padding;
+    if (has_text && image) result += look.padding;
     return result;
 }
 
-int32_t gx_delegate::button_height(GX_WIDGET& widget, const char* delegate_name, int32_t padding) {
-    GX_BUTTON& button = widget_as<GX_BUTTON>(widget, delegate_name);
+int32_t gx_delegate::button_height(GX_WIDGET& widget, const button_look& look) {
+    GX_BUTTON& button = widget_as<GX_BUTTON>(widget, look.delegate_name);
     const GX_BORDER& border = *button.border();
     const bool has_text = !button.text().empty();
     const auto& image = button.image();
@@ -80,22 +81,10 @@ int32_t gx_delegate::button_height(GX_WIDGET& widget, const char* delegate_name,
     } else {
         content = text_height(button, button.text());
     }
-    return border.top() + border.bottom() + padding + content;
+    return border.top() + border.bottom() + look.padding + content;
 }
 
-int32_t gx_delegate::checkbox_width(GX_WIDGET& widget, const char* delegate_name, int32_t box_size) {
-    GX_CHECKBOX& box = widget_as<GX_CHECKBOX>(widget, delegate_name);
-    const GX_BORDER& border = *box.border();
-    return text_width(box, box.text()) + border.left() + border.right() + box_size;
-}
-
-int32_t gx_delegate::checkbox_height(GX_WIDGET& widget, const char* delegate_name, int32_t box_size) {
-    GX_CHECKBOX& box = widget_as<GX_CHECKBOX>(widget, delegate_name);
-    const GX_BORDER& border = *box.border();
-    return std::max(text_height(box, box.text()) + border.top() + border.bottom() + 2, box_size);
-}
-
-void gx_delegate::draw_button_content(GX_BUTTON& button, int32_t image_only_offset) {
+void gx_delegate::draw_button_content(GX_BUTTON& button, const button_look& look) {
     const auto& surface = button.surface();
     if (!surface) return;
     const GX_BORDER& border = *button.border();
@@ -107,13 +96,46 @@ void gx_delegate::draw_button_content(GX_BUTTON& button, int32_t image_only_offs
     GX_BITMAP* picture = image.get();
     if (!button.is_enabled() && button.disabled_image()) picture = button.disabled_image().get();
     if (image && !has_text) {
-        surface->blit_surface(*picture, ox + image_only_offset, oy + image_only_offset);
+        surface->blit_surface(*picture, ox + look.image_only_offset, oy + look.image_only_offset);
     } else if (has_text && !image) {
         draw_text(button, button.foreground_color(), button.text(), ox + 4, oy + 2);
     } else if (has_text && image) {
         surface->blit_surface(*picture, ox + 4, half(ih - image->height()) + border.top());
         draw_text(button, button.foreground_color(), button.text(), ox + image->width() + 8,
                   half(ih - text_height(button, button.text())) + border.top());
+    }
+}
+
+int32_t gx_delegate::checkbox_width(GX_WIDGET& widget, const checkbox_look& look) {
+    GX_CHECKBOX& box = widget_as<GX_CHECKBOX>(widget, look.delegate_name);
+    const GX_BORDER& border = *box.border();
+    return text_width(box, box.text()) + border.left() + border.right() + look.box_size;
+}
+
+int32_t gx_delegate::checkbox_height(GX_WIDGET& widget, const checkbox_look& look) {
+    GX_CHECKBOX& box = widget_as<GX_CHECKBOX>(widget, look.delegate_name);
+    const GX_BORDER& border = *box.border();
+    return std::max(text_height(box, box.text()) + border.top() + border.bottom() + 2, look.box_size);
+}
+
+void gx_delegate::draw_checkbox(GX_WIDGET& widget, const checkbox_look& look) {
+    GX_CHECKBOX& box = widget_as<GX_CHECKBOX>(widget, look.delegate_name);
+    const auto& surface = box.surface();
+    const auto& foreground = box.foreground_color();
+    if (!surface || !foreground) return;
+    const int32_t p = box.border()->left() + 1;
+    const int32_t q = box.border()->top() + 1;
+    draw_text(box, foreground, box.text(), p + look.text_offset, q + 1);
+    surface->draw_box(p + 3, q + 3, p + look.box_end, q + look.box_end, *theme_colors().standard_background());
+    if (look.is_frame_sunken) {
+        GX_WIDGET_DRAWING::draw_sunken_bevel(p + 2, q + 2, p + look.frame_end, q + look.frame_end, *surface);
+    } else {
+        surface->draw_rectangle(p + 2, q + 2, p + look.frame_end, q + look.frame_end, *foreground);
+    }
+    if (box.is_checked()) {
+        for (const checkbox_look::line& l : look.mark) {
+            surface->draw_wide_line(p + l.x1, q + l.y1, p + l.x2, q + l.y2, 2, *foreground);
+        }
     }
 }
 
@@ -258,18 +280,7 @@ void GX_BASIC_LABEL_DELEGATE::draw_line(GX_LABEL& label, const std::string& line
 // --- button -------------------------------------------------------------------------
 
 namespace {
-constexpr const char* button_delegate_name = "GX_BASIC_BUTTON_DELEGATE";
-
-// Shared by every basic button drawing; never destroyed.
-GX_COLOR& button_fill_color() {
-    static GX_COLOR* color = new GX_COLOR(0, 0, 0);
-    return *color;
-}
-
-GX_LINE_BORDER& button_line_border() {
-    static GX_LINE_BORDER* border = new GX_LINE_BORDER(gx_new_black_color(), 1);
-    return *border;
-}
+constexpr gx_delegate::button_look basic_button = {"GX_BASIC_BUTTON_DELEGATE", 4, 2};
 
 int32_t button_component(int32_t c, const GX_BUTTON& button) {
     if (button.is_pressed()) return c / 4 * 3;
@@ -285,33 +296,31 @@ void GX_BASIC_BUTTON_DELEGATE::prepare(GX_WIDGET& widget) {
 }
 
 int32_t GX_BASIC_BUTTON_DELEGATE::optimal_width(GX_WIDGET& widget) {
-    return gx_delegate::button_width(widget, button_delegate_name, 4);
+    return gx_delegate::button_width(widget, basic_button);
 }
 
 int32_t GX_BASIC_BUTTON_DELEGATE::optimal_height(GX_WIDGET& widget) {
-    return gx_delegate::button_height(widget, button_delegate_name, 4);
+    return gx_delegate::button_height(widget, basic_button);
 }
 
 void GX_BASIC_BUTTON_DELEGATE::draw_body(GX_WIDGET& widget) {
-    GX_BUTTON& button = widget_as<GX_BUTTON>(widget, button_delegate_name);
+    GX_BUTTON& button = widget_as<GX_BUTTON>(widget, basic_button.delegate_name);
     const auto& surface = button.surface();
     if (!surface) return;
     const GX_COLOR& background = *theme_colors().button_background();
-    GX_COLOR& fill = button_fill_color();
-    fill.set_red(button_component(background.red(), button));
-    fill.set_green(button_component(background.green(), button));
-    fill.set_blue(button_component(background.blue(), button));
+    const GX_COLOR fill(button_component(background.red(), button), button_component(background.green(), button),
+                        button_component(background.blue(), button));
     surface->fill(fill);
-    gx_delegate::draw_button_content(button, 2);
-    GX_LINE_BORDER& frame = button_line_border();
-    frame.set_color(theme_colors().button_border());
-    frame.draw(button);
+    gx_delegate::draw_button_content(button, basic_button);
+    GX_LINE_BORDER(theme_colors().button_border(), 1).draw(button);
 }
 
 // --- checkbox -----------------------------------------------------------------------
 
 namespace {
-constexpr const char* checkbox_delegate_name = "GX_BASIC_CHECKBOX_DELEGATE";
+// A 9 x 9 box inside an outline, crossed while checked.
+constexpr gx_delegate::checkbox_look basic_checkbox = {
+    "GX_BASIC_CHECKBOX_DELEGATE", 16, 15, 11, 12, false, {{4, 4, 10, 10}, {4, 10, 10, 4}}};
 }
 
 void GX_BASIC_CHECKBOX_DELEGATE::prepare(GX_WIDGET& widget) {
@@ -320,25 +329,11 @@ void GX_BASIC_CHECKBOX_DELEGATE::prepare(GX_WIDGET& widget) {
 }
 
 int32_t GX_BASIC_CHECKBOX_DELEGATE::optimal_width(GX_WIDGET& widget) {
-    return gx_delegate::checkbox_width(widget, checkbox_delegate_name, 16);
+    return gx_delegate::checkbox_width(widget, basic_checkbox);
 }
 
 int32_t GX_BASIC_CHECKBOX_DELEGATE::optimal_height(GX_WIDGET& widget) {
-    return gx_delegate::checkbox_height(widget, checkbox_delegate_name, 16);
+    return gx_delegate::checkbox_height(widget, basic_checkbox);
 }
 
-void GX_BASIC_CHECKBOX_DELEGATE::draw_body(GX_WIDGET& widget) {
-    GX_CHECKBOX& box = widget_as<GX_CHECKBOX>(widget, checkbox_delegate_name);
-    const auto& surface = box.surface();
-    const auto& foreground = box.foreground_color();
-    if (!surface || !foreground) return;
-    const int32_t p = box.border()->left() + 1;
-    const int32_t q = box.border()->top() + 1;
-    draw_text(box, foreground, box.text(), p + 15, q + 1);
-    surface->draw_box(p + 3, q + 3, p + 11, q + 11, *theme_colors().standard_background());
-    surface->draw_rectangle(p + 2, q + 2, p + 12, q + 12, *foreground);
-    if (box.is_checked()) {
-        surface->draw_wide_line(p + 4, q + 4, p + 10, q + 10, 2, *foreground);
-        surface->draw_wide_line(p + 4, q + 10, p + 10, q + 4, 2, *foreground);
-    }
-}
+void GX_BASIC_CHECKBOX_DELEGATE::draw_body(GX_WIDGET& widget) { gx_delegate::draw_checkbox(widget, basic_checkbox); }

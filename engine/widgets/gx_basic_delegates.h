@@ -4,8 +4,7 @@
 //
 // Delegates are stateless and shared by every widget of their kind; the theme
 // owns them (gx_theme.h). They read the widget's font, colours, border sides
-// and size, and draw into its surface. The only shared mutable objects are the
-// button's fill colour and line border, used on the main thread only.
+// and size, and draw into its surface.
 //
 // Layout arithmetic is integer arithmetic: "half" is the signed division by 2
 // rounded toward zero (never a shift), other divisions are plain C++ integer
@@ -55,16 +54,34 @@ std::vector<std::string> split_lines(const std::string& text);
 // The non-empty pieces between blanks.
 std::vector<std::string> split_words(const std::string& line);
 
-// The button's content size and drawing, shared by both button looks; they
-// differ in the padding (4 or 6) and the offset of a picture alone (2 or 3).
-int32_t button_width(GX_WIDGET& widget, const char* delegate_name, int32_t padding);
-int32_t button_height(GX_WIDGET& widget, const char* delegate_name, int32_t padding);
-void draw_button_content(GX_BUTTON& button, int32_t image_only_offset);
+// The numbers of a button look, for the size and content routines that both
+// button looks share.
+struct button_look {
+    const char* delegate_name;
+    int32_t padding;            // around the text and between text and picture: 4 or 6
+    int32_t image_only_offset;  // a picture alone at (ox + this, oy + this): 2 or 3
+};
+int32_t button_width(GX_WIDGET& widget, const button_look& look);
+int32_t button_height(GX_WIDGET& widget, const button_look& look);
+void draw_button_content(GX_BUTTON& button, const button_look& look);
 
-// The checkbox's size, shared by both checkbox looks: the text beside a
-// square box of box_size (16 or 20), at least as tall as the box.
-int32_t checkbox_width(GX_WIDGET& widget, const char* delegate_name, int32_t box_size);
-int32_t checkbox_height(GX_WIDGET& widget, const char* delegate_name, int32_t box_size);
+// The numbers of a checkbox look, for the one size and drawing routine of
+// both checkbox looks. Drawing offsets count from (L + 1, T + 1).
+struct checkbox_look {
+    struct line {
+        int32_t x1, y1, x2, y2;
+    };
+    const char* delegate_name;
+    int32_t box_size;         // added to the text's width; the least height
+    int32_t text_offset;      // the text at (text_offset, 1)
+    int32_t box_end;          // the box (3, 3)-(box_end, box_end) in standard_background
+    int32_t frame_end;        // the frame (2, 2)-(frame_end, frame_end)
+    bool is_frame_sunken;     // a sunken bevel, else an outline in the foreground colour
+    line mark[2];             // wide lines of width 2 in the foreground colour while checked
+};
+int32_t checkbox_width(GX_WIDGET& widget, const checkbox_look& look);
+int32_t checkbox_height(GX_WIDGET& widget, const checkbox_look& look);
+void draw_checkbox(GX_WIDGET& widget, const checkbox_look& look);
 
 }  // namespace gx_delegate
 
