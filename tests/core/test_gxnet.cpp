@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -168,6 +169,37 @@ TEST_F(GxnetLayer, PeerClosingAbruptlyPostsTheCloseNotice) {
     // Closed by the peer: sending is refused.
     EXPECT_EQ(gxnet_tcp_send(connection, "x", 1), -1);
     EXPECT_STREQ(gxnet_error_text(), "GXNET: you can't do a TCP send on that socket");
+}
+
+TEST_F(GxnetLayer, AConnectionClosedByItsPeerIsNoLongerWatched) {
+    int listener, connection;
+    Uint16 port;
+    int fd = accepted_client(listener, connection, port);
+    posix_send_all(fd, "last words");
+    ::close(fd);
+    ASSERT_EQ(wait_notice(taken, GXNET_EVENT_TCP_CLOSE).user.code, GXNET_EVENT_TCP_CLOSE);
+    // The caller has not closed it yet: the thread must idle, not spin on the
+    // end of the stream. An idle pass waits GXNET_WAIT_MS; a spinning thread
+    // makes thousands of passes in the same time, even on a loaded machine.
+    SDL_Delay(30);
+    const unsigned long before = gxnet_network_passes();
+    const auto start = std::chrono::steady_clock::now();
+    SDL_Delay(300);
+    const unsigned long passes = gxnet_network_passes() - before;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LE(passes, static_cast<unsigned long>(ms / GXNET_WAIT_MS + 20)) << "in " << ms << " ms";
+    // What came before the close can still be read.
+    char buffer[32];
+    EXPECT_EQ(gxnet_tcp_read(connection, buffer, sizeof buffer), 10);
+    EXPECT_EQ(std::string(buffer, 10), "last words");
+    // Closing it frees the record without an error: the id comes back.
+    gxnet_tcp_close(connection);
+    SDL_Delay(40);
+    int again = posix_connect(port);
+    SDL_Event accept = wait_notice(taken, GXNET_EVENT_TCP_ACCEPT);
+    EXPECT_EQ(gxnet_event_socket(&accept), connection);
+    EXPECT_EQ(count_code(taken, GXNET_EVENT_ERROR), 0);
+    ::close(again);
 }
 
 TEST_F(GxnetLayer, TcpSendRules) {

@@ -33,6 +33,7 @@ namespace {
 struct gxnet_record {
     Uint8 type;   // 0 unused, 1 TCP listener, 2 TCP connection, 3 UDP socket
     Uint8 state;  // 1 idle, 2 ready, 4 closed, 8 to add, 16 to delete
+    Uint8 watched;  // the handle is in the socket set
     Sint32 parameter;
     void* handle;
     Sint32 tcp_count;
@@ -68,6 +69,7 @@ std::atomic<int> done{0};
 std::atomic<int> waiting_for_reader{0};
 std::atomic<int> data_locked{0};
 std::atomic<int> network_thread_ended{0};
+std::atomic<unsigned long> network_passes{0};
 UDPsocket udp_send_socket = nullptr;
 gxnet_async_thread* async_threads = nullptr;  // under the data mutex
 
@@ -286,6 +288,7 @@ int allocate_record(Uint8 type) {
     record->type = type;
     record->state = STATE_IDLE;
     record->handle = nullptr;
+    record->watched = 0;
     return id;
 }
 
@@ -362,6 +365,7 @@ void add_to_set(int id, gxnet_record* record) {
             gxnet_report_error(record->type == TYPE_UDP ? text_add_udp : text_add_tcp, id);
         } else {
             record->state = STATE_READY;
+            record->watched = 1;
         }
         break;
     default:
@@ -377,12 +381,12 @@ void delete_from_set(int id, gxnet_record* record) {
         break;
     case TYPE_LISTENER:
     case TYPE_CONNECTION:
-        if (net_del_socket(record->handle) == -1) gxnet_report_error(text_delete_tcp, id);
+        if (record->watched && net_del_socket(record->handle) == -1) gxnet_report_error(text_delete_tcp, id);
         net_tcp_close(static_cast<TCPsocket>(record->handle));
         free_record(id);
         break;
     case TYPE_UDP:
-        if (net_del_socket(record->handle) == -1) gxnet_report_error(text_delete_udp, id);
+        if (record->watched && net_del_socket(record->handle) == -1) gxnet_report_error(text_delete_udp, id);
         net_udp_close(static_cast<UDPsocket>(record->handle));
         free_record(id);
         break;
@@ -390,6 +394,15 @@ void delete_from_set(int id, gxnet_record* record) {
         gxnet_report_error(text_invalid_type, id);
         break;
     }
+}
+
+// A closed connection stays readable for ever (end of stream): watching it
+// would make every socket-set wait return at once and the thread spin. Its
+// record, with the bytes still buffered, is kept until it is closed.
+void stop_watching(int id, gxnet_record* record) {
+    if (!record->watched) return;
+    record->watched = 0;
+    if (net_del_socket(record->handle) == -1) gxnet_report_error(text_delete_tcp, id);
 }
 
 void accept_connection(int id, gxnet_record* listener) {
@@ -416,6 +429,7 @@ void receive_tcp(int id, gxnet_record* record) {
                                 GXNET_TCP_BUFFER_SIZE - was);
     if (received <= 0) {
         record->state = STATE_CLOSED;
+        stop_watching(id, record);
         send_event_value(GXNET_EVENT_TCP_CLOSE, id, -1);
         return;
     }
@@ -453,6 +467,7 @@ void receive_udp(int id, gxnet_record* record) {
 }
 
 void network_pass() {
+    network_passes.fetch_add(1);
     if (SDLNet_CheckSockets(socket_set, GXNET_WAIT_MS) == -1) gxnet_set_error(text_check_failed, -1);
     lock_data();
     while (!done.load() && waiting_for_reader.load()) {
@@ -471,6 +486,8 @@ void network_pass() {
         } else if (record->type == TYPE_CONNECTION && record->state == STATE_READY &&
                    handle_ready(record->handle)) {
             receive_tcp(id, record);
+        } else if (record->type == TYPE_CONNECTION && record->state == STATE_CLOSED) {
+            stop_watching(id, record);  // a failed send closed it
         } else if (record->type == TYPE_UDP && record->state == STATE_READY && handle_ready(record->handle)) {
             receive_udp(id, record);
         }
@@ -1068,6 +1085,8 @@ void gxnet_resolve_host_async(IPaddress* address, const char* host, Uint16 port,
 }
 
 const char* gxnet_error_text(void) { return error_text.load(); }
+
+unsigned long gxnet_network_passes(void) { return network_passes.load(); }
 
 int gxnet_event_code(const SDL_Event* event) { return event->user.code; }
 

@@ -85,6 +85,9 @@ int gxnet_resolve_host(IPaddress* address, const char* host, Uint16 port);
 void gxnet_resolve_host_async(IPaddress* address, const char* host, Uint16 port, int transaction_id);
 
 const char* gxnet_error_text(void);
+/* How many passes the network thread has made since the program started
+ * (each waits up to GXNET_WAIT_MS for activity); for tests and diagnostics. */
+unsigned long gxnet_network_passes(void);
 
 int gxnet_event_code(const SDL_Event* event);
 int gxnet_event_socket(const SDL_Event* event);
