@@ -35,7 +35,14 @@ void GX_EVENT_LOOP::dispatch() {
         std::memset(&record, 0, sizeof record);
         while (!dispose_) {
             call_delayed_procedures();
-            if (gx_eq_wait(&record) == 1) dispatch_event(record);
+            if (gx_eq_wait(&record) == 1) {
+                dispatch_event(record);
+            } else {
+                // The event-queue kit is not running, so nothing can arrive:
+                // block as an empty queue would, waking as often as the kit
+                // does, so that delayed procedures still run (and may stop us).
+                gx_time().delay(wait_wake_up_ms);
+            }
         }
     } else {
         while (!dispose_) {

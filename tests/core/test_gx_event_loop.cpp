@@ -423,6 +423,27 @@ TEST_F(event_loop, WaitModeBlocksForEventsWithoutUpdates) {
     EXPECT_EQ(gx_eq_poll(&left), 1);  // c is still queued
 }
 
+TEST_F(event_loop, WaitModeWithoutTheEventQueueKitBlocksInsteadOfSpinning) {
+    gx_eq_quit();
+    loop.set_wait(true);
+    int reads = 0;
+    gx_time().set_tick_source([&] {
+        // A loop that never sleeps never moves this clock: give up.
+        if (++reads == 100000) loop.stop();
+        return now;
+    });
+    gx_time().set_delay_function([this](int32_t ms) {
+        sleeps.push_back(ms);
+        now += ms;
+    });
+    gx_time().add_procedure([this] { loop.stop(); }, now + 95);
+    loop.dispatch();
+    EXPECT_LT(reads, 100000);
+    // Blocked in steps of the kit's wake-up period: ten until the procedure was
+    // due, one more in the step in which it stopped the loop.
+    EXPECT_EQ(sleeps, std::vector<int32_t>(11, GX_EVENT_LOOP::wait_wake_up_ms));
+}
+
 TEST(EventLoopPacing, RealClockStepsLastAboutTheSlice) {
     gx_test::sdl_session sdl;
     GX_EVENT_LOOP loop;
