@@ -19,6 +19,15 @@ std::shared_ptr<GX_TCP_CLIENT_SOCKET> GX_TCP_CLIENT_SOCKET::make_from_socket_id(
 }
 
 void GX_TCP_CLIENT_SOCKET::connect(const std::string& hostname, uint16_t port) {
+    if (is_trying_to_connect_) {
+        error_handler().raise_warning(GX_ERROR_CODES::network_layer_error,
+                                      {"a connect is already under way on this socket, the new one to '" + hostname +
+                                       "' is ignored"});
+        return;
+    }
+    // An open connection left behind would stay registered under its old id
+    // and, once its buffer filled, stop the layer's thread.
+    close();
     GX_SOCKETS& registry = network_subsystem().sockets();
     // A fresh address: the layer resolves into its record on its own thread,
     // and a record still in use by an earlier request must not be reused.
@@ -41,6 +50,8 @@ void GX_TCP_CLIENT_SOCKET::close() {
 }
 
 void GX_TCP_CLIENT_SOCKET::handle_connection_established(int32_t socket_id) {
+    // Every publication keeps its socket alive: a subscriber may drop the last owner.
+    const auto self = weak_from_this().lock();
     gxnet_socket_id_ = socket_id;
     is_connected_ = true;
     is_trying_to_connect_ = false;
@@ -48,6 +59,7 @@ void GX_TCP_CLIENT_SOCKET::handle_connection_established(int32_t socket_id) {
 }
 
 void GX_TCP_CLIENT_SOCKET::handle_connection_failed(int32_t error_code) {
+    const auto self = weak_from_this().lock();
     is_trying_to_connect_ = false;
     connection_failed_event.publish(error_code);
 }
@@ -55,7 +67,7 @@ void GX_TCP_CLIENT_SOCKET::handle_connection_failed(int32_t error_code) {
 void GX_TCP_CLIENT_SOCKET::handle_connection_closed() {
     is_connected_ = false;
     // Kept alive through the publication even if the registry held the last reference.
-    std::shared_ptr<GX_TCP_CLIENT_SOCKET> self = shared_from_this();
+    const auto self = weak_from_this().lock();
     network_subsystem().sockets().remove_socket(*this);
     // The layer keeps a closed connection's record until it is told to close
     // it; without this every peer-closed connection would leak a record and
@@ -66,7 +78,7 @@ void GX_TCP_CLIENT_SOCKET::handle_connection_closed() {
 }
 
 void GX_TCP_CLIENT_SOCKET::handle_data_received() {
-    std::shared_ptr<GX_TCP_CLIENT_SOCKET> self = shared_from_this();
+    const auto self = weak_from_this().lock();
     while (true) {
         std::string chunk(GXNET_TCP_BUFFER_SIZE, '\0');
         const int n = gxnet_tcp_read(gxnet_socket_id_, chunk.data(), GXNET_TCP_BUFFER_SIZE);
@@ -101,6 +113,7 @@ void GX_TCP_SERVER_SOCKET::close() {
 }
 
 void GX_TCP_SERVER_SOCKET::handle_connection_accepted(const std::shared_ptr<GX_TCP_CLIENT_SOCKET_BASE>& client) {
+    const auto self = weak_from_this().lock();
     auto connection = std::dynamic_pointer_cast<GX_TCP_CLIENT_SOCKET>(client);
     if (!is_open_) {
         // Accepted just before this listener was closed: nobody takes it.

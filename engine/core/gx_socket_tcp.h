@@ -47,6 +47,10 @@ public:
 
     // Starts connecting to a host on a thread of the layer; the outcome is
     // published on connection_established_event or connection_failed_event.
+    // While a connect is under way, another is refused with warning 3100 and
+    // changes nothing (the layer's thread still writes into the address).
+    // A connected socket first closes its connection, as close() does, so a
+    // connect on it reconnects.
     void connect(const std::string& hostname, uint16_t port);
     // Sends bytes: their count, 0 for none, -1 when not connected, -2 when
     // the send failed (a close notice follows).

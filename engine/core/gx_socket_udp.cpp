@@ -54,19 +54,41 @@ bool GX_UDP_SOCKET::send(const GX_UDP_PACKET& packet) {
 }
 
 void GX_UDP_SOCKET::send_to(const std::string& hostname, uint16_t port, const std::string& bytes) {
-    // The record the layer resolves into lives in an address that the
-    // registry holds until the request's finish notice.
+    // The name is resolved on a thread of the layer and the datagram sent from
+    // here when that is done. The layer's own resolve-and-send would report a
+    // failure under the socket's id: no id at all for a socket that is not
+    // open, or by then the id of another socket when this one was closed.
     auto address = std::make_shared<GX_INET_SOCKET_ADDRESS>(port);
-    GX_SOCKETS& registry = network_subsystem().sockets();
-    const int32_t id = registry.new_transaction_id();
-    registry.add_resolve_transaction(id, address);
-    gxnet_udp_resolve_and_send_async(gxnet_socket_id_, hostname.c_str(), port, bytes.data(),
-                                     static_cast<int>(bytes.size()), &address->ip_address_struct(), id);
+    std::weak_ptr<GX_UDP_SOCKET> weak_socket = weak_from_this();
+    std::weak_ptr<GX_INET_SOCKET_ADDRESS> weak_address = address;  // the address owns this callback
+    address->resolve_finished_event().subscribe([weak_socket, weak_address, bytes] {
+        const std::shared_ptr<GX_UDP_SOCKET> socket = weak_socket.lock();
+        const std::shared_ptr<GX_INET_SOCKET_ADDRESS> to = weak_address.lock();
+        if (to) finish_send_to(socket.get(), *to, bytes);
+    });
+    address->resolve_async(hostname, port);
 }
 
-void GX_UDP_SOCKET::handle_send_failed(int32_t error_code) { send_failed_event.publish(error_code); }
+void GX_UDP_SOCKET::finish_send_to(GX_UDP_SOCKET* socket, const GX_INET_SOCKET_ADDRESS& to,
+                                   const std::string& bytes) {
+    int32_t error_code = GXNET_ERROR_NOT_RESOLVED;
+    if (to.is_resolved()) {
+        IPaddress record = to.ip_address_struct();
+        const int32_t id = socket != nullptr ? socket->gxnet_socket_id_ : -1;
+        if (gxnet_udp_send(id, &record, bytes.data(), static_cast<int>(bytes.size())) == 0) return;
+        error_code = GXNET_ERROR_UDP_NOT_SENT;
+    }
+    if (socket != nullptr) socket->handle_send_failed(error_code);
+}
+
+void GX_UDP_SOCKET::handle_send_failed(int32_t error_code) {
+    // Every publication keeps its socket alive: a subscriber may drop the last owner.
+    const auto self = weak_from_this().lock();
+    send_failed_event.publish(error_code);
+}
 
 void GX_UDP_SOCKET::handle_data_received() {
+    const auto self = weak_from_this().lock();
     while (UDPpacket* record = gxnet_udp_read(gxnet_socket_id_)) {
         last_packet_ = GX_UDP_PACKET::make_from_struct(*record);
         gxnet_udp_free_packet(record);

@@ -7,8 +7,8 @@
 //
 // GX_UDP_SOCKET is a UDP socket of the network layer. The registry calls it
 // on the main thread when datagrams wait for it (each is published on
-// data_received_event) and when an asynchronous send failed
-// (send_failed_event with the layer's code, 3050 or 3052). An open socket is
+// data_received_event); a send_to that failed is published on
+// send_failed_event (3050 or 3052). An open socket is
 // registered in the network subsystem's registry until it is closed.
 #pragma once
 
@@ -71,13 +71,21 @@ public:
     // Sends a packet to its address now; false when the layer sent it nowhere.
     bool send(const GX_UDP_PACKET& packet);
     // Resolves a host name on a thread of the layer, then sends the bytes
-    // there; a failure is published on send_failed_event.
+    // there from the main thread (through this socket when it is open, else
+    // through the layer's send socket); a failure is published on
+    // send_failed_event: 3050 when the name was not found, 3052 when the
+    // datagram went nowhere. Failures reach a socket held by a shared_ptr; one
+    // destroyed meanwhile still has its datagram sent.
     void send_to(const std::string& hostname, uint16_t port, const std::string& bytes);
 
     void handle_send_failed(int32_t error_code) override;
     void handle_data_received() override;
 
 private:
+    // Sends once the name is resolved; a null socket (gone meanwhile) sends
+    // through the layer's send socket and hears of no failure.
+    static void finish_send_to(GX_UDP_SOCKET* socket, const GX_INET_SOCKET_ADDRESS& to, const std::string& bytes);
+
     std::shared_ptr<GX_UDP_PACKET> last_packet_;
     bool is_open_ = false;
     int32_t port_ = 0;

@@ -178,6 +178,120 @@ TEST_F(socket_traffic, APeerClosingAbruptlyClosesTheSocket) {
     ::close(again);
 }
 
+TEST_F(socket_traffic, AConnectWhileConnectingIsRefusedWithAWarning) {
+    gx_test::scoped_work_dir dir;
+    Uint16 port = free_port();
+    open_server(port);
+    client_ptr c = connect_client(port);
+    int established = 0;
+    c->connection_established_event.subscribe([&established] { ++established; });
+    testing::internal::CaptureStderr();
+    c->connect("localhost", port);  // the layer's thread still writes into the first request's address
+    const std::string warned = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(error_handler().last_error_code(), 3100);
+    EXPECT_NE(warned.find("Warning 3100: Network layer error occured: 'a connect is already under way"),
+              std::string::npos)
+        << warned;
+    EXPECT_TRUE(c->is_trying_to_connect());
+    ASSERT_TRUE(run_until([&] { return established == 1 && accepted.size() == 1; }));
+    SDL_Delay(50);  // a second connection would have been accepted by now
+    run_until([] { return false; }, 50);
+    EXPECT_EQ(established, 1);
+    EXPECT_EQ(accepted.size(), 1u);
+    EXPECT_TRUE(network_subsystem().sockets().waiting_sockets().empty());
+}
+
+TEST_F(socket_traffic, AConnectOnAConnectedSocketClosesTheOldConnectionFirst) {
+    Uint16 port = free_port();
+    open_server(port);
+    client_ptr c = connect_client(port);
+    int established = 0, closed = 0;
+    c->connection_established_event.subscribe([&established] { ++established; });
+    c->connection_closed_event.subscribe([&closed] { ++closed; });
+    ASSERT_TRUE(run_until([&] { return established == 1 && accepted.size() == 1; }));
+    inbox old_peer;
+    watch(accepted[0], old_peer);
+    c->connect("localhost", port);
+    EXPECT_FALSE(c->is_connected());
+    EXPECT_TRUE(c->is_trying_to_connect());
+    ASSERT_TRUE(run_until([&] { return established == 2 && accepted.size() == 2 && old_peer.closed == 1; }));
+    EXPECT_EQ(closed, 0);  // closed by its owner, as close() does: not published
+    // The new connection carries bytes both ways, more than one buffer full.
+    inbox new_peer, at_client;
+    watch(accepted[1], new_peer);
+    watch(c, at_client);
+    const std::string bytes = pattern(5000, 3);
+    EXPECT_EQ(c->send(bytes), 5000);
+    accepted[1]->send("back");
+    ASSERT_TRUE(run_until([&] { return new_peer.bytes.size() == 5000 && at_client.bytes == "back"; }));
+    EXPECT_EQ(new_peer.bytes, bytes);
+    EXPECT_TRUE(old_peer.bytes.empty());
+    EXPECT_EQ(network_subsystem().sockets().socket(c->gxnet_socket_id()), c);
+}
+
+TEST_F(socket_traffic, SubscribersMayCloseAndDropTheSocketThatIsPublishing) {
+    // Each subscriber below closes the socket it hears from and drops every
+    // owner the test holds; the socket must outlive its own publication.
+    Uint16 port = free_port();
+    auto server = open_server(port);
+    int heard = 0;
+    std::weak_ptr<GX_TCP_CLIENT_SOCKET> gone;
+    auto connecting = std::make_shared<GX_TCP_CLIENT_SOCKET>();
+    gone = connecting;
+    connecting->connection_established_event.subscribe([&heard, &gone] {
+        if (auto self = gone.lock()) self->close();
+        ++heard;
+    });
+    connecting->connect("localhost", port);
+    connecting.reset();
+    ASSERT_TRUE(run_until([&] { return heard == 1 && accepted.size() == 1; }));
+    EXPECT_TRUE(gone.expired());
+    accepted[0]->close();
+    accepted.clear();
+
+    auto failing = std::make_shared<GX_TCP_CLIENT_SOCKET>();
+    failing->connection_failed_event.subscribe([&heard](int32_t) { ++heard; });
+    failing->connect("127.0.0.1", free_port());
+    failing.reset();
+    ASSERT_TRUE(run_until([&] { return heard == 2; }));
+
+    // An accepted connection dropped on its first bytes and one dropped on its close.
+    int fd_data = posix_connect(port);
+    ASSERT_TRUE(run_until([&] { return accepted.size() == 1; }));
+    std::weak_ptr<GX_TCP_CLIENT_SOCKET> on_data = accepted[0];
+    accepted[0]->data_received_event.subscribe([this, &heard, on_data](const std::string&) {
+        if (auto self = on_data.lock()) self->close();
+        accepted.clear();
+        ++heard;
+    });
+    posix_send_all(fd_data, "hello");
+    ASSERT_TRUE(run_until([&] { return heard == 3; }));
+    EXPECT_TRUE(on_data.expired());
+    int fd_close = posix_connect(port);
+    ASSERT_TRUE(run_until([&] { return accepted.size() == 1; }));
+    std::weak_ptr<GX_TCP_CLIENT_SOCKET> on_close = accepted[0];
+    accepted[0]->connection_closed_event.subscribe([this, &heard] {
+        accepted.clear();
+        ++heard;
+    });
+    ::close(fd_close);
+    ASSERT_TRUE(run_until([&] { return heard == 4; }));
+    EXPECT_TRUE(on_close.expired());
+    ::close(fd_data);
+
+    auto udp = std::make_shared<GX_UDP_SOCKET>();
+    udp->open(0);
+    std::weak_ptr<GX_UDP_SOCKET> udp_gone = udp;
+    udp->send_failed_event.subscribe([&heard, udp_gone](int32_t) {
+        if (auto self = udp_gone.lock()) self->close();
+        ++heard;
+    });
+    udp->send_to("nonexistent.invalid", 9, "lost");
+    udp.reset();  // the registry holds it while it is open
+    ASSERT_TRUE(run_until([&] { return heard == 5; }));
+    EXPECT_TRUE(udp_gone.expired());
+}
+
 TEST_F(socket_traffic, ConnectFailuresArePublishedWithTheLayersCode) {
     struct row {
         const char* host;
@@ -350,6 +464,28 @@ TEST_F(socket_traffic, SendingToANameResolvesItFirst) {
     }));
     EXPECT_EQ(got[0], "by name");
     EXPECT_EQ(failures[0], 3050);
+}
+
+TEST_F(socket_traffic, SendingToANameFromASocketThatIsNotOpenUsesTheSendSocket) {
+    Uint16 port = free_port(SOCK_DGRAM);
+    auto receiver = std::make_shared<GX_UDP_SOCKET>();
+    receiver->open(port);
+    udps = {receiver};
+    auto sender = std::make_shared<GX_UDP_SOCKET>();  // never opened
+    std::vector<std::string> got;
+    std::vector<int32_t> failures;
+    receiver->data_received_event.subscribe([&got](const std::shared_ptr<GX_UDP_PACKET>& p) { got.push_back(p->data()); });
+    sender->send_failed_event.subscribe([&failures](int32_t code) { failures.push_back(code); });
+    SDL_Delay(30);
+    sender->send_to("nonexistent.invalid", port, "lost");  // once ended the program with error 9003
+    sender->send_to("localhost", port, "no socket of its own");
+    ASSERT_TRUE(run_until([&] {
+        return got.size() == 1 && failures.size() == 1 &&
+               network_subsystem().sockets().resolve_transactions().empty();
+    }));
+    EXPECT_EQ(got[0], "no socket of its own");
+    EXPECT_EQ(failures[0], 3050);
+    EXPECT_FALSE(sender->is_open());
 }
 
 // ------------------------------------------------------------ names
