@@ -1,5 +1,7 @@
 #include "engine/core/gx_sockets.h"
 
+#include <iterator>
+
 #include "engine/core/gx_error_handler.h"
 #include "engine/core/gx_socket_tcp.h"
 
@@ -83,10 +85,13 @@ void GX_SOCKETS::handle_tcp_connect_failed_event(int32_t error_code, const void*
 void GX_SOCKETS::handle_tcp_accept_event(int32_t port, int32_t socket_id) {
     auto server = tcp_servers_.find(port);
     if (server == tcp_servers_.end() || !is_valid_id(socket_id)) never_happens("handle_tcp_accept_event");
-    client_pointer client = accepted_socket_maker_ ? accepted_socket_maker_(socket_id) : nullptr;
+    // Copies: the maker and the listener's subscribers may change the
+    // registry (the listener table, the maker itself) while they run.
+    const server_pointer listener = server->second;
+    const accepted_socket_maker maker = accepted_socket_maker_;
+    client_pointer client = maker ? maker(socket_id) : nullptr;
     if (!client) never_happens("GX_TCP_CLIENT_SOCKET.make_from_socket_id");
     register_socket(socket_id, client);
-    server_pointer listener = server->second;  // kept alive through the call
     listener->handle_connection_accepted(client);
 }
 
@@ -127,14 +132,17 @@ void GX_SOCKETS::handle_udp_send_event(int32_t socket_id, int32_t error_code) {
 }
 
 void GX_SOCKETS::handle_resolve_finished_event(int32_t transaction_id) {
+    // The finished transactions leave the list before anyone hears of them:
+    // a subscriber may start new requests (or handle further notices) and
+    // must not find the list half walked.
+    std::list<resolve_transaction> finished;
     auto it = resolve_transactions_.begin();
     while (it != resolve_transactions_.end()) {
-        if (it->first() == transaction_id) {
-            address_pointer address = it->second();
-            it = resolve_transactions_.erase(it);
-            if (address) address->resolve_finished_event().publish();
-        } else {
-            ++it;
-        }
+        auto next = std::next(it);
+        if (it->first() == transaction_id) finished.splice(finished.end(), resolve_transactions_, it);
+        it = next;
+    }
+    for (const resolve_transaction& done : finished) {
+        if (done.second()) done.second()->resolve_finished_event().publish();
     }
 }

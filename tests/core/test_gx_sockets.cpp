@@ -121,6 +121,48 @@ TEST_F(socket_registry, ResolveNoticePublishesOnEveryMatchingAddress) {
     EXPECT_EQ(registry.resolve_transactions().front().first(), 6);
 }
 
+TEST_F(socket_registry, ResolveSubscribersMayHandleNoticesAndStartRequests) {
+    // Each subscriber re-enters the registry while it routes: one handles the
+    // same notice again (a nested event pump), one starts a new request.
+    auto a = std::make_shared<fake_address>();
+    auto b = std::make_shared<fake_address>();
+    auto c = std::make_shared<fake_address>();
+    auto later = std::make_shared<fake_address>();
+    registry.add_resolve_transaction(5, a);
+    registry.add_resolve_transaction(5, b);
+    registry.add_resolve_transaction(5, c);
+    a->channel.subscribe([&] {
+        calls.push_back("a");
+        registry.handle_resolve_finished_event(5);
+    });
+    b->channel.subscribe([&] {
+        calls.push_back("b");
+        registry.add_resolve_transaction(5, later);
+    });
+    c->channel.subscribe([&] { calls.push_back("c"); });
+    later->channel.subscribe([&] { calls.push_back("later"); });
+    registry.handle_resolve_finished_event(5);
+    EXPECT_EQ(calls, (trace{"a", "b", "c"}));
+    ASSERT_EQ(registry.resolve_transactions().size(), 1u);
+    EXPECT_EQ(registry.resolve_transactions().front().second(), later);
+}
+
+TEST_F(socket_registry, AnAcceptedSocketMakerMayChangeTheRegistry) {
+    // The maker adds listeners (the table grows and rehashes) and replaces
+    // itself while it runs.
+    std::string made_by = "the first maker, with a name too long for any small-string buffer";
+    registry.set_accepted_socket_maker([this, made_by](int32_t id) {
+        for (int32_t port = 9000; port < 9200; ++port) registry.add_tcp_server(port, server);
+        registry.set_accepted_socket_maker(nullptr);
+        return std::make_shared<fake_client>(calls, made_by, id);
+    });
+    registry.handle_tcp_accept_event(8080, 12);
+    EXPECT_EQ(calls, (trace{"accepted 12"}));
+    ASSERT_TRUE(registry.socket(12));
+    registry.handle_tcp_receive_event(12);
+    EXPECT_EQ(calls.back(), made_by + " data");
+}
+
 TEST_F(socket_registry, UnmatchedNoticesAreErrorsNamingTheHandler) {
     int unknown_record = 0;
     const struct {
