@@ -11,6 +11,7 @@
 #include "engine/core/gx_video_subsystem.h"
 #include "engine/graphics/gx_bitmap.h"
 #include "engine/graphics/gx_bitmap_factory.h"
+#include "engine/graphics/gx_blit.h"
 #include "engine/graphics/gx_drawable.h"
 #include "engine/graphics/gx_surface_scratch.h"
 #include "engine/graphics/gx_video_surface.h"
@@ -138,15 +139,21 @@ void GX_SURFACE::clear_alpha_mask() {
 // ---------------------------------------------------------------------------
 // Filling and the texture
 
-void GX_SURFACE::clear() {
-    SDL_FillRect(item_, nullptr, 0);
-    is_modified_ = true;
-}
+void GX_SURFACE::clear() { fill_clip_rectangle(0); }
 
 void GX_SURFACE::fill(const GX_COLOR& color) {
-    SDL_FillRect(item_, nullptr,
-                 SDL_MapRGB(item_->format, static_cast<Uint8>(color.red()), static_cast<Uint8>(color.green()),
-                            static_cast<Uint8>(color.blue())));
+    fill_clip_rectangle(SDL_MapRGB(item_->format, static_cast<Uint8>(color.red()), static_cast<Uint8>(color.green()),
+                                   static_cast<Uint8>(color.blue())));
+}
+
+void GX_SURFACE::fill_clip_rectangle(uint32_t value) {
+    // Plain software surfaces fill at memory speed; SDL does the rest. An
+    // empty clip rectangle fills nothing (SDL's 16-bit fill would write past
+    // the row when it starts at an odd address).
+    const SDL_Rect& clip = item_->clip_rect;
+    if (clip.w != 0 && clip.h != 0 && !gx_blit::try_fill(item_, value)) {
+        SDL_FillRect(item_, nullptr, value);
+    }
     is_modified_ = true;
 }
 
@@ -286,7 +293,7 @@ void GX_SURFACE::draw_object(GX_DRAWABLE& d) {
 void GX_SURFACE::blit_surface(GX_SURFACE& source, int32_t x, int32_t y) {
     GX_BLITTING_RECTANGLE& destination = gx_scratch::blit_rectangle();
     destination.set(x, y, 0, 0);
-    if (SDL_UpperBlit(source.item(), nullptr, item_, destination.sdl_rect()) < 0) {
+    if (blit(source, nullptr, destination.sdl_rect()) < 0) {
         error_handler().raise_warning(GX_ERROR_CODES::blit_failed);
     }
     is_modified_ = true;
@@ -298,10 +305,20 @@ void GX_SURFACE::blit_surface_part(GX_SURFACE& source, int32_t px, int32_t py, i
     GX_BLITTING_RECTANGLE& destination = gx_scratch::part_destination_rectangle();
     part.set(px, py, pw, ph);
     destination.set(x, y, pw, ph);
-    if (SDL_UpperBlit(source.item(), part.sdl_rect(), item_, destination.sdl_rect()) < 0) {
+    if (blit(source, part.sdl_rect(), destination.sdl_rect()) < 0) {
         error_handler().raise_warning(GX_ERROR_CODES::blit_part_failed);
     }
     is_modified_ = true;
+}
+
+int GX_SURFACE::blit(GX_SURFACE& source, SDL_Rect* part, SDL_Rect* destination) {
+    // The one place that chooses: same-format software blits without blending
+    // run as memcpy or SIMD key loops (same pixels and rectangles as SDL's);
+    // everything else goes to SDL.
+    if (gx_blit::try_blit(source.item(), part, item_, destination)) {
+        return 0;
+    }
+    return SDL_UpperBlit(source.item(), part, item_, destination);
 }
 
 namespace {

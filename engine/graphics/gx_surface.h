@@ -178,6 +178,10 @@ protected:
 
 private:
     void make(SDL_Surface* item, bool owns_item);
+    // SDL_UpperBlit's contract, through the fast paths where they apply.
+    int blit(GX_SURFACE& source, SDL_Rect* part, SDL_Rect* destination);
+    // SDL_FillRect of the clip rectangle, through the fast path where it applies.
+    void fill_clip_rectangle(uint32_t value);
     // The stretched draw on plain corner coordinates (no allocation unless
     // a zoomed copy is needed).
     void draw_part_in_box(GX_SURFACE& source, double part_x1, double part_y1, double part_x2, double part_y2,

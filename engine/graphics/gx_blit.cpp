@@ -1,0 +1,307 @@
+// gx_blit.cpp: memcpy/memset and SIMD colour-key loops that give SDL 1.2's
+// own results for plain software surfaces of one format. SDL stays the path
+// for everything else (see applies()).
+#include "engine/graphics/gx_blit.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+bool fast_paths_enabled = true;
+
+// Memory the CPU may touch directly: no hardware surface, no RLE (encoded or
+// to be encoded at the next blit), nothing SDL wants locked.
+bool is_plain_memory(const SDL_Surface* s) {
+    const Uint32 special = SDL_HWSURFACE | SDL_HWACCEL | SDL_ASYNCBLIT | SDL_RLEACCEL | SDL_RLEACCELOK;
+    return s->pixels != nullptr && s->offset == 0 && (s->flags & special) == 0;
+}
+
+bool is_same_format(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
+    return a->BitsPerPixel == b->BitsPerPixel && a->BytesPerPixel == b->BytesPerPixel && a->Rmask == b->Rmask &&
+           a->Gmask == b->Gmask && a->Bmask == b->Bmask && a->Amask == b->Amask;
+}
+
+// SDL blends when SDL_SRCALPHA is set and the surface alpha is not opaque or
+// there is an alpha channel; otherwise the alpha flag changes nothing.
+bool blends(const SDL_Surface* s) {
+    return (s->flags & SDL_SRCALPHA) != 0 && (s->format->alpha != SDL_ALPHA_OPAQUE || s->format->Amask != 0);
+}
+
+bool overlaps(const SDL_Surface* a, const SDL_Surface* b) {
+    const auto* a0 = static_cast<const uint8_t*>(a->pixels);
+    const auto* b0 = static_cast<const uint8_t*>(b->pixels);
+    const uint8_t* a1 = a0 + static_cast<std::ptrdiff_t>(a->h) * a->pitch;
+    const uint8_t* b1 = b0 + static_cast<std::ptrdiff_t>(b->h) * b->pitch;
+    return a0 < b1 && b0 < a1;
+}
+
+// ---------------------------------------------------------------------------
+// Colour-key rows. A pixel whose bits outside the alpha channel equal the key
+// is skipped; the others are written with SDL's result for this format.
+
+template <typename T>
+void key_row_scalar(uint8_t* d, const uint8_t* s, int32_t n, uint32_t key, uint32_t compare_mask,
+                    uint32_t write_mask) {
+    for (int32_t i = 0; i < n; ++i) {
+        T v;
+        std::memcpy(&v, s + i * sizeof(T), sizeof(T));
+        if ((v & compare_mask) != key) {
+            const T out = static_cast<T>(v & write_mask);
+            std::memcpy(d + i * sizeof(T), &out, sizeof(T));
+        }
+    }
+}
+
+#if defined(__SSE2__)
+
+// 32-bit rows with SSE2: four pixels per step.
+void key_row32_sse2(uint8_t* d, const uint8_t* s, int32_t n, uint32_t key, uint32_t compare_mask,
+                    uint32_t write_mask) {
+    const __m128i k = _mm_set1_epi32(static_cast<int>(key));
+    const __m128i cm = _mm_set1_epi32(static_cast<int>(compare_mask));
+    const __m128i wm = _mm_set1_epi32(static_cast<int>(write_mask));
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+        const __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(sv, cm), k);
+        const int m = _mm_movemask_epi8(keyed);
+        if (m == 0xFFFF) continue;
+        __m128i out = _mm_and_si128(sv, wm);
+        if (m != 0) {
+            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * i));
+            out = _mm_or_si128(_mm_and_si128(keyed, dv), _mm_andnot_si128(keyed, out));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), out);
+    }
+    key_row_scalar<uint32_t>(d + 4 * i, s + 4 * i, n - i, key, compare_mask, write_mask);
+}
+
+// 32-bit rows with AVX2: eight pixels per step.
+__attribute__((target("avx2"))) void key_row32_avx2(uint8_t* d, const uint8_t* s, int32_t n, uint32_t key,
+                                                    uint32_t compare_mask, uint32_t write_mask) {
+    const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
+    const __m256i cm = _mm256_set1_epi32(static_cast<int>(compare_mask));
+    const __m256i wm = _mm256_set1_epi32(static_cast<int>(write_mask));
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i));
+        const __m256i keyed = _mm256_cmpeq_epi32(_mm256_and_si256(sv, cm), k);
+        const int m = _mm256_movemask_epi8(keyed);
+        if (m == -1) continue;
+        __m256i out = _mm256_and_si256(sv, wm);
+        if (m != 0) {
+            const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 4 * i));
+            out = _mm256_blendv_epi8(out, dv, keyed);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * i), out);
+    }
+    key_row32_sse2(d + 4 * i, s + 4 * i, n - i, key, compare_mask, write_mask);
+}
+
+// 16-bit rows with SSE2: eight pixels per step.
+void key_row16_sse2(uint8_t* d, const uint8_t* s, int32_t n, uint32_t key, uint32_t compare_mask,
+                    uint32_t write_mask) {
+    const __m128i k = _mm_set1_epi16(static_cast<short>(key));
+    const __m128i cm = _mm_set1_epi16(static_cast<short>(compare_mask));
+    const __m128i wm = _mm_set1_epi16(static_cast<short>(write_mask));
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * i));
+        const __m128i keyed = _mm_cmpeq_epi16(_mm_and_si128(sv, cm), k);
+        const int m = _mm_movemask_epi8(keyed);
+        if (m == 0xFFFF) continue;
+        __m128i out = _mm_and_si128(sv, wm);
+        if (m != 0) {
+            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 2 * i));
+            out = _mm_or_si128(_mm_and_si128(keyed, dv), _mm_andnot_si128(keyed, out));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * i), out);
+    }
+    key_row_scalar<uint16_t>(d + 2 * i, s + 2 * i, n - i, key, compare_mask, write_mask);
+}
+
+using key_row_function = void (*)(uint8_t*, const uint8_t*, int32_t, uint32_t, uint32_t, uint32_t);
+
+key_row_function key_row32() {
+    static const key_row_function chosen = __builtin_cpu_supports("avx2") ? key_row32_avx2 : key_row32_sse2;
+    return chosen;
+}
+
+key_row_function key_row16() { return key_row16_sse2; }
+
+#else
+
+using key_row_function = void (*)(uint8_t*, const uint8_t*, int32_t, uint32_t, uint32_t, uint32_t);
+key_row_function key_row32() { return key_row_scalar<uint32_t>; }
+key_row_function key_row16() { return key_row_scalar<uint16_t>; }
+
+#endif
+
+// ---------------------------------------------------------------------------
+// Fills
+
+void fill32(uint8_t* p, std::size_t n, uint32_t v) {
+    const uint8_t b = static_cast<uint8_t>(v);
+    if (v == b * 0x01010101u) {
+        std::memset(p, b, n * 4);
+        return;
+    }
+#if defined(__SSE2__)
+    const __m128i vv = _mm_set1_epi32(static_cast<int>(v));
+    for (; n >= 8; n -= 8, p += 32) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), vv);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16), vv);
+    }
+#endif
+    for (; n > 0; --n, p += 4) std::memcpy(p, &v, 4);
+}
+
+void fill16(uint8_t* p, std::size_t n, uint16_t v) {
+    fill32(p, n / 2, static_cast<uint32_t>(v) * 0x00010001u);
+    if (n % 2 != 0) std::memcpy(p + (n - 1) * 2, &v, 2);
+}
+
+void fill_run(uint8_t* p, std::size_t pixels, int bytes_per_pixel, uint32_t color) {
+    switch (bytes_per_pixel) {
+        case 1: std::memset(p, static_cast<uint8_t>(color), pixels); break;
+        case 2: fill16(p, pixels, static_cast<uint16_t>(color)); break;
+        case 3: std::memset(p, 0, pixels * 3); break;  // only asked for with colour 0
+        default: fill32(p, pixels, color); break;
+    }
+}
+
+}  // namespace
+
+namespace gx_blit {
+
+bool are_fast_paths_enabled() { return fast_paths_enabled; }
+void set_fast_paths_enabled(bool enabled) { fast_paths_enabled = enabled; }
+
+// Applies to: two different, non-overlapping plain-memory surfaces of one
+// 16- or 32-bit format, the source not blending. SDL then copies rows
+// (opaque) or tests a key per pixel; memcpy and SIMD compares do the same
+// in a fraction of the time. The clipping below is SDL_UpperBlit's, step by
+// step, on the same 16-bit rectangle fields.
+bool try_blit(SDL_Surface* source, const SDL_Rect* source_rectangle, SDL_Surface* destination,
+              SDL_Rect* destination_rectangle) {
+    if (!fast_paths_enabled || source == nullptr || destination == nullptr || source == destination) {
+        return false;
+    }
+    const SDL_PixelFormat* format = source->format;
+    // SDL refuses to blit locked surfaces and reports it.
+    if ((format->BytesPerPixel != 2 && format->BytesPerPixel != 4) || !is_plain_memory(source) ||
+        !is_plain_memory(destination) || source->locked != 0 || destination->locked != 0 || !is_same_format(format, destination->format) || blends(source) ||
+        overlaps(source, destination)) {
+        return false;
+    }
+
+    SDL_Rect* d = destination_rectangle;
+    int source_x = 0;
+    int source_y = 0;
+    int w = source->w;
+    int h = source->h;
+    if (source_rectangle != nullptr) {
+        source_x = source_rectangle->x;
+        w = source_rectangle->w;
+        if (source_x < 0) {
+            w += source_x;
+            d->x = static_cast<Sint16>(d->x - source_x);
+            source_x = 0;
+        }
+        w = std::min(w, source->w - source_x);
+        source_y = source_rectangle->y;
+        h = source_rectangle->h;
+        if (source_y < 0) {
+            h += source_y;
+            d->y = static_cast<Sint16>(d->y - source_y);
+            source_y = 0;
+        }
+        h = std::min(h, source->h - source_y);
+    }
+    const SDL_Rect& clip = destination->clip_rect;
+    int dx = clip.x - d->x;
+    if (dx > 0) {
+        w -= dx;
+        d->x = static_cast<Sint16>(d->x + dx);
+        source_x += dx;
+    }
+    dx = d->x + w - clip.x - clip.w;
+    if (dx > 0) w -= dx;
+    int dy = clip.y - d->y;
+    if (dy > 0) {
+        h -= dy;
+        d->y = static_cast<Sint16>(d->y + dy);
+        source_y += dy;
+    }
+    dy = d->y + h - clip.y - clip.h;
+    if (dy > 0) h -= dy;
+    if (w <= 0 || h <= 0) {
+        d->w = 0;
+        d->h = 0;
+        return true;
+    }
+    d->w = static_cast<Uint16>(w);
+    d->h = static_cast<Uint16>(h);
+
+    const int bpp = format->BytesPerPixel;
+    const auto* s = static_cast<const uint8_t*>(source->pixels) + static_cast<std::ptrdiff_t>(source_y) * source->pitch +
+                    static_cast<std::ptrdiff_t>(source_x) * bpp;
+    auto* t = static_cast<uint8_t*>(destination->pixels) + static_cast<std::ptrdiff_t>(d->y) * destination->pitch +
+              static_cast<std::ptrdiff_t>(d->x) * bpp;
+    const std::size_t row = static_cast<std::size_t>(w) * bpp;
+
+    // A key only SDL's alpha-less bits can match; one that does not fit the
+    // pixel size matches nothing, and the blit is a copy.
+    const uint32_t compare_mask = ~format->Amask;
+    const uint32_t key = format->colorkey & compare_mask;
+    const bool keyed = (source->flags & SDL_SRCCOLORKEY) != 0 && (bpp == 4 || key <= 0xFFFF);
+    if (!keyed) {
+        if (row == source->pitch && row == destination->pitch) {
+            std::memcpy(t, s, row * h);
+        } else {
+            for (int y = 0; y < h; ++y, s += source->pitch, t += destination->pitch) std::memcpy(t, s, row);
+        }
+        return true;
+    }
+    // SDL rebuilds 32-bit pixels from their channels (bits outside the
+    // masks become 0) but copies 16-bit ones whole.
+    const uint32_t write_mask = bpp == 4 ? (format->Rmask | format->Gmask | format->Bmask | format->Amask) : 0xFFFFFFFFu;
+    const key_row_function key_row = bpp == 4 ? key_row32() : key_row16();
+    for (int y = 0; y < h; ++y, s += source->pitch, t += destination->pitch) {
+        key_row(t, s, w, key, compare_mask, write_mask);
+    }
+    return true;
+}
+
+// Applies to plain-memory surfaces of 8, 16 and 32 bits (24 bits only for
+// colour 0). SDL fills row by row with its own loops; one memset or a SIMD
+// store loop over the whole run (the rows are one run when the clip
+// rectangle spans the pitch) runs at memory speed.
+bool try_fill(SDL_Surface* destination, uint32_t color) {
+    if (!fast_paths_enabled || destination == nullptr || !is_plain_memory(destination)) {
+        return false;
+    }
+    const SDL_PixelFormat* format = destination->format;
+    const int bpp = format->BytesPerPixel;
+    if (format->BitsPerPixel < 8 || bpp < 1 || bpp > 4 || (bpp == 3 && color != 0)) {
+        return false;
+    }
+    const SDL_Rect& clip = destination->clip_rect;
+    if (clip.w == 0 || clip.h == 0) return true;
+    auto* row = static_cast<uint8_t*>(destination->pixels) + static_cast<std::ptrdiff_t>(clip.y) * destination->pitch +
+                static_cast<std::ptrdiff_t>(clip.x) * bpp;
+    if (static_cast<std::size_t>(clip.w) * bpp == destination->pitch) {
+        fill_run(row, static_cast<std::size_t>(clip.w) * clip.h, bpp, color);
+        return true;
+    }
+    for (int y = 0; y < clip.h; ++y, row += destination->pitch) fill_run(row, clip.w, bpp, color);
+    return true;
+}
+
+}  // namespace gx_blit

@@ -1,0 +1,34 @@
+// gx_blit.h: the software fast paths of surface blits and fills.
+//
+// SDL 1.2 copies and fills row by row with its own generic loops and checks
+// colour keys one pixel at a time; on a software frame that is two to three
+// times the memory traffic's own cost. These functions do the same work with
+// the C library's memcpy/memset and SIMD colour-key loops, for the cases
+// where the result is known to be identical to SDL's: software surfaces of
+// the same format (16 or 32 bits per pixel), no blending, no RLE, nothing
+// locked, no overlap. Anything else returns false and the caller makes the
+// SDL call. GX_SURFACE's blit and fill are the only callers.
+#pragma once
+
+#include <SDL/SDL.h>
+
+#include <cstdint>
+
+namespace gx_blit {
+
+// Blits like SDL_UpperBlit (same clipping, same rectangle written back into
+// destination_rectangle, which must not be null) and returns true, or
+// returns false without touching anything when SDL must do it.
+bool try_blit(SDL_Surface* source, const SDL_Rect* source_rectangle, SDL_Surface* destination,
+              SDL_Rect* destination_rectangle);
+
+// Fills the destination's clip rectangle like SDL_FillRect(destination,
+// nullptr, color) and returns true, or returns false when SDL must do it.
+bool try_fill(SDL_Surface* destination, uint32_t color);
+
+// On by default; off makes every blit and fill go through SDL (for
+// comparisons in benchmarks and tests).
+bool are_fast_paths_enabled();
+void set_fast_paths_enabled(bool enabled);
+
+}  // namespace gx_blit
