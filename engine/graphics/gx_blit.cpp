@@ -104,6 +104,36 @@ __attribute__((target("avx2"))) void key_row32_avx2(uint8_t* d, const uint8_t* s
     key_row32_sse2(d + 4 * i, s + 4 * i, n - i, key, compare_mask, write_mask);
 }
 
+// 32-bit rows with AVX-512: sixteen pixels per step, the tail included; the
+// key test becomes the store mask. Whole-transparent steps store nothing.
+__attribute__((target("avx512f"))) void key_rectangle32_avx512(uint8_t* d, int32_t d_pitch, const uint8_t* s,
+                                                               int32_t s_pitch, int32_t w, int32_t h, uint32_t key,
+                                                               uint32_t compare_mask, uint32_t write_mask) {
+    const __m512i k = _mm512_set1_epi32(static_cast<int>(key));
+    const __m512i cm = _mm512_set1_epi32(static_cast<int>(compare_mask));
+    const __m512i wm = _mm512_set1_epi32(static_cast<int>(write_mask));
+    const int32_t whole = w & ~15;
+    const __mmask16 tail = static_cast<__mmask16>((1u << (w - whole)) - 1);
+    for (int32_t y = 0; y < h; ++y, d += d_pitch, s += s_pitch) {
+        int32_t i = 0;
+        for (; i < whole; i += 16) {
+            const __m512i sv = _mm512_loadu_si512(s + 4 * i);
+            const __mmask16 shown = _mm512_cmpneq_epi32_mask(_mm512_and_si512(sv, cm), k);
+            if (shown == 0) continue;
+            if (shown == 0xFFFF) {
+                _mm512_storeu_si512(d + 4 * i, _mm512_and_si512(sv, wm));
+            } else {
+                _mm512_mask_storeu_epi32(d + 4 * i, shown, _mm512_and_si512(sv, wm));
+            }
+        }
+        if (tail != 0) {
+            const __m512i sv = _mm512_maskz_loadu_epi32(tail, s + 4 * i);
+            const __mmask16 shown = _mm512_mask_cmpneq_epi32_mask(tail, _mm512_and_si512(sv, cm), k);
+            _mm512_mask_storeu_epi32(d + 4 * i, shown, _mm512_and_si512(sv, wm));
+        }
+    }
+}
+
 // 16-bit rows with SSE2: eight pixels per step.
 void key_row16_sse2(uint8_t* d, const uint8_t* s, int32_t n, uint32_t key, uint32_t compare_mask,
                     uint32_t write_mask) {
@@ -126,22 +156,37 @@ void key_row16_sse2(uint8_t* d, const uint8_t* s, int32_t n, uint32_t key, uint3
     key_row_scalar<uint16_t>(d + 2 * i, s + 2 * i, n - i, key, compare_mask, write_mask);
 }
 
-using key_row_function = void (*)(uint8_t*, const uint8_t*, int32_t, uint32_t, uint32_t, uint32_t);
+#endif
 
-key_row_function key_row32() {
-    static const key_row_function chosen = __builtin_cpu_supports("avx2") ? key_row32_avx2 : key_row32_sse2;
-    return chosen;
+using key_row_function = void (*)(uint8_t*, const uint8_t*, int32_t, uint32_t, uint32_t, uint32_t);
+using key_rectangle_function = void (*)(uint8_t*, int32_t, const uint8_t*, int32_t, int32_t, int32_t, uint32_t,
+                                        uint32_t, uint32_t);
+
+template <key_row_function row>
+void key_rectangle(uint8_t* d, int32_t d_pitch, const uint8_t* s, int32_t s_pitch, int32_t w, int32_t h,
+                   uint32_t key, uint32_t compare_mask, uint32_t write_mask) {
+    for (int32_t y = 0; y < h; ++y, d += d_pitch, s += s_pitch) row(d, s, w, key, compare_mask, write_mask);
 }
 
-key_row_function key_row16() { return key_row16_sse2; }
-
+// The widest loop this CPU runs, chosen once.
+key_rectangle_function key_rectangle32() {
+#if defined(__SSE2__)
+    static const key_rectangle_function chosen = __builtin_cpu_supports("avx512f") ? key_rectangle32_avx512
+                                                 : __builtin_cpu_supports("avx2")  ? key_rectangle<key_row32_avx2>
+                                                                                   : key_rectangle<key_row32_sse2>;
+    return chosen;
 #else
-
-using key_row_function = void (*)(uint8_t*, const uint8_t*, int32_t, uint32_t, uint32_t, uint32_t);
-key_row_function key_row32() { return key_row_scalar<uint32_t>; }
-key_row_function key_row16() { return key_row_scalar<uint16_t>; }
-
+    return key_rectangle<key_row_scalar<uint32_t>>;
 #endif
+}
+
+key_rectangle_function key_rectangle16() {
+#if defined(__SSE2__)
+    return key_rectangle<key_row16_sse2>;
+#else
+    return key_rectangle<key_row_scalar<uint16_t>>;
+#endif
+}
 
 // ---------------------------------------------------------------------------
 // Fills
@@ -272,10 +317,8 @@ bool try_blit(SDL_Surface* source, const SDL_Rect* source_rectangle, SDL_Surface
     // SDL rebuilds 32-bit pixels from their channels (bits outside the
     // masks become 0) but copies 16-bit ones whole.
     const uint32_t write_mask = bpp == 4 ? (format->Rmask | format->Gmask | format->Bmask | format->Amask) : 0xFFFFFFFFu;
-    const key_row_function key_row = bpp == 4 ? key_row32() : key_row16();
-    for (int y = 0; y < h; ++y, s += source->pitch, t += destination->pitch) {
-        key_row(t, s, w, key, compare_mask, write_mask);
-    }
+    (bpp == 4 ? key_rectangle32() : key_rectangle16())(t, destination->pitch, s, source->pitch, w, h, key,
+                                                       compare_mask, write_mask);
     return true;
 }
 

@@ -224,6 +224,11 @@ void GX_SURFACE::set_clipping(const GX_RECTANGLE& r) {
     set_clip_rectangle(clip);
 }
 
+bool GX_SURFACE::is_unzoomed() const {
+    return visible_area_.min_x() == 0.0 && visible_area_.min_y() == 0.0 && visible_area_.max_x() == width() &&
+           visible_area_.max_y() == height();
+}
+
 void GX_SURFACE::translate_by(const GX_VECTOR_2D& v) { visible_area_.move_by(v.opposite()); }
 
 void GX_SURFACE::unzoom_around(const GX_VECTOR_2D& p) {
@@ -263,9 +268,13 @@ void GX_SURFACE::draw_object(GX_DRAWABLE& d) {
     // The clipping rectangle against the bounding box, on plain numbers:
     // this runs for every drawable of every frame. Touching edges count.
     const GX_BLITTING_RECTANGLE& c = clipping();
-    const GX_VECTOR_2D c0 = pixel_to_drawing(c.x(), c.y());
-    const GX_VECTOR_2D c1 =
-        pixel_to_drawing(static_cast<double>(c.x()) + c.width(), static_cast<double>(c.y()) + c.height());
+    const double cx1 = static_cast<double>(c.x()) + c.width();
+    const double cy1 = static_cast<double>(c.y()) + c.height();
+    // Unzoomed, drawing coordinates are pixel coordinates (exactly: the
+    // transform multiplies and divides by the same integer).
+    const bool unzoomed = is_unzoomed();
+    const GX_VECTOR_2D c0 = unzoomed ? GX_VECTOR_2D(c.x(), c.y()) : pixel_to_drawing(c.x(), c.y());
+    const GX_VECTOR_2D c1 = unzoomed ? GX_VECTOR_2D(cx1, cy1) : pixel_to_drawing(cx1, cy1);
     const double left = d.x();
     const double top = d.y();
     const double right = left + d.width();
@@ -422,6 +431,18 @@ void GX_SURFACE::draw_surface_in_rectangle(GX_SURFACE& source, const GX_RECTANGL
 }
 
 void GX_SURFACE::draw_bitmap(GX_BITMAP& bitmap) {
+    // Unzoomed, a bitmap that overlaps the surface is one clipped blit: the
+    // stretched draw below would compute the same pixels with a scale of 1,
+    // and SDL's clipping gives the rest. (Sprites take this path every frame.)
+    const int64_t bx = bitmap.x();
+    const int64_t by = bitmap.y();
+    const int32_t bw = bitmap.GX_SURFACE::width();
+    const int32_t bh = bitmap.GX_SURFACE::height();
+    if (is_unzoomed() && bw > 0 && bh > 0 && bx < width() && by < height() && bx + bw > 0 && by + bh > 0 &&
+        std::max({bw, bh, width(), height()}) <= 16384) {
+        blit_surface_part(bitmap, 0, 0, bw, bh, static_cast<int32_t>(bx), static_cast<int32_t>(by));
+        return;
+    }
     // The bounding box, without making a rectangle object.
     const double left = bitmap.x();
     const double top = bitmap.y();

@@ -178,6 +178,8 @@ protected:
 
 private:
     void make(SDL_Surface* item, bool owns_item);
+    // The visible area is the surface itself: drawing and pixel coordinates agree.
+    bool is_unzoomed() const;
     // SDL_UpperBlit's contract, through the fast paths where they apply.
     int blit(GX_SURFACE& source, SDL_Rect* part, SDL_Rect* destination);
     // SDL_FillRect of the clip rectangle, through the fast path where it applies.
