@@ -15,6 +15,7 @@
 
 #include "engine/core/gx_time.h"
 #include "engine/core/gx_video_subsystem.h"
+#include "engine/graphics/gx_blit.h"
 #include "game/zlevels.h"
 
 namespace {
@@ -64,6 +65,15 @@ void level5_frame(benchmark::State& state) {
     }
 }
 BENCHMARK(level5_frame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with every blit and fill through SDL (the engine before its
+// software fast paths), for comparison in one run.
+void level5_frame_sdl_paths(benchmark::State& state) {
+    gx_blit::set_fast_paths_enabled(false);
+    level5_frame(state);
+    gx_blit::set_fast_paths_enabled(true);
+}
+BENCHMARK(level5_frame_sdl_paths)->Unit(benchmark::kMicrosecond);
 
 void level5_frame_logic_only(benchmark::State& state) {
     set_up_once();

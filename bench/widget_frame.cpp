@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/core/gx_video_subsystem.h"
+#include "engine/graphics/gx_blit.h"
 #include "engine/graphics/gx_video_surface.h"
 #include "engine/widgets/gx_component_event_queue.h"
 #include "engine/widgets/gx_widget.h"
@@ -74,6 +75,15 @@ void BM_IdleWidgetTreeFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(root->is_changed());
 }
 BENCHMARK(BM_IdleWidgetTreeFrame)->Unit(benchmark::kMicrosecond);
+
+// The idle frame with every blit and fill through SDL (the engine before its
+// software fast paths), for comparison in one run.
+void BM_IdleWidgetTreeFrameSdlPaths(benchmark::State& state) {
+    gx_blit::set_fast_paths_enabled(false);
+    BM_IdleWidgetTreeFrame(state);
+    gx_blit::set_fast_paths_enabled(true);
+}
+BENCHMARK(BM_IdleWidgetTreeFrameSdlPaths)->Unit(benchmark::kMicrosecond);
 
 void BM_OneLeafChangedFrame(benchmark::State& state) {
     window w;

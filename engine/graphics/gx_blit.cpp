@@ -221,6 +221,75 @@ void fill_run(uint8_t* p, std::size_t pixels, int bytes_per_pixel, uint32_t colo
     }
 }
 
+
+// ---------------------------------------------------------------------------
+// Per-pixel alpha whose values are all 0 or 255 (cut-out pictures such as
+// widget surfaces): SDL skips the 0s and copies the colour of the 255s,
+// keeping the destination's alpha byte, whatever blender it picks. Any other
+// alpha value sends the whole blit to SDL, whose rounding stays its own.
+
+bool has_only_cutout_alpha(const uint8_t* s, int32_t s_pitch, int32_t w, int32_t h) {
+    for (int32_t y = 0; y < h; ++y, s += s_pitch) {
+        int32_t i = 0;
+        uint32_t odd = 0;
+#if defined(__SSE2__)
+        __m128i acc = _mm_setzero_si128();
+        const __m128i one = _mm_set1_epi32(0x01000000);
+        for (; i + 4 <= w; i += 4) {
+            // 255 + 1 wraps to 0 and 0 + 1 is 1: both leave the top 7 bits 0.
+            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+            acc = _mm_or_si128(acc, _mm_srli_epi32(_mm_add_epi32(sv, one), 25));
+        }
+        odd = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi32(acc, _mm_setzero_si128()))) != 0xFFFF;
+#endif
+        for (; i < w; ++i) {
+            uint32_t v;
+            std::memcpy(&v, s + 4 * i, 4);
+            odd |= ((v + 0x01000000u) >> 25) != 0;
+        }
+        if (odd != 0) return false;
+    }
+    return true;
+}
+
+void cutout_rectangle(uint8_t* d, int32_t d_pitch, const uint8_t* s, int32_t s_pitch, int32_t w, int32_t h) {
+    for (int32_t y = 0; y < h; ++y, d += d_pitch, s += s_pitch) {
+        int32_t i = 0;
+#if defined(__SSE2__)
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        for (; i + 4 <= w; i += 4) {
+            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * i));
+            const __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(sv, alpha), alpha);
+            // Opaque lanes keep only the destination's alpha byte.
+            const __m128i kept = _mm_and_si128(dv, _mm_or_si128(_mm_xor_si128(opaque, _mm_set1_epi32(-1)), alpha));
+            const __m128i colour = _mm_andnot_si128(alpha, _mm_and_si128(sv, opaque));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), _mm_or_si128(kept, colour));
+        }
+#endif
+        for (; i < w; ++i) {
+            uint32_t v;
+            std::memcpy(&v, s + 4 * i, 4);
+            if ((v >> 24) == 0xFF) {
+                uint32_t t;
+                std::memcpy(&t, d + 4 * i, 4);
+                t = (v & 0x00FFFFFFu) | (t & 0xFF000000u);
+                std::memcpy(d + 4 * i, &t, 4);
+            }
+        }
+    }
+}
+
+// The per-pixel alpha case above: 32-bit ARGB source with its alpha channel
+// on, no colour key, onto a 32-bit destination with the same colour masks.
+bool is_cutout_alpha_blit(const SDL_Surface* source, const SDL_Surface* destination) {
+    const SDL_PixelFormat* s = source->format;
+    const SDL_PixelFormat* d = destination->format;
+    return s->BytesPerPixel == 4 && d->BytesPerPixel == 4 && s->Amask == 0xFF000000u &&
+           (source->flags & SDL_SRCALPHA) != 0 && (source->flags & SDL_SRCCOLORKEY) == 0 && s->Rmask == d->Rmask &&
+           s->Gmask == d->Gmask && s->Bmask == d->Bmask;
+}
+
 }  // namespace
 
 namespace gx_blit {
@@ -229,7 +298,8 @@ bool are_fast_paths_enabled() { return fast_paths_enabled; }
 void set_fast_paths_enabled(bool enabled) { fast_paths_enabled = enabled; }
 
 // Applies to: two different, non-overlapping plain-memory surfaces of one
-// 16- or 32-bit format, the source not blending. SDL then copies rows
+// 16- or 32-bit format, the source not blending; or a 32-bit ARGB source
+// whose alpha values in the blitted part are all 0 or 255. SDL then copies rows
 // (opaque) or tests a key per pixel; memcpy and SIMD compares do the same
 // in a fraction of the time. The clipping below is SDL_UpperBlit's, step by
 // step, on the same 16-bit rectangle fields.
@@ -239,12 +309,15 @@ bool try_blit(SDL_Surface* source, const SDL_Rect* source_rectangle, SDL_Surface
         return false;
     }
     const SDL_PixelFormat* format = source->format;
+    const bool cutout = is_cutout_alpha_blit(source, destination);
     // SDL refuses to blit locked surfaces and reports it.
     if ((format->BytesPerPixel != 2 && format->BytesPerPixel != 4) || !is_plain_memory(source) ||
-        !is_plain_memory(destination) || source->locked != 0 || destination->locked != 0 || !is_same_format(format, destination->format) || blends(source) ||
+        !is_plain_memory(destination) || source->locked != 0 || destination->locked != 0 ||
+        (!cutout && (!is_same_format(format, destination->format) || blends(source))) ||
         overlaps(source, destination)) {
         return false;
     }
+    const SDL_Rect given = *destination_rectangle;
 
     SDL_Rect* d = destination_rectangle;
     int source_x = 0;
@@ -300,6 +373,14 @@ bool try_blit(SDL_Surface* source, const SDL_Rect* source_rectangle, SDL_Surface
     auto* t = static_cast<uint8_t*>(destination->pixels) + static_cast<std::ptrdiff_t>(d->y) * destination->pitch +
               static_cast<std::ptrdiff_t>(d->x) * bpp;
     const std::size_t row = static_cast<std::size_t>(w) * bpp;
+    if (cutout) {
+        if (!has_only_cutout_alpha(s, source->pitch, w, h)) {
+            *destination_rectangle = given;
+            return false;
+        }
+        cutout_rectangle(t, destination->pitch, s, source->pitch, w, h);
+        return true;
+    }
 
     // A key only SDL's alpha-less bits can match; one that does not fit the
     // pixel size matches nothing, and the blit is a copy.

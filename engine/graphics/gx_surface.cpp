@@ -272,7 +272,7 @@ void GX_SURFACE::draw_object(GX_DRAWABLE& d) {
     const double cy1 = static_cast<double>(c.y()) + c.height();
     // Unzoomed, drawing coordinates are pixel coordinates (exactly: the
     // transform multiplies and divides by the same integer).
-    const bool unzoomed = is_unzoomed();
+    const bool unzoomed = gx_blit::are_fast_paths_enabled() && is_unzoomed();
     const GX_VECTOR_2D c0 = unzoomed ? GX_VECTOR_2D(c.x(), c.y()) : pixel_to_drawing(c.x(), c.y());
     const GX_VECTOR_2D c1 = unzoomed ? GX_VECTOR_2D(cx1, cy1) : pixel_to_drawing(cx1, cy1);
     const double left = d.x();
@@ -438,7 +438,7 @@ void GX_SURFACE::draw_bitmap(GX_BITMAP& bitmap) {
     const int64_t by = bitmap.y();
     const int32_t bw = bitmap.GX_SURFACE::width();
     const int32_t bh = bitmap.GX_SURFACE::height();
-    if (is_unzoomed() && bw > 0 && bh > 0 && bx < width() && by < height() && bx + bw > 0 && by + bh > 0 &&
+    if (gx_blit::are_fast_paths_enabled() && is_unzoomed() && bw > 0 && bh > 0 && bx < width() && by < height() && bx + bw > 0 && by + bh > 0 &&
         std::max({bw, bh, width(), height()}) <= 16384) {
         blit_surface_part(bitmap, 0, 0, bw, bh, static_cast<int32_t>(bx), static_cast<int32_t>(by));
         return;

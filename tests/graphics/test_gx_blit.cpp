@@ -64,6 +64,10 @@ surface_recipe random_recipe(std::mt19937& rng, int format) {
     r.pixel_seed = rng();
     const pixel_format& f = formats[format];
     for (uint32_t& v : r.palette) v = random_value(rng, f);
+    // Cut-out pictures: alpha 0 or 255 only.
+    if (f.a == 0xFF000000u && rng() % 2 == 0) {
+        for (uint32_t& v : r.palette) v = (v & 0x00FFFFFFu) | (rng() % 2 == 0 ? 0xFF000000u : 0);
+    }
     r.keyed = rng() % 2 == 0;
     r.rle = r.keyed && rng() % 6 == 0;
     // Mostly a key the pixels use, sometimes one with the alpha bits changed
@@ -98,7 +102,7 @@ SDL_Surface* build(const surface_recipe& r) {
         // Padding and every pixel byte get a value, as in real memory.
         for (int i = 0; i < s->pitch; ++i) bytes[y * s->pitch + i] = static_cast<uint8_t>(rng());
         for (int x = 0; x < r.w; ++x) {
-            if (rng() % 4 == 0) continue;  // keep the random bytes
+            if (rng() % 64 == 0) continue;  // keep the random bytes
             const uint32_t v = r.palette[rng() % 4];
             std::memcpy(bytes + y * s->pitch + x * bpp, &v, bpp);
         }
