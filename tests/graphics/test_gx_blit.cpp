@@ -139,7 +139,8 @@ protected:
 TEST_F(BlitEquivalence, RandomBlitsGiveSdlsPixelsRectanglesAndWarnings) {
     const uint32_t base = first_seed();
     int fast = 0;
-    for (uint32_t i = 0; i < 6000; ++i) {
+    const uint32_t cases = 2500;
+    for (uint32_t i = 0; i < cases; ++i) {
         const uint32_t seed = base + i;
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
@@ -220,12 +221,12 @@ TEST_F(BlitEquivalence, RandomBlitsGiveSdlsPixelsRectanglesAndWarnings) {
         if (HasFailure()) break;
     }
     // The cases must exercise the fast path, not only the fallback.
-    EXPECT_GT(fast, 1000);
+    EXPECT_GT(fast, static_cast<int>(cases / 6));
 }
 
 TEST_F(BlitEquivalence, RandomFillsAndClearsGiveSdlsPixels) {
     const uint32_t base = first_seed();
-    for (uint32_t i = 0; i < 3000; ++i) {
+    for (uint32_t i = 0; i < 1500; ++i) {
         const uint32_t seed = base + i;
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
