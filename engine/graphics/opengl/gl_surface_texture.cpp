@@ -52,6 +52,9 @@ void GL_SURFACE_TEXTURE::upload() {
         saved_alpha = surface.surface_alpha();
         surface.disable_alpha();
     }
+    // Key-coloured pixels are skipped by the blit: without the clear they
+    // would keep the texel of the previous upload.
+    internal_surface_->clear();
     internal_surface_->blit_surface(surface, 0, 0);
     if (alpha_on) {
         SDL_SetAlpha(surface.item(), flags & (SDL_SRCALPHA | SDL_RLEACCELOK), saved_alpha);

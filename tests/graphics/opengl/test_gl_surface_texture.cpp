@@ -170,6 +170,24 @@ TEST_F(OpenGlScreen, UploadsCopyThePixelsOwnValuesAndKeepTheAlphaState) {
     EXPECT_EQ(frame_pixel(51, 50), (rgba{0, 250, 0, 255}));
 }
 
+TEST_F(OpenGlScreen, PixelsThatBecomeTheKeyColourTurnTransparentAtTheNextUpload) {
+    screen->enable_opengl_blitting();
+    screen->clear();
+    GX_SURFACE keyed(new_rgb(4, 4));
+    keyed.set_transparent_color(255, 0, 255);
+    keyed.fill(GX_COLOR(255, 0, 0));
+    screen->blit_surface(keyed, 20, 20);
+    EXPECT_EQ(frame_pixel(23, 23), (rgba{255, 0, 0, 255}));
+    keyed.fill(GX_COLOR(255, 0, 255));
+    screen->clear();
+    screen->blit_surface(keyed, 20, 20);
+    for (int y = 20; y < 24; ++y) {
+        for (int x = 20; x < 24; ++x) {
+            EXPECT_EQ(frame_pixel(x, y), (rgba{0, 0, 0, 255})) << x << "," << y;
+        }
+    }
+}
+
 TEST_F(OpenGlScreen, TheTwoDimensionalStateIsPushedOnceAndPoppedOnce) {
     auto depth = [](GLenum which) {
         GLint d = 0;
