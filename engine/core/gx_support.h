@@ -51,5 +51,11 @@ GX_LOCAL_TIME gx_local_time_now();
 // True when the path names an existing regular file.
 bool gx_is_plain_file(const std::string& path);
 
+// Reads a whole file that the engine opens by name (pictures, fonts,
+// animation files). Only a regular file is read: a directory, pipe or device
+// is refused without being read, so that a pipe cannot block the program.
+enum class GX_FILE_STATUS { read, missing, not_plain_file, unreadable };
+GX_FILE_STATUS gx_read_plain_file(const std::string& path, std::string& content);
+
 // Appends text to a file, opening and closing it; false when it cannot be opened.
 bool gx_append_to_file(const std::string& path, const std::string& text);

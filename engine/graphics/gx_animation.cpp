@@ -1,12 +1,8 @@
 // gx_animation.cpp: reading animation description files.
 #include "engine/graphics/gx_animation.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
-
 #include "engine/core/gx_error_handler.h"
+#include "engine/core/gx_support.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 
 namespace {
@@ -14,23 +10,12 @@ namespace {
 // The whole file, or an error. Only regular files are read: a directory, a
 // pipe or a device could fail late or block for ever.
 std::string read_text_file(const std::string& file_name) {
-    struct stat info {};
-    if (::stat(file_name.c_str(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
-            error_handler().raise_error(GX_ERROR_CODES::text_file_missing, {file_name});
-        }
-        error_handler().raise_error(GX_ERROR_CODES::text_file_unreadable, {file_name});
-    }
-    if (!S_ISREG(info.st_mode)) error_handler().raise_error(GX_ERROR_CODES::text_file_unreadable, {file_name});
-    std::FILE* file = std::fopen(file_name.c_str(), "rb");
-    if (file == nullptr) error_handler().raise_error(GX_ERROR_CODES::text_file_unreadable, {file_name});
     std::string text;
-    char buffer[8192];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) error_handler().raise_error(GX_ERROR_CODES::text_file_unreadable, {file_name});
+    const GX_FILE_STATUS status = gx_read_plain_file(file_name, text);
+    if (status == GX_FILE_STATUS::missing) {
+        error_handler().raise_error(GX_ERROR_CODES::text_file_missing, {file_name});
+    }
+    if (status != GX_FILE_STATUS::read) error_handler().raise_error(GX_ERROR_CODES::text_file_unreadable, {file_name});
     return text;
 }
 

@@ -1,7 +1,10 @@
 // gx_ttf_font.cpp: SDL_ttf initialisation, TrueType measuring and drawing.
 #include "engine/graphics/gx_ttf_font.h"
 
+#include <climits>
+
 #include "engine/core/gx_error_handler.h"
+#include "engine/core/gx_support.h"
 #include "engine/graphics/gx_rectangle.h"
 
 // ---------------------------------------------------------------------------
@@ -40,8 +43,14 @@ GX_TTF_LIBRARY& ttf_library() {
 GX_TTF_FONT::GX_TTF_FONT(const std::string& file_name, int32_t point_size) {
     ttf_library().initialize_ttf();
     point_size_ = point_size;
-    font_ = TTF_OpenFont(file_name.c_str(), point_size);
+    // Only a plain file is read (a pipe would block); FreeType reads the
+    // bytes while the font lives, so they are kept with it.
+    if (gx_read_plain_file(file_name, file_content_) == GX_FILE_STATUS::read && file_content_.size() <= INT_MAX) {
+        SDL_RWops* source = SDL_RWFromConstMem(file_content_.data(), static_cast<int>(file_content_.size()));
+        if (source != nullptr) font_ = TTF_OpenFontRW(source, 1, point_size);
+    }
     if (font_ == nullptr) {
+        file_content_.clear();
         error_handler().raise_error(GX_ERROR_CODES::ttf_font_failed, {file_name});
     }
 }
@@ -52,6 +61,7 @@ void GX_TTF_FONT::dispose() {
     if (font_ != nullptr) {
         TTF_CloseFont(font_);
         font_ = nullptr;
+        file_content_ = std::string();
     }
 }
 

@@ -89,5 +89,6 @@ private:
     void text_size(const std::string& text, int& w, int& h) const;
 
     int32_t point_size_ = 0;
+    std::string file_content_;  // the font file, read by FreeType while the font lives
     TTF_Font* font_ = nullptr;
 };
