@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev
-  libsdl-mixer1.2-dev libsdl-net1.2-dev
+  libsdl-mixer1.2-dev libsdl-net1.2-dev libgif-dev
   libglew-dev libglu1-mesa-dev libgl1-mesa-dri
   xvfb xauth xdotool x11-utils
   ttf-bitstream-vera fonts-dejavu-core

@@ -1,12 +1,13 @@
 // gx_bitmap_factory.cpp: the creation routines of the bitmap factory.
 #include "engine/graphics/gx_bitmap_factory.h"
 
-#include <SDL/SDL_image.h>
 #include <SDL/SDL_rotozoom.h>
 
 #include <cstring>
 
 #include "engine/core/gx_error_handler.h"
+#include "engine/core/gx_support.h"
+#include "engine/graphics/gx_picture_file.h"
 
 namespace {
 
@@ -30,7 +31,13 @@ GX_BITMAP_FACTORY& bitmap_factory() {
 
 std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_bitmap_from_image(const std::string& file_name) {
     last_bitmap_.reset();
-    SDL_Surface* loaded = IMG_Load(file_name.c_str());
+    std::string content;
+    const GX_FILE_STATUS status = gx_read_plain_file(file_name, content);
+    // Only a plain file is read; anything else is reported as missing.
+    if (status == GX_FILE_STATUS::missing || status == GX_FILE_STATUS::not_plain_file) {
+        error_handler().raise_error(GX_ERROR_CODES::image_file_missing, {file_name});
+    }
+    SDL_Surface* loaded = gx_load_picture(reinterpret_cast<const unsigned char*>(content.data()), content.size());
     if (loaded != nullptr) {
         SDL_Surface* converted = to_display_format_alpha(loaded);
         SDL_FreeSurface(loaded);
@@ -39,10 +46,7 @@ std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_bitmap_from_image(const std
         }
     }
     if (last_bitmap_ == nullptr) {
-        if (gx_is_plain_file(file_name)) {
-            error_handler().raise_error(GX_ERROR_CODES::image_format_not_supported, {file_name});
-        }
-        error_handler().raise_error(GX_ERROR_CODES::image_file_missing, {file_name});
+        error_handler().raise_error(GX_ERROR_CODES::image_format_not_supported, {file_name});
     }
     last_bitmap_->set_visibility(true);
     return last_bitmap_;

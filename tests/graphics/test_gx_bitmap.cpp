@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
 #include "engine/core/gx_error_handler.h"
+#include "engine/graphics/gx_animation.h"
 #include "engine/graphics/gx_bitmap_factory.h"
+#include "engine/graphics/gx_standard_fonts.h"
+#include "engine/graphics/gx_ttf_font.h"
 #include "engine/graphics/gx_rectangle.h"
 #include "graphics_test_support.h"
 #include "tests/support/test_support.h"
@@ -80,6 +84,34 @@ TEST_F(BitmapLoading, BadFilesRaiseTheFactorysErrorsNamingTheFile) {
     }
     EXPECT_NE(gx_test::read_file("error.txt").find("Error 2211: Failed to load image file 'words.gif'"),
               std::string::npos);
+}
+
+// Every file the engine opens by name is refused with its loader's error when
+// it is a directory or a pipe, without being read: reading a pipe would block.
+TEST_F(BitmapLoading, LoadersRefuseFilesThatAreNotRegularWithTheirOwnError) {
+    gx_test::scoped_work_dir dir;
+    ASSERT_EQ(mkdir("folder", 0700), 0);
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    const char* saved_gx = std::getenv("GX");
+    const std::string gx = saved_gx != nullptr ? saved_gx : "";
+    unsetenv("GX");  // font pictures are then looked for in the working directory
+    struct loader_case {
+        const char* loader;
+        std::function<void(const std::string&)> load;
+        int32_t code;
+    };
+    const loader_case cases[] = {
+        {"picture", [](const std::string& name) { bitmap_factory().create_bitmap_from_image(name); }, 2212},
+        {"font picture", [](const std::string& name) { GX_STANDARD_BMP_FONTS().load_font(name); }, 6002},
+        {"TrueType font", [](const std::string& name) { GX_TTF_FONT font(name, 12); }, 6001},
+        {"animation", [](const std::string& name) { GX_ANIMATION animation(name); }, 10002},
+    };
+    for (const auto& c : cases) {
+        for (const char* name : {"folder", "pipe"}) {
+            EXPECT_EQ(error_of([&] { c.load(name); }).first, c.code) << c.loader << " from " << name;
+        }
+    }
+    if (saved_gx != nullptr) setenv("GX", gx.c_str(), 1);
 }
 
 TEST_F(BitmapLoading, WithoutAVideoModePicturesAndEmptyBitmapsCannotBeMade) {
