@@ -2,7 +2,8 @@
 # Builds the libFuzzer target of picture loading with clang and runs it for
 # the given number of seconds (default 60), starting from the generated
 # pictures. Not part of CI; needs a build of the assets (build/).
-#   bash tools/fuzz_picture.sh [seconds]
+#   bash tools/fuzz_picture.sh [seconds [libFuzzer options]]
+# e.g. -fork=2 -ignore_crashes=1 to collect several crashing inputs in one run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$root/build-fuzz"
@@ -20,4 +21,4 @@ printf 'BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\x18\0
   > "$out/picture-corpus/seed.bmp"
 printf '\x0a\x05\x01\x08\0\0\0\0\x03\0\x03\0' > "$out/picture-corpus/seed.pcx"
 ASAN_OPTIONS=detect_leaks=0 "$out/fuzz_picture" -max_total_time="${1:-60}" -max_len=4096 -timeout=60 \
-  -rss_limit_mb=4096 -artifact_prefix="$out/picture-crashes/" "$out/picture-corpus"
+  -rss_limit_mb=4096 -artifact_prefix="$out/picture-crashes/" "${@:2}" "$out/picture-corpus"

@@ -20,6 +20,14 @@ constexpr int32_t gx_ticks_sub(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
+// A 64-bit result of 32-bit sizes or positions brought back into the 32-bit
+// range, saturating, so that sums and differences of them stay defined.
+constexpr int32_t gx_saturate_int32(int64_t v) {
+    return v > std::numeric_limits<int32_t>::max()   ? std::numeric_limits<int32_t>::max()
+           : v < std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::min()
+                                                     : static_cast<int32_t>(v);
+}
+
 // Real division of two integers (the result is a double, never truncated).
 constexpr double gx_real_div(double a, double b) { return a / b; }
 

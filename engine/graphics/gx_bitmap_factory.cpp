@@ -22,6 +22,13 @@ SDL_Surface* to_display_format_alpha(SDL_Surface* s) {
     return SDL_GetVideoSurface() != nullptr ? SDL_DisplayFormatAlpha(s) : nullptr;
 }
 
+// A 32-bit surface; null for a negative size, which SDL 1.2 would accept and
+// then crash on in the conversion.
+SDL_Surface* new_surface(int32_t width, int32_t height, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha) {
+    if (width < 0 || height < 0) return nullptr;
+    return SDL_CreateRGBSurface(0, width, height, 32, red, green, blue, alpha);
+}
+
 }  // namespace
 
 GX_BITMAP_FACTORY& bitmap_factory() {
@@ -54,7 +61,7 @@ std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_bitmap_from_image(const std
 
 std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_empty_bitmap(int32_t width, int32_t height) {
     last_bitmap_.reset();
-    SDL_Surface* plain = SDL_CreateRGBSurface(0, width, height, 32, 0, 0, 0, 0);
+    SDL_Surface* plain = new_surface(width, height, 0, 0, 0, 0);
     if (plain != nullptr) {
         SDL_Surface* converted = to_display_format(plain);
         SDL_FreeSurface(plain);
@@ -72,7 +79,7 @@ std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_empty_bitmap(int32_t width,
 std::shared_ptr<GX_SURFACE> GX_BITMAP_FACTORY::create_empty_alpha_surface(int32_t width, int32_t height) {
     last_bitmap_.reset();
     last_surface_.reset();
-    SDL_Surface* plain = SDL_CreateRGBSurface(0, width, height, 32, 0, 0, 0, 0);
+    SDL_Surface* plain = new_surface(width, height, 0, 0, 0, 0);
     if (plain != nullptr) {
         SDL_Surface* converted = to_display_format_alpha(plain);
         SDL_FreeSurface(plain);
@@ -98,7 +105,7 @@ std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_empty_opengl_bitmap(int32_t
     const uint32_t green = little_endian ? 0x0000FF00u : 0x00FF0000u;
     const uint32_t blue = little_endian ? 0x00FF0000u : 0x0000FF00u;
     const uint32_t alpha = little_endian ? 0xFF000000u : 0x000000FFu;
-    SDL_Surface* s = SDL_CreateRGBSurface(0, width, height, 32, red, green, blue, alpha);
+    SDL_Surface* s = new_surface(width, height, red, green, blue, alpha);
     if (s != nullptr) {
         last_bitmap_ = std::make_shared<GX_BITMAP>(s);
     }
@@ -113,6 +120,9 @@ std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_bitmap_from_surface_part(GX
                                                                               int32_t y, int32_t width,
                                                                               int32_t height) {
     last_bitmap_.reset();
+    if (width < 0 || height < 0) {
+        error_handler().raise_error(GX_ERROR_CODES::bitmap_from_part_failed, {x, y, width, height});
+    }
     const bool keyed = surface.has_transparent_colorkey();
     const uint32_t key = surface.color_key();
     if (keyed) {

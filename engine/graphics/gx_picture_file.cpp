@@ -38,10 +38,15 @@ bool png_fits(const bytes& b) {
 }
 
 bool bmp_fits(const bytes& b) {
-    if (b.size < 26) return false;
+    if (b.size < 30) return false;
     const uint32_t header = b.le32(14);
-    if (header == 12) return size_fits(b.le16(18), b.le16(20));
-    if (header < 16) return false;
+    const bool old_header = header == 12;
+    if (!old_header && header < 16) return false;
+    // The library takes any bit count, and a strange one breaks its
+    // arithmetic of the row size.
+    const uint32_t bits = b.le16(old_header ? 24 : 28);
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+    if (old_header) return size_fits(b.le16(18), b.le16(20));
     // A negative height is a picture stored top row first.
     const int64_t w = static_cast<int32_t>(b.le32(18));
     const int64_t h = static_cast<int32_t>(b.le32(22));

@@ -81,12 +81,12 @@ std::vector<GX_WIDGET*> GX_WIDGET::changed_children() const {
 
 int32_t GX_WIDGET::absolute_x() const {
     const GX_WIDGET* p = parent_widget();
-    return p != nullptr ? x() + p->absolute_x() : x();
+    return p != nullptr ? gx_saturate_int32(int64_t{x()} + p->absolute_x()) : x();
 }
 
 int32_t GX_WIDGET::absolute_y() const {
     const GX_WIDGET* p = parent_widget();
-    return p != nullptr ? y() + p->absolute_y() : y();
+    return p != nullptr ? gx_saturate_int32(int64_t{y()} + p->absolute_y()) : y();
 }
 
 // --- change protocol -----------------------------------------------------------
@@ -229,7 +229,10 @@ void GX_WIDGET::draw() {
 
 GX_WIDGET* GX_WIDGET::forward_target(GX_MOUSE_EVENT& event) {
     GX_WIDGET* child = mouse_focus();
-    if (child != nullptr) event.set_position(event.x() - child->x(), event.y() - child->y());
+    if (child != nullptr) {
+        event.set_position(gx_saturate_int32(int64_t{event.x()} - child->x()),
+                           gx_saturate_int32(int64_t{event.y()} - child->y()));
+    }
     return child;
 }
 
@@ -331,8 +334,8 @@ void GX_WIDGET::handle_mouse_exited() {
 void GX_WIDGET::update_mouse_focus(int32_t x, int32_t y) {
     GX_WIDGET* hit = nullptr;
     for (const auto& child : widgets_impl_) {
-        if (child->is_visible() && child->x() < x && x < child->x() + child->width() && child->y() < y &&
-            y < child->y() + child->height()) {
+        if (child->is_visible() && child->x() < x && x < int64_t{child->x()} + child->width() && child->y() < y &&
+            y < int64_t{child->y()} + child->height()) {
             hit = child.get();
         }
     }

@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/gx_support.h"
 #include "engine/graphics/gx_color.h"
 #include "engine/widgets/gx_2d_component.h"
 #include "engine/widgets/gx_background.h"
@@ -104,8 +105,12 @@ public:
     // A negative value unsets (-1).
     void set_optimal_size(int32_t w, int32_t h);
     void resize_to_optimal_size();
-    int32_t inner_width() const { return width() - (border_->left() + border_->right()); }
-    int32_t inner_height() const { return height() - (border_->top() + border_->bottom()); }
+    int32_t inner_width() const {
+        return gx_saturate_int32(int64_t{width()} - (int64_t{border_->left()} + border_->right()));
+    }
+    int32_t inner_height() const {
+        return gx_saturate_int32(int64_t{height()} - (int64_t{border_->top()} + border_->bottom()));
+    }
 
     void enable() override;
     void disable() override;

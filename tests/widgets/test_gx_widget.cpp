@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "engine/core/gx_error_handler.h"
+
 #include "tests/widgets/widget_test_support.h"
 
 namespace {
@@ -392,6 +396,48 @@ TEST_F(WidgetTest, DragFollowsThePointerOutOfANestedChild) {
     n.log.clear();
     n.root->handle_mouse_dragged(motion_event(50, 40));
     EXPECT_EQ(n.log, (log_type{"button exited by button", "panel dragged 40,30"}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace gx_widget_test;
+
+class WidgetExtremes : public widget_test {};
+
+// Sizes and positions at the ends of the 32-bit range keep the widget's
+// arithmetic defined (the sanitizer build reports any overflow).
+TEST_F(WidgetExtremes, SizesAndPositionsAtTheEndsOfTheRangeAreHandled) {
+    constexpr int32_t lowest = std::numeric_limits<int32_t>::min();
+    constexpr int32_t highest = std::numeric_limits<int32_t>::max();
+    for (const int32_t v : {lowest, lowest + 1, -1, 0, highest}) {
+        SCOPED_TRACE(v);
+        auto parent = make_widget(40, 40, "parent");
+        auto child = make_widget(10, 10, "child");
+        parent->add_widget(child);
+        child->set_border(std::make_shared<frame_border>(0xFFFFFF, 3));
+        child->set_size(v, v);
+        child->set_position(v, v);
+        try {
+            component_event_queue().flush();
+        } catch (const GX_ERROR_EXCEPTION&) {
+            // a surface of that size cannot be made: error 2210
+            EXPECT_EQ(error_handler().last_error_code(), 2210);
+            component_event_queue().flush();
+        }
+        (void)child->inner_width();
+        (void)child->inner_height();
+        (void)child->absolute_x();
+        (void)child->absolute_y();
+        parent->refresh();
+        parent->handle_mouse_moved(motion_event(5, 5));
+        parent->set_position(v, v);
+        component_event_queue().flush();
+        (void)child->absolute_x();
+        parent->refresh();
+        EXPECT_GE(child->surface() != nullptr ? child->surface()->width() : 0, 0);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+// Sizes, positions and coordinates at the ends of the 32-bit range: every
+// drawing and creation step must stay defined (the sanitizer build reports
+// any overflow), and impossible sizes end in the factory's errors.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+
+#include "engine/core/gx_error_handler.h"
+#include "engine/graphics/gx_bitmap.h"
+#include "engine/graphics/gx_bitmap_factory.h"
+#include "engine/graphics/gx_rectangle.h"
+#include "graphics_test_support.h"
+
+namespace {
+
+using namespace gx_graphics_test;
+
+constexpr int32_t lowest = std::numeric_limits<int32_t>::min();
+constexpr int32_t highest = std::numeric_limits<int32_t>::max();
+constexpr int32_t extremes[] = {lowest, lowest + 1, -1, 0, 1, highest - 1, highest};
+
+// Runs a step that may end in a clear error (a zoomed copy too large to make).
+template <class F>
+void draws_or_raises(F f) {
+    try {
+        f();
+    } catch (const GX_ERROR_EXCEPTION&) {
+    }
+}
+
+class ExtremeSizes : public graphics_test {};
+
+TEST_F(ExtremeSizes, NegativeSizesRaiseTheCreationErrors) {
+    GX_SURFACE source(new_rgb(4, 4));
+    struct creation {
+        const char* what;
+        std::function<void(int32_t, int32_t)> make;
+        int32_t code;
+    };
+    const creation cases[] = {
+        {"empty bitmap", [](int32_t w, int32_t h) { bitmap_factory().create_empty_bitmap(w, h); }, 2201},
+        {"empty alpha surface", [](int32_t w, int32_t h) { bitmap_factory().create_empty_alpha_surface(w, h); },
+         2210},
+        {"OpenGL bitmap", [](int32_t w, int32_t h) { bitmap_factory().create_empty_opengl_bitmap(w, h); }, 2203},
+        {"surface part",
+         [&](int32_t w, int32_t h) { bitmap_factory().create_bitmap_from_surface_part(source, 0, 0, w, h); }, 2204},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [w, h] : {std::pair{-1, 3}, std::pair{3, -1}, std::pair{lowest, lowest}, std::pair{-5, -5}}) {
+            error_handler().clear_last_error();
+            EXPECT_THROW(c.make(w, h), GX_ERROR_EXCEPTION) << c.what << " " << w << " x " << h;
+            EXPECT_EQ(error_handler().last_error_code(), c.code) << c.what << " " << w << " x " << h;
+        }
+    }
+}
+
+// Positions, parts and visible areas at the ends of the range draw what lies
+// on the target, or nothing.
+TEST_F(ExtremeSizes, BitmapsDrawAtAnyPositionAndThroughAnyVisibleArea) {
+    GX_SURFACE target(new_rgb(20, 20));
+    const std::shared_ptr<GX_BITMAP> b = bitmap_factory().create_empty_bitmap(4, 4);
+    b->fill(GX_COLOR(255, 255, 255));
+    for (const int32_t v : extremes) {
+        for (const int32_t u : extremes) {
+            b->set_x_y(v, u);
+            draws_or_raises([&] { b->draw(target); });
+            draws_or_raises([&] { b->draw_part(GX_BLITTING_RECTANGLE(v, u, v, u), target); });
+            target.blit_surface_part(*b, v, u, v, u, u, v);
+            target.blit_surface(*b, v, u);
+            (void)b->bounding_box();
+        }
+    }
+    const GX_RECTANGLE areas[] = {GX_RECTANGLE(0, 0, 0, 0), GX_RECTANGLE(5, 5, 5, 9), GX_RECTANGLE(0, 0, 1e-300, 1e-300),
+                                  GX_RECTANGLE(-1e300, -1e300, 1e300, 1e300), GX_RECTANGLE(0, 0, 1e-9, 1e-9)};
+    for (const GX_RECTANGLE& area : areas) {
+        target.fit_visible_area(area);
+        for (const int32_t v : extremes) {
+            b->set_x_y(v, v);
+            draws_or_raises([&] { b->draw(target); });
+            draws_or_raises([&] { b->draw_part(GX_BLITTING_RECTANGLE(0, 0, 2, 2), target); });
+            draws_or_raises([&] { target.draw_surface_in_rectangle(*b, GX_RECTANGLE(v, v, -static_cast<double>(v), v)); });
+        }
+    }
+    target.fit_visible_area(GX_RECTANGLE(0, 0, 20, 20));
+    b->set_x_y(3, 3);
+    target.clear();
+    b->draw(target);
+    EXPECT_EQ(read_pixel(target, 3, 3), rgb(target, 255, 255, 255));
+    EXPECT_EQ(read_pixel(target, 7, 7), 0u);
+}
+
+}  // namespace
