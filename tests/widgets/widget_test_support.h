@@ -7,6 +7,7 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,7 +59,7 @@ public:
     }
     void draw(GX_WIDGET& w) override {
         if (log_) log_->push_back("border");
-        w.surface()->draw_rectangle(0, 0, w.width() - 1, w.height() - 1, color_);
+        w.surface()->draw_rectangle(0, 0, std::max(w.width(), 1) - 1, std::max(w.height(), 1) - 1, color_);
     }
 
 private:
