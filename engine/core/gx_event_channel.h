@@ -8,8 +8,13 @@
 // a weak_ptr for channels that live longer than the subscriber.
 //
 // Publishing is reentrant-safe: a callback may subscribe to the channel it is
-// called from (the new callback is called later in the same publication), and
-// may suspend it (that takes effect from the next publication on).
+// called from (the new callback is called later in the same publication), may
+// publish on it again (that publication runs inside the current one), and may
+// suspend it (that takes effect from the next publication on). A callback may
+// also destroy the channel, with its owner: the subscriber lists stay with the
+// running publications until the last of them ends, and each ends right after
+// that callback (the rule is in gx_lifetime.h). Channels are used on the main
+// thread only.
 #pragma once
 
 #include <cstddef>
@@ -25,31 +30,41 @@ public:
     GX_EVENT_CHANNEL() = default;
     GX_EVENT_CHANNEL(const GX_EVENT_CHANNEL&) = delete;
     GX_EVENT_CHANNEL& operator=(const GX_EVENT_CHANNEL&) = delete;
+    ~GX_EVENT_CHANNEL() {
+        if (lists_ == nullptr) return;
+        if (lists_->publications > 0) {
+            lists_->is_orphaned = true;  // the last running publication deletes them
+        } else {
+            delete lists_;
+        }
+    }
 
     // Appends a callback; no check for duplicates.
-    void subscribe(callback_type callback) { subscriptions_.push_back(std::move(callback)); }
+    void subscribe(callback_type callback) { lists().subscriptions.push_back(std::move(callback)); }
 
     // Adds a callback that the next publication calls once, after the others.
-    void subscribe_once(callback_type callback) { once_subscriptions_.push_back(std::move(callback)); }
+    void subscribe_once(callback_type callback) { lists().once_subscriptions.push_back(std::move(callback)); }
 
     // Calls every subscriber in order, then the once-subscribers (each removed
     // as it is called). Does nothing while suspended: the notice is lost.
     // An exception thrown by a callback ends the publication.
     template <class... P>
     void publish(P&&... arguments) {
-        if (is_suspended_) return;
+        if (is_suspended_ || lists_ == nullptr) return;
+        subscriber_lists& lists = *lists_;
+        const holder held(lists);
         // The length is read again on every step: callbacks subscribed during
-        // this publication are called in it too. The deque keeps the entries
-        // in place while it grows; the copy keeps the callable alive even if
-        // the callback replaces what it captured.
-        for (std::size_t i = 0; i < subscriptions_.size(); ++i) {
-            callback_type callback = subscriptions_[i];
-            callback(arguments...);
+        // this publication are called in it too. A deque keeps its entries in
+        // place while it grows, so the running callback stays where it is.
+        for (std::size_t i = 0; i < lists.subscriptions.size(); ++i) {
+            lists.subscriptions[i](arguments...);
+            if (lists.is_orphaned) return;
         }
-        while (!once_subscriptions_.empty()) {
-            callback_type callback = std::move(once_subscriptions_.front());
-            once_subscriptions_.pop_front();
+        while (!lists.once_subscriptions.empty()) {
+            callback_type callback = std::move(lists.once_subscriptions.front());
+            lists.once_subscriptions.pop_front();
             callback(arguments...);
+            if (lists.is_orphaned) return;
         }
     }
 
@@ -57,11 +72,42 @@ public:
     void resume() { is_suspended_ = false; }
     bool is_suspended() const { return is_suspended_; }
 
-    std::size_t subscription_count() const { return subscriptions_.size(); }
-    std::size_t once_subscription_count() const { return once_subscriptions_.size(); }
+    std::size_t subscription_count() const { return lists_ != nullptr ? lists_->subscriptions.size() : 0; }
+    std::size_t once_subscription_count() const {
+        return lists_ != nullptr ? lists_->once_subscriptions.size() : 0;
+    }
 
 private:
-    std::deque<callback_type> subscriptions_;
-    std::deque<callback_type> once_subscriptions_;
+    // Owned by the channel, or, once the channel is gone, by the running
+    // publications (counted without atomics: channels are main-thread only).
+    struct subscriber_lists {
+        std::deque<callback_type> subscriptions;
+        std::deque<callback_type> once_subscriptions;
+        int publications = 0;
+        bool is_orphaned = false;
+    };
+
+    // Holds the lists for one publication; the last one out of an orphaned
+    // channel frees them.
+    class holder {
+    public:
+        explicit holder(subscriber_lists& lists) : lists_(lists) { ++lists_.publications; }
+        holder(const holder&) = delete;
+        holder& operator=(const holder&) = delete;
+        ~holder() {
+            if (--lists_.publications == 0 && lists_.is_orphaned) delete &lists_;
+        }
+
+    private:
+        subscriber_lists& lists_;
+    };
+
+    // Made on the first subscription: most channels of a widget never get one.
+    subscriber_lists& lists() {
+        if (lists_ == nullptr) lists_ = new subscriber_lists();
+        return *lists_;
+    }
+
+    subscriber_lists* lists_ = nullptr;
     bool is_suspended_ = false;
 };

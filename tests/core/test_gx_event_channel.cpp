@@ -118,6 +118,63 @@ TEST(EventChannel, EverySubscriberGetsTheSameArgumentObjects) {
     EXPECT_EQ(count, 1);
 }
 
+TEST(EventChannel, PublicationRunsInsideAnotherOnTheSameChannel) {
+    GX_EVENT_CHANNEL<int> channel;
+    trace calls;
+    channel.subscribe([&](int v) {
+        calls.push_back("A" + std::to_string(v));
+        if (v == 1) channel.publish(2);
+    });
+    channel.subscribe(recorder(calls, "B"));
+    channel.publish(1);
+    EXPECT_EQ(calls, (trace{"A1", "A2", "B2", "B1"}));
+}
+
+// The owner of a channel (here a unique_ptr) is dropped by one of the
+// channel's own callbacks: the publication ends after that callback, without
+// touching the freed channel, and later subscribers are not called.
+TEST(EventChannel, CallbackThatDestroysTheChannelEndsThePublication) {
+    enum class where { subscriber, once_subscriber, nested_publication };
+    for (where w : {where::subscriber, where::once_subscriber, where::nested_publication}) {
+        SCOPED_TRACE(static_cast<int>(w));
+        trace calls;
+        auto owner = std::make_unique<GX_EVENT_CHANNEL<int>>();
+        GX_EVENT_CHANNEL<int>& channel = *owner;
+        auto drop = [&](int v) {
+            calls.push_back("drop" + std::to_string(v));
+            owner.reset();
+        };
+        channel.subscribe(recorder(calls, "A"));
+        if (w == where::subscriber) channel.subscribe(drop);
+        if (w == where::once_subscriber) channel.subscribe_once(drop);
+        if (w == where::nested_publication) {
+            channel.subscribe([&](int v) {
+                if (v == 1) channel.publish(2);
+            });
+            channel.subscribe_once(drop);
+        }
+        channel.subscribe(recorder(calls, "C"));
+        channel.subscribe_once(recorder(calls, "O"));
+        channel.publish(1);
+        EXPECT_EQ(owner, nullptr);
+        switch (w) {
+            case where::subscriber: EXPECT_EQ(calls, (trace{"A1", "drop1"})); break;
+            case where::once_subscriber: EXPECT_EQ(calls, (trace{"A1", "C1", "drop1"})); break;
+            case where::nested_publication: EXPECT_EQ(calls, (trace{"A1", "A2", "C2", "drop2"})); break;
+        }
+    }
+}
+
+TEST(EventChannel, ChannelDestroyedByAThrowingCallbackIsFreedOnce) {
+    auto owner = std::make_unique<GX_EVENT_CHANNEL<>>();
+    owner->subscribe([&] {
+        owner.reset();
+        throw std::runtime_error("stop");
+    });
+    EXPECT_THROW(owner->publish(), std::runtime_error);
+    EXPECT_EQ(owner, nullptr);
+}
+
 TEST(Pair, HoldsValuesAndReplacesOnlyTheSecond) {
     GX_PAIR<int32_t, double> values(3, 0.5);
     values.set_second(1.5);
