@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <iterator>
+
 #include "engine/core/gx_support.h"
 
 int32_t GX_TIME::sdl_ticks() { return static_cast<int32_t>(SDL_GetTicks()); }
@@ -23,13 +25,25 @@ void GX_TIME::call_due_procedures() {
     const int32_t now = ticks();
     auto entry = procedure_list_.begin();
     while (entry != procedure_list_.end()) {
-        if (entry->second() < now) {
-            // Called from a copy: the procedure may add entries (list nodes stay put).
-            procedure_type procedure = entry->first();
-            procedure();
-            entry = procedure_list_.erase(entry);
-        } else {
+        if (!(entry->second() < now)) {
             ++entry;
+            continue;
+        }
+        // The entry leaves the list before its call, so that the procedure
+        // may add entries or call the due procedures again without running
+        // twice. The walk goes on after the entry before it (entries added
+        // meanwhile are reached too); only a nested walk can remove that
+        // one, and after a nested walk this one starts over.
+        const bool first = entry == procedure_list_.begin();
+        const auto before = first ? procedure_list_.end() : std::prev(entry);
+        std::list<procedure_entry> called;
+        called.splice(called.begin(), procedure_list_, entry);
+        const uint64_t removals = ++procedure_removals_;
+        called.front().first()();
+        if (removals != procedure_removals_ || first) {
+            entry = procedure_list_.begin();
+        } else {
+            entry = std::next(before);
         }
     }
 }

@@ -62,7 +62,9 @@ public:
     // Delayed procedures.
     // Appends a procedure to be called once the tick is past `due_ticks`.
     void add_procedure(procedure_type procedure, int32_t due_ticks);
-    // Calls, in list order, every procedure due strictly before now, removing each.
+    // Calls, in list order, every procedure due strictly before now, removing
+    // each just before its call. A procedure may add procedures (due ones
+    // are called in the same walk) and may call this again.
     void call_due_procedures();
     void set_timed_procedures_paused(bool flag);
     bool are_timed_procedures_paused() const { return are_timed_procedures_paused_; }
@@ -76,6 +78,8 @@ private:
     static int32_t sdl_ticks();
 
     std::list<procedure_entry> procedure_list_;
+    // Counts entries taken out of procedure_list_ (see call_due_procedures).
+    uint64_t procedure_removals_ = 0;
     std::vector<std::shared_ptr<GX_TIMER>> user_callbacks_;
     bool are_timed_procedures_paused_ = false;
     int32_t pause_start_ticks_ = 0;

@@ -51,6 +51,28 @@ TEST_F(manual_clock, ProcedureMayAddAnother) {
     EXPECT_TRUE(time.procedure_list().empty());
 }
 
+// A procedure that runs the due procedures itself (as a nested event loop
+// does), at a later tick: everything due is called once, the caller
+// included, and the outer walk carries on with what is left.
+TEST_F(manual_clock, ProcedureMayCallTheDueProceduresAgain) {
+    add("not yet", 50);
+    time.add_procedure(
+        [this] {
+            calls.push_back("outer");
+            add("added", 0);
+            now = 100;
+            time.call_due_procedures();
+        },
+        0);
+    add("a", 0);
+    add("later", 200);
+    add("b", 0);
+    now = 10;
+    time.call_due_procedures();
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer", "not yet", "a", "b", "added"}));
+    EXPECT_EQ(due_ticks(), (std::vector<int32_t>{200}));
+}
+
 TEST_F(manual_clock, PauseHoldsProceduresAndResumeShiftsThem) {
     add("a", 6000);
     add("b", 4000);
