@@ -11,7 +11,9 @@
 // Mouse events reach a drawable only through a container that holds it (or a
 // widget showing one): handle_mouse_event tests the hit and, once
 // initialize_events has made the three mouse channels, publishes the event
-// on them. A drawable without channels still marks a hit event caught.
+// on them. A drawable without channels still marks a hit event caught. A
+// drawable owned through a std::shared_ptr holds itself while it passes an
+// event on (gx_keep_alive, gx_lifetime.h).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,7 @@
 
 #include "engine/core/gx_event.h"
 #include "engine/core/gx_event_channel.h"
+#include "engine/core/gx_lifetime.h"
 #include "engine/graphics/gx_blitting_rectangle.h"
 
 class GX_SURFACE;
@@ -35,7 +38,7 @@ public:
     using std::logic_error::logic_error;
 };
 
-class GX_DRAWABLE {
+class GX_DRAWABLE : public std::enable_shared_from_this<GX_DRAWABLE> {
 public:
     template <class E>
     using mouse_channel = GX_EVENT_CHANNEL<const std::shared_ptr<E>&>;

@@ -16,21 +16,27 @@ bool GX_DRAWABLE_CONTAINER::has(const GX_DRAWABLE* item) const {
     return std::any_of(items_.begin(), items_.end(), [item](const auto& i) { return i.get() == item; });
 }
 
-void GX_DRAWABLE_CONTAINER::extend(std::shared_ptr<GX_DRAWABLE> item) { items_.push_back(std::move(item)); }
+void GX_DRAWABLE_CONTAINER::extend(std::shared_ptr<GX_DRAWABLE> item) {
+    items_.push_back(std::move(item));
+    ++revision_;
+}
 
 void GX_DRAWABLE_CONTAINER::put_front(std::shared_ptr<GX_DRAWABLE> item) {
     items_.insert(items_.begin(), std::move(item));
+    ++revision_;
 }
 
 void GX_DRAWABLE_CONTAINER::put_i_th(std::shared_ptr<GX_DRAWABLE> item, int32_t i) {
     const int32_t index = std::clamp<int32_t>(i, 1, count() + 1) - 1;
     items_.insert(items_.begin() + index, std::move(item));
+    ++revision_;
 }
 
 void GX_DRAWABLE_CONTAINER::prune(const GX_DRAWABLE* item) {
     const auto found = std::find_if(items_.begin(), items_.end(), [item](const auto& i) { return i.get() == item; });
     if (found != items_.end()) {
         items_.erase(found);
+        ++revision_;
     }
 }
 
@@ -90,13 +96,21 @@ void GX_DRAWABLE_CONTAINER::handle_mouse_event(const std::shared_ptr<GX_MOUSE_EV
     if (!bounding_box()->has_point(position)) {
         return;
     }
+    // Subscribers may drop this container or change its items.
+    const auto self = gx_keep_alive(*this);
     // The copy gets a vector of its own, so the caller's event keeps its position.
     const std::shared_ptr<GX_MOUSE_EVENT> copy = copy_of(*event);
     copy->set_caught(false);
     copy->set_proportional_position(gx_new_vector_2d(position.x() - x(), position.y() - y()));
     publish_mouse_event(copy);
-    for (std::size_t i = items_.size(); i > 0; --i) {
-        const std::shared_ptr<GX_DRAWABLE> item = items_[i - 1];
+    if (items_.empty()) return;
+    // Topmost first, over the items as they are now; an item taken out by a
+    // subscriber before its turn is not asked.
+    const std::vector<std::shared_ptr<GX_DRAWABLE>> snapshot = items_;
+    const uint64_t revision = revision_;
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+        const std::shared_ptr<GX_DRAWABLE>& item = *it;
+        if (revision_ != revision && !has(item.get())) continue;
         item->handle_mouse_event(copy);
         if (copy->caught()) {
             publish_item_mouse_event(item, copy);

@@ -10,9 +10,12 @@
 // A mouse event inside the container is passed on as a copy whose position is
 // relative to the container: published on the container's own channels, then
 // offered to the items topmost first until one catches it, which is then
-// published with the item on the on-item channels.
+// published with the item on the on-item channels. Subscribers may change
+// the items or drop the container meanwhile: the items are offered as they
+// were when the offering began, without those removed since (gx_lifetime.h).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,7 +49,10 @@ public:
     void put_i_th(std::shared_ptr<GX_DRAWABLE> item, int32_t i);
     // Removes the first occurrence of the item, if it is there.
     void prune(const GX_DRAWABLE* item);
-    void wipe_out() { items_.clear(); }
+    void wipe_out() {
+        items_.clear();
+        ++revision_;
+    }
 
     // --- The drawable ---
     // The largest x + width (y + height) of the items, at least 0.
@@ -61,4 +67,6 @@ public:
 
 private:
     std::vector<std::shared_ptr<GX_DRAWABLE>> items_;
+    // Counts changes of the list, so walks know when to look again.
+    uint64_t revision_ = 0;
 };

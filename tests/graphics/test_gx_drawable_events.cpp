@@ -165,6 +165,57 @@ TEST(ContainerEvents, MissesLeaveTheEventUncaught) {
     EXPECT_EQ(item->offered, 1);
 }
 
+// The container's list changes, or the container dies, while it offers an
+// event to its items. The top item is a container of its own whose event
+// lies inside it but on none of its items, so it is asked, publishes on its
+// own channel, and lets the event through to the items below.
+TEST(ContainerEvents, SubscribersMayChangeTheItemsOrDropTheContainerDuringTheOffer) {
+    enum class change { wipe_out, prune_below, prune_asked, put_new_on_top, drop_container };
+    struct expectation {
+        change what;
+        bool low_asked;
+        bool caught;
+        const char* on_item;
+    } cases[] = {
+        {change::wipe_out, false, false, ""},
+        {change::prune_below, false, false, ""},
+        {change::prune_asked, true, true, "low"},
+        {change::put_new_on_top, true, true, "low"},  // a new item waits for the next event
+        {change::drop_container, true, true, "low"},  // held to the end of the offer
+    };
+    for (const expectation& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.what));
+        auto outer = std::make_shared<GX_DRAWABLE_CONTAINER>();
+        auto low = std::make_shared<target>(0, 0, 20, 20, true);
+        auto asked = std::make_shared<GX_DRAWABLE_CONTAINER>();
+        asked->extend(std::make_shared<target>(15, 15, 5, 5, true));
+        auto added = std::make_shared<target>(0, 0, 20, 20, true);
+        outer->extend(low);
+        outer->extend(asked);
+        std::string on_item;
+        outer->mouse_button_down_on_item_event.subscribe(
+            [&](const auto& item, const auto&) { on_item = item == low ? "low" : "other"; });
+        std::weak_ptr<GX_DRAWABLE_CONTAINER> watch = outer;
+        asked->mouse_button_down_event().subscribe([&](const auto&) {
+            switch (c.what) {
+                case change::wipe_out: outer->wipe_out(); break;
+                case change::prune_below: outer->prune(low.get()); break;
+                case change::prune_asked: outer->prune(asked.get()); break;
+                case change::put_new_on_top: outer->extend(added); break;
+                case change::drop_container: outer.reset(); break;
+            }
+        });
+        const auto e = press(5, 5);
+        GX_DRAWABLE_CONTAINER* raw = outer.get();
+        raw->handle_mouse_event(e);
+        EXPECT_EQ(low->offered > 0, c.low_asked);
+        EXPECT_EQ(e->caught(), c.caught);
+        EXPECT_EQ(on_item, c.on_item);
+        EXPECT_EQ(added->offered, 0);
+        EXPECT_EQ(watch.expired(), c.what == change::drop_container);
+    }
+}
+
 class BitmapEvents : public graphics_test {};
 
 TEST_F(BitmapEvents, ABitmapTakesEventsInsideItsPixelsOnly) {
