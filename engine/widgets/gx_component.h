@@ -17,6 +17,9 @@
 // runs on the finished object, so that its polymorphic steps reach the
 // object's own class.
 //
+// Components made through std::make_shared (gx_make_with_size and the like)
+// keep themselves alive while they publish (gx_keep_alive, gx_lifetime.h).
+//
 // Index: gx_subscribe_leading, GX_GUARD, the input mix-ins, GX_COMPONENT.
 #pragma once
 
@@ -31,6 +34,7 @@
 
 #include "engine/core/gx_event.h"
 #include "engine/core/gx_event_channel.h"
+#include "engine/core/gx_lifetime.h"
 
 class GX_WIDGET;
 class GX_COMPONENT;
@@ -173,7 +177,7 @@ private:
 
 // --- GX_COMPONENT ----------------------------------------------------------
 
-class GX_COMPONENT : public GX_INPUT_SENSITIVE {
+class GX_COMPONENT : public GX_INPUT_SENSITIVE, public std::enable_shared_from_this<GX_COMPONENT> {
 public:
     virtual ~GX_COMPONENT();
     GX_COMPONENT(const GX_COMPONENT&) = delete;

@@ -7,6 +7,7 @@ void GX_COMPONENT_EVENT_QUEUE::flush() {
         entry next = std::move(events_impl_.front());
         events_impl_.pop_front();
         if (next.owner.expired()) continue;
+        const std::shared_ptr<const GX_COMPONENT> held = next.keeper.lock();
         next.publication();
     }
 }

@@ -4,7 +4,9 @@
 //
 // Each entry keeps a copy of its arguments taken when it was added and a
 // guard of the component that owns the channel; the entry is dropped at the
-// flush when that component is gone. The queue owns its entries only. The
+// flush when that component is gone, and otherwise the component is held
+// while its notice is published (a subscriber may drop its last owner). The
+// queue owns its entries only. The
 // program's one queue is component_event_queue(), made on first use and
 // never destroyed.
 #pragma once
@@ -39,7 +41,7 @@ public:
             publication();
             return;
         }
-        events_impl_.push_back(entry{owner.lifetime_token(), std::move(publication)});
+        events_impl_.push_back(entry{owner.lifetime_token(), owner.weak_from_this(), std::move(publication)});
     }
 
     // Publishes the queued notices in order, each removed before it is
@@ -53,6 +55,8 @@ public:
 private:
     struct entry {
         std::weak_ptr<const void> owner;
+        // Empty for a component that no std::shared_ptr owns.
+        std::weak_ptr<const GX_COMPONENT> keeper;
         std::function<void()> publication;
     };
 

@@ -27,15 +27,18 @@ void GX_COMPONENT_SCENE::add_component(std::shared_ptr<GX_COMPONENT> component) 
     if (!component) return;
     GX_COMPONENT* raw = component.get();
     components_impl_.push_back(entry{std::move(component), GX_GUARD<GX_COMPONENT>(raw)});
+    ++components_revision_;
 }
 
 void GX_COMPONENT_SCENE::add_component_unowned(GX_COMPONENT& component) {
     components_impl_.push_back(entry{nullptr, GX_GUARD<GX_COMPONENT>(&component)});
+    ++components_revision_;
 }
 
 void GX_COMPONENT_SCENE::remove_component(const GX_COMPONENT& component) {
     // The removed component may die here; nothing of it is used afterwards.
     std::erase_if(components_impl_, [&](const entry& e) { return e.get() == &component; });
+    ++components_revision_;
 }
 
 bool GX_COMPONENT_SCENE::has_component(const GX_COMPONENT& component) const {
@@ -116,12 +119,19 @@ void GX_COMPONENT_SCENE::handle_update_event() {
 void GX_COMPONENT_SCENE::redraw() {
     const auto& video_surface = video_subsystem().video_surface();
     if (video_subsystem().opengl()) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // By index, with the owner held: a refresh may add or remove components.
-    for (std::size_t i = 0; i < components_impl_.size(); ++i) {
-        const entry current = components_impl_[i];
-        GX_COMPONENT* c = current.get();
-        if (c != nullptr && c->is_visible()) c->refresh();
-    }
+    // A refresh may add or remove components: the walk keeps to the list as
+    // it was, without those removed meanwhile.
+    const uint64_t revision = components_revision_;
+    gx_walk_snapshot(
+        components_impl_,
+        [this, revision](const entry& e) {
+            const GX_COMPONENT* c = e.get();
+            return c != nullptr && (components_revision_ == revision || has_component(*c));
+        },
+        [](const entry& e) {
+            GX_COMPONENT* c = e.get();
+            if (c->is_visible()) c->refresh();
+        });
     GX_VIDEO_SURFACE* target = screen() ? screen().get() : video_surface.get();
     if (target == nullptr) return;
     if (is_frame_counter_displayed() && frame_counter()) {

@@ -11,7 +11,9 @@
 //
 // The scene owns its components (std::shared_ptr, drawing order, the last on
 // top), except the entry a widget scene makes for itself. Its mouse focus and
-// the component where a press began are guards. The tooltip label is one
+// the component where a press began are guards. Handlers may add and remove
+// components at any time; the per-frame walk keeps to the list as it was
+// when the frame began (gx_lifetime.h). The tooltip label is one
 // label for all component scenes, made on first use and never destroyed.
 //
 // GX_WINDOW_LAYER is an invisible full-screen component that a window puts
@@ -112,6 +114,8 @@ private:
     void hide_tooltip();
 
     std::vector<entry> components_impl_;
+    // Counts changes of components_impl_, so walks know when to look again.
+    uint64_t components_revision_ = 0;
     GX_GUARD<GX_COMPONENT> drag_start_component_;
     GX_GUARD<GX_COMPONENT> mouse_focus_;
     bool is_make_component_scene_called_ = false;

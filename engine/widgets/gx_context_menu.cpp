@@ -50,14 +50,16 @@ void GX_CONTEXT_MENU::add_item(std::shared_ptr<GX_WIDGET> item) {
 }
 
 void GX_CONTEXT_MENU::show_menu() {
-    for (const auto& element : elements()) {
+    // Over copies: an item's enable or close may change the items.
+    const std::vector<std::shared_ptr<GX_WIDGET>> items = elements();
+    for (const auto& element : items) {
         auto* item = dynamic_cast<GX_MENU_ITEM*>(element.get());
         if (item != nullptr && item->menu()->is_visible()) item->hide_submenu();
     }
     const GX_VIDEO_SUBSYSTEM& video = video_subsystem();
     if (absolute_x() + width() > video.video_surface_width()) set_position(x() - width(), y());
     if (absolute_y() + height() > video.video_surface_height()) set_position(x(), y() - height());
-    for (const auto& element : elements()) element->enable();
+    for (const auto& element : items) element->enable();
     show();
     enable();
 }
@@ -66,7 +68,8 @@ void GX_CONTEXT_MENU::close_menu() {
     hide();
     clear_selection();
     disable();
-    for (const auto& element : elements()) {
+    const std::vector<std::shared_ptr<GX_WIDGET>> items = elements();
+    for (const auto& element : items) {
         auto* item = dynamic_cast<GX_MENU_ITEM*>(element.get());
         if (item != nullptr && item->menu()->is_visible()) item->hide_submenu();
         element->disable();

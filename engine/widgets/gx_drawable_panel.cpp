@@ -5,12 +5,15 @@
 void GX_DRAWABLE_PANEL::make_widget() {
     container_ = std::make_shared<GX_DRAWABLE_CONTAINER>();
     GX_WIDGET::make_widget();
-    // The panel owns both the channels and the container: capturing this is safe.
+    // The panel owns both the channels and the container: capturing this is
+    // safe. The container is held: its subscribers may drop the panel.
     auto forward_button = [this](const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event, GX_WIDGET*) {
-        container_->handle_mouse_event(event);
+        const std::shared_ptr<GX_DRAWABLE_CONTAINER> container = container_;
+        container->handle_mouse_event(event);
     };
     auto forward_motion = [this](const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event, GX_WIDGET*) {
-        container_->handle_mouse_event(event);
+        const std::shared_ptr<GX_DRAWABLE_CONTAINER> container = container_;
+        container->handle_mouse_event(event);
     };
     mouse_button_down_event.subscribe(forward_button);
     mouse_button_up_event.subscribe(forward_button);

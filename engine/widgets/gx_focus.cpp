@@ -5,8 +5,16 @@
 void GX_KEYBOARD_FOCUS::set_focus(GX_COMPONENT* c) {
     GX_COMPONENT* old = current_focus();
     if (c == old) return;
-    if (old != nullptr) old->focus_lost_event.publish();
-    current_focus_ = c != nullptr ? GX_GUARD<GX_COMPONENT>(c) : default_focus_;
+    // The loser's subscribers may destroy c, or set the focus themselves:
+    // during the notice nothing has the focus, so a nested set_focus tells
+    // nobody else that it was lost, and the later request stands.
+    const GX_GUARD<GX_COMPONENT> requested(c);
+    if (old != nullptr) {
+        current_focus_.reset();
+        old->focus_lost_event.publish();
+        if (current_focus() != nullptr) return;
+    }
+    current_focus_ = requested ? requested : default_focus_;
     if (GX_COMPONENT* now = current_focus()) now->focus_received_event.publish();
 }
 
@@ -28,15 +36,20 @@ std::vector<GX_COMPONENT*> GX_JOYSTICK_FOCUS::focus_list() const {
 }
 
 namespace {
-// Walks a copy of the list: a subscriber may change the list, or destroy a
-// listed component, while the event is published.
+// A subscriber may change the list, or destroy a listed component, while
+// the event is published: the walk keeps to the live components that are
+// still listed.
 template <class E, class C>
 void publish_to_all(const std::vector<GX_GUARD<GX_COMPONENT>>& list, C GX_JOYSTICK_SENSITIVE::*channel,
                     const std::shared_ptr<E>& event) {
-    const std::vector<GX_GUARD<GX_COMPONENT>> snapshot = list;
-    for (const auto& g : snapshot) {
-        if (GX_COMPONENT* c = g.get()) (c->*channel).publish(event);
-    }
+    gx_walk_snapshot(
+        list,
+        [&list](const GX_GUARD<GX_COMPONENT>& g) {
+            const GX_COMPONENT* c = g.get();
+            return c != nullptr && std::any_of(list.begin(), list.end(),
+                                               [c](const GX_GUARD<GX_COMPONENT>& l) { return l.get() == c; });
+        },
+        [channel, &event](const GX_GUARD<GX_COMPONENT>& g) { (g.get()->*channel).publish(event); });
 }
 }  // namespace
 

@@ -35,6 +35,9 @@ public:
 
     // The old focus hears focus_lost, then the new one focus_received; none
     // hands the focus to default_focus. Nothing when c is the focus already.
+    // While focus_lost is published nothing has the focus; a focus set by
+    // its subscribers stands, and c (or the default, when c is gone by then)
+    // does not take it.
     void set_focus(GX_COMPONENT* c);
     bool has_focus() const { return current_focus() != nullptr; }
 

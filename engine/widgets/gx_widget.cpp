@@ -182,11 +182,9 @@ void GX_WIDGET::disable() {
 // --- per-frame work ----------------------------------------------------------------
 
 void GX_WIDGET::update() {
-    // By index, re-reading the size: an update may add or remove children.
-    for (std::size_t i = 0; i < widgets_impl_.size(); ++i) {
-        std::shared_ptr<GX_WIDGET> child = widgets_impl_[i];
-        child->update();
-    }
+    // An update may add or remove children (its own included).
+    gx_walk_snapshot(widgets_impl_, [this](const auto& child) { return child->parent_widget() == this; },
+                     [](const auto& child) { child->update(); });
 }
 
 void GX_WIDGET::refresh() {
@@ -204,10 +202,10 @@ void GX_WIDGET::redraw() {
     if (!surface()) return;
     if (auto b = background_) b->draw(*this);
     if (auto d = delegate_) d->draw_body(*this);
-    for (std::size_t i = 0; i < widgets_impl_.size(); ++i) {
-        std::shared_ptr<GX_WIDGET> child = widgets_impl_[i];
-        if (child->is_visible()) child->refresh();
-    }
+    gx_walk_snapshot(widgets_impl_, [this](const auto& child) { return child->parent_widget() == this; },
+                     [](const auto& child) {
+                         if (child->is_visible()) child->refresh();
+                     });
     changed_children_.clear();
     if (border_ != default_border()) {
         std::shared_ptr<GX_BORDER> b = border_;
@@ -227,8 +225,16 @@ void GX_WIDGET::draw() {
 
 // --- mouse forwarding ------------------------------------------------------------------
 
-GX_WIDGET* GX_WIDGET::forward_target(GX_MOUSE_EVENT& event) {
+GX_WIDGET* GX_WIDGET::focused_child() const {
     GX_WIDGET* child = mouse_focus();
+    // A child taken out of this widget keeps its place in the focus chain
+    // until the next motion tells it that the pointer left, but gets nothing
+    // else from here.
+    return child != nullptr && child->parent_widget() == this ? child : nullptr;
+}
+
+GX_WIDGET* GX_WIDGET::forward_target(GX_MOUSE_EVENT& event) {
+    GX_WIDGET* child = focused_child();
     if (child != nullptr) {
         event.set_position(gx_saturate_int32(int64_t{event.x()} - child->x()),
                            gx_saturate_int32(int64_t{event.y()} - child->y()));
@@ -237,7 +243,7 @@ GX_WIDGET* GX_WIDGET::forward_target(GX_MOUSE_EVENT& event) {
 }
 
 void GX_WIDGET::handle_mouse_button_down(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
-    GX_WIDGET* child = mouse_focus();
+    GX_WIDGET* child = focused_child();
     if (child == nullptr) {
         mouse_button_down_event.publish(event, this);
         return;
@@ -264,6 +270,8 @@ void GX_WIDGET::handle_mouse_clicked(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>
 }
 
 void GX_WIDGET::handle_mouse_moved(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
+    // The exit and entry notices may drop this widget's last owner.
+    const auto self = gx_keep_alive(*this);
     update_mouse_focus(event->x(), event->y());
     if (GX_WIDGET* child = forward_target(*event)) {
         child->handle_mouse_moved(event);
@@ -275,6 +283,7 @@ void GX_WIDGET::handle_mouse_moved(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& 
 void GX_WIDGET::handle_mouse_dragged(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
     // Drags follow the pointer into and out of children as moves do, so a
     // nested button hears that the pointer left it during a press.
+    const auto self = gx_keep_alive(*this);
     update_mouse_focus(event->x(), event->y());
     if (GX_WIDGET* child = forward_target(*event)) {
         child->handle_mouse_dragged(event);
@@ -300,7 +309,7 @@ void GX_WIDGET::handle_mouse_drag_stop(const std::shared_ptr<GX_MOUSE_EVENT>& ev
 }
 
 void GX_WIDGET::handle_mouse_wheel_up() {
-    if (GX_WIDGET* child = mouse_focus()) {
+    if (GX_WIDGET* child = focused_child()) {
         child->handle_mouse_wheel_up();
     } else {
         mouse_wheel_up_event.publish(this);
@@ -308,7 +317,7 @@ void GX_WIDGET::handle_mouse_wheel_up() {
 }
 
 void GX_WIDGET::handle_mouse_wheel_down() {
-    if (GX_WIDGET* child = mouse_focus()) {
+    if (GX_WIDGET* child = focused_child()) {
         child->handle_mouse_wheel_down();
     } else {
         mouse_wheel_down_event.publish(this);
@@ -316,7 +325,7 @@ void GX_WIDGET::handle_mouse_wheel_down() {
 }
 
 void GX_WIDGET::handle_mouse_entered() {
-    if (GX_WIDGET* child = mouse_focus()) {
+    if (GX_WIDGET* child = focused_child()) {
         child->handle_mouse_entered();
     } else {
         mouse_entered_event.publish(this);
@@ -324,11 +333,22 @@ void GX_WIDGET::handle_mouse_entered() {
 }
 
 void GX_WIDGET::handle_mouse_exited() {
+    // Every level the pointer left hears it, the deepest first.
+    const auto self = gx_keep_alive(*this);
     if (GX_WIDGET* child = mouse_focus()) {
+        mouse_focus_.reset();
         child->handle_mouse_exited();
-    } else {
-        mouse_exited_event.publish(this);
     }
+    mouse_exited_event.publish(this);
+}
+
+void GX_WIDGET::leave_mouse_focus_chain() {
+    const auto self = gx_keep_alive(*this);
+    if (GX_WIDGET* child = mouse_focus()) {
+        mouse_focus_.reset();
+        child->leave_mouse_focus_chain();
+    }
+    mouse_exited_event.publish(this);
 }
 
 void GX_WIDGET::update_mouse_focus(int32_t x, int32_t y) {
@@ -341,13 +361,15 @@ void GX_WIDGET::update_mouse_focus(int32_t x, int32_t y) {
     }
     GX_WIDGET* old = mouse_focus();
     if (hit == old) return;
-    // A subscriber of the exit may remove or destroy the new child.
-    const GX_GUARD<GX_WIDGET> hit_guard(hit);
-    if (old != nullptr) old->mouse_exited_event.publish(old);
-    hit = hit_guard.get();
+    // The exit and entry subscribers may drop this widget or either child,
+    // or move the pointer's child elsewhere.
+    const auto self = gx_keep_alive(*this);
+    const GX_GUARD<GX_WIDGET> next(hit);
+    mouse_focus_.reset();
+    if (old != nullptr) old->leave_mouse_focus_chain();
+    hit = next.get();
+    if (hit == nullptr || hit->parent_widget() != this) return;
     mouse_focus_ = hit;
-    if (hit != nullptr) {
-        hit->mouse_entered_event.publish(hit);
-        ::mouse_focus().set_focus(hit);
-    }
+    hit->mouse_entered_event.publish(hit);
+    if (GX_WIDGET* still = next.get()) ::mouse_focus().set_focus(still);
 }

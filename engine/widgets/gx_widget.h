@@ -12,7 +12,11 @@
 // children, border) and then blits it, to the parent's surface or, for a
 // top-level widget, to the screen. Mouse notices handed to a widget go down
 // the chain of mouse_focus children; the deepest one publishes them, with
-// itself appended as the last argument.
+// itself appended as the last argument. When the pointer leaves a widget,
+// every level of its chain hears mouse_exited, the deepest first.
+//
+// Walks over the children visit them as they were when the walk began
+// (gx_lifetime.h), and a widget holds itself while its notices may drop it.
 //
 // Creation is two-phase: construct, then run make_with_size (or a concrete
 // class's own creation procedure), which calls make_widget through the
@@ -137,19 +141,28 @@ public:
     void handle_mouse_wheel_up() override;
     void handle_mouse_wheel_down() override;
     void handle_mouse_entered() override;
+    // The exit reaches the chain of mouse_focus children first (through
+    // their handlers), then this widget publishes its own; the chain is
+    // forgotten.
     void handle_mouse_exited() override;
     // Moves mouse_focus to the topmost visible child strictly containing
-    // (x, y) (relative to this widget), publishing the old child's
-    // mouse_exited_event and the new child's mouse_entered_event.
+    // (x, y) (relative to this widget). The old child and its chain of
+    // mouse_focus children publish mouse_exited_event, the deepest first;
+    // then the new child publishes mouse_entered_event.
     void update_mouse_focus(int32_t x, int32_t y);
 
 protected:
     GX_WIDGET() = default;
 
 private:
+    // mouse_focus while it is still a child of this widget, else nullptr.
+    GX_WIDGET* focused_child() const;
     // The child under the pointer with the event made relative to it, or
     // nullptr (then the event is untouched).
     GX_WIDGET* forward_target(GX_MOUSE_EVENT& event);
+    // Forgets the chain of mouse_focus children below this widget, each of
+    // which, then this widget, publishes mouse_exited_event.
+    void leave_mouse_focus_chain();
 
     std::shared_ptr<GX_FONT> font_;
     std::shared_ptr<GX_COLOR> foreground_color_;

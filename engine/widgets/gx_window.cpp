@@ -20,9 +20,10 @@ std::shared_ptr<GX_WIDGET_DELEGATE> GX_WINDOW::default_delegate() {
     return theme_delegates().window_delegate_factory(*this);
 }
 
+std::shared_ptr<GX_WINDOW> GX_WINDOW::shared_self() { return std::static_pointer_cast<GX_WINDOW>(shared_from_this()); }
+
 void GX_WINDOW::show_window() {
-    // The scene may hold the only reference to this window.
-    std::shared_ptr<GX_WINDOW> self = shared_from_this();
+    const std::shared_ptr<GX_WINDOW> self = shared_self();
     if (GX_COMPONENT_SCENE* old_scene = parent_scene_.get()) old_scene->remove_component(*this);
     GX_SCENE* running = running_scene();
     auto* scene = dynamic_cast<GX_COMPONENT_SCENE*>(running);
@@ -43,7 +44,7 @@ void GX_WINDOW::show_window() {
 }
 
 void GX_WINDOW::hide_window() {
-    std::shared_ptr<GX_WINDOW> self = shared_from_this();
+    const std::shared_ptr<GX_WINDOW> self = shared_self();
     if (GX_COMPONENT_SCENE* scene = parent_scene_.get()) {
         scene->remove_component(*window_layer_);
         scene->remove_component(*this);
@@ -55,7 +56,7 @@ void GX_WINDOW::hide_window() {
 void GX_WINDOW::bring_to_front() {
     GX_COMPONENT_SCENE* scene = parent_scene_.get();
     if (scene == nullptr) return;
-    std::shared_ptr<GX_WINDOW> self = shared_from_this();
+    const std::shared_ptr<GX_WINDOW> self = shared_self();
     if (scene->has_component(*window_layer_)) {
         scene->remove_component(*window_layer_);
         scene->add_component(window_layer_);
@@ -65,6 +66,7 @@ void GX_WINDOW::bring_to_front() {
 }
 
 void GX_WINDOW::handle_mouse_button_down(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
+    const auto self = gx_keep_alive(*this);
     bring_to_front();
     GX_WIDGET::handle_mouse_button_down(event);
 }
@@ -83,7 +85,11 @@ void GX_DIALOG::make_widget() {
     // The label and button can outlive the dialog (anyone may hold them).
     GX_GUARD<GX_DIALOG> self(this);
     close_button_->clicked_event.subscribe([self] {
-        if (self) self->close_button_clicked_event.publish();
+        GX_DIALOG* dialog = self.get();
+        if (dialog == nullptr) return;
+        // A subscriber usually hides the dialog, which may be its end.
+        const auto held = gx_keep_alive(*dialog);
+        dialog->close_button_clicked_event.publish();
     });
     title_label_->mouse_button_down_event.subscribe([self](const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& e, GX_WIDGET*) {
         if (self) self->start_drag(e->x(), e->y());

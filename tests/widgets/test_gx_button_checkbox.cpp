@@ -13,8 +13,11 @@
 #include "engine/widgets/gx_button.h"
 #include "engine/widgets/gx_checkbox.h"
 #include "engine/widgets/gx_eclipse_delegates.h"
+#include "engine/widgets/gx_panel.h"
 #include "engine/widgets/gx_widget_drawing.h"
+#include "engine/widgets/gx_widget_scene.h"
 #include "tests/widgets/look_test_support.h"
+#include "tests/widgets/scene_test_support.h"
 
 namespace {
 
@@ -110,6 +113,45 @@ TEST_F(ButtonTest, NestedButtonHearsTheDragLeaveAndGivesNoClick) {
     panel->handle_mouse_button_up(button_event(false, 15, 15));
     component_event_queue().flush();
     EXPECT_EQ(clicks, 1);
+}
+
+// scene -> panel (20,20 60x40) -> button flush against the panel's right
+// edge (40,10 20x10: x 60 to 80, y 30 to 40 on the screen). Leaving the
+// button by leaving the panel in the same motion clears its hover and
+// pressed state, so a press taken off and back does not click.
+TEST_F(ButtonTest, LeavingThePanelAndTheButtonInOneMotionClearsTheButton) {
+    using gx_widget_test::motion;
+    auto down = [](int x, int y) { return gx_widget_test::button(true, x, y); };
+    auto up = [](int x, int y) { return gx_widget_test::button(false, x, y); };
+    struct {
+        const char* name;
+        std::vector<SDL_Event> events;
+        int clicks;
+        bool over_at_end;
+    } cases[] = {
+        {"a one-pixel step off the edge", {motion(79, 35), motion(80, 35)}, 0, false},
+        {"press, drag off, drag back, release",
+         {motion(70, 35), down(70, 35), motion(100, 35), motion(70, 35), up(70, 35)}, 0, true},
+        {"press, one pixel off and back, release",
+         {motion(79, 35), down(79, 35), motion(80, 35), motion(79, 35), up(79, 35)}, 0, true},
+        {"press and release", {motion(70, 35), down(70, 35), up(70, 35)}, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clicks = 0;
+        gx_widget_test::scripted_scene<GX_WIDGET_SCENE> scene;
+        auto panel = gx_make_with_size<GX_PANEL>(60, 40);
+        panel->set_position(20, 20);
+        auto b = button(20, 10);
+        b->set_position(40, 10);
+        panel->add_widget(b);
+        scene.add_widget(panel);
+        count_clicks(*b);
+        scene.run_stages({c.events});
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_FALSE(b->is_pressed());
+        EXPECT_EQ(b->is_mouse_over(), c.over_at_end);
+    }
 }
 
 TEST_F(ButtonTest, DisabledButtonIsIdleAndDeaf) {

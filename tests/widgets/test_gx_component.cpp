@@ -124,6 +124,23 @@ TEST_F(ComponentQueueTest, NoticesOfADestroyedComponentAreDropped) {
     EXPECT_EQ(log, (log_type{"K show"}));
 }
 
+// A subscriber of a queued notice drops the component's last owner: the
+// component lives to the end of that notice, so every subscriber hears it.
+TEST_F(ComponentQueueTest, ComponentDroppedByItsNoticeLivesToTheEndOfIt) {
+    auto owner = std::make_shared<plain_component>("C");
+    plain_component* c = owner.get();
+    GX_GUARD<GX_COMPONENT> watch(c);
+    log_type log;
+    c->move_event.subscribe([&] { owner.reset(); });
+    c->move_event.subscribe([&] { log.push_back(c->name + " at " + std::to_string(c->x())); });
+    c->set_position(7, 8);
+    c->hide();  // its notice is dropped with the component
+    component_event_queue().flush();
+    EXPECT_EQ(log, (log_type{"C at 7"}));
+    EXPECT_FALSE(watch);
+    EXPECT_TRUE(component_event_queue().is_empty());
+}
+
 class ComponentTest : public widget_test {};
 
 TEST_F(ComponentTest, MakeComponentStartsVisibleEnabledAndSensitiveWithoutTooltip) {
@@ -279,6 +296,40 @@ TEST_F(FocusTest, KeyboardFocusTellsTheLoserFirstAndFallsBackToTheDefault) {
                              "D lost", "D received"}));
 }
 
+// The loser's focus_lost subscribers destroy the component asked for, or
+// set the focus themselves, before the hand-over ends.
+TEST_F(FocusTest, LoserMayDestroyTheNewFocusOrSetAnother) {
+    enum class on_lost { destroy_requested, focus_another };
+    for (on_lost what : {on_lost::destroy_requested, on_lost::focus_another}) {
+        SCOPED_TRACE(static_cast<int>(what));
+        plain_component a("A"), c("C"), d("D");
+        auto b = std::make_unique<plain_component>("B");
+        log_type log;
+        for (plain_component* p : {&a, b.get(), &c, &d}) {
+            p->focus_lost_event.subscribe([&log, n = p->name] { log.push_back(n + " lost"); });
+            p->focus_received_event.subscribe([&log, n = p->name] { log.push_back(n + " received"); });
+        }
+        GX_KEYBOARD_FOCUS& focus = keyboard_focus();
+        focus.set_default_focus(&d);
+        focus.set_focus(&a);
+        log.clear();
+        a.focus_lost_event.subscribe([&] {
+            if (what == on_lost::destroy_requested) b.reset();
+            if (what == on_lost::focus_another) focus.set_focus(&c);
+        });
+        focus.set_focus(b.get());
+        if (what == on_lost::destroy_requested) {
+            EXPECT_EQ(log, (log_type{"A lost", "D received"}));
+            EXPECT_EQ(focus.current_focus(), &d);
+        } else {
+            EXPECT_EQ(log, (log_type{"A lost", "C received"}));
+            EXPECT_EQ(focus.current_focus(), &c);
+        }
+        focus.set_default_focus(nullptr);
+        focus.set_focus(nullptr);
+    }
+}
+
 TEST_F(FocusTest, NewFocusIsAppliedOnRequest) {
     plain_component a;
     GX_KEYBOARD_FOCUS& focus = keyboard_focus();
@@ -326,6 +377,23 @@ TEST_F(FocusTest, JoystickFocusPublishesToEveryListedComponentInOrder) {
     joystick_focus().remove_focus(b);
     EXPECT_FALSE(joystick_focus().has_focus());
     EXPECT_EQ(log, (log_type{"A axis", "B axis", "B up"}));
+}
+
+TEST_F(FocusTest, JoystickFocusSkipsComponentsTakenOffDuringThePublication) {
+    plain_component a("A");
+    auto b = std::make_unique<plain_component>("B");
+    plain_component c("C");
+    log_type log;
+    for (plain_component* p : {&a, b.get(), &c}) {
+        p->joystick_hat_event.subscribe([&log, n = p->name](auto&) { log.push_back(n + " hat"); });
+    }
+    a.joystick_hat_event.subscribe([&](auto&) { joystick_focus().remove_focus(c); b.reset(); });
+    joystick_focus().add_focus(a);
+    joystick_focus().add_focus(*b);
+    joystick_focus().add_focus(c);
+    joystick_focus().publish_joystick_hat_event(std::make_shared<GX_JOYSTICK_HAT_EVENT>(SDL_Event{}));
+    joystick_focus().remove_focus(a);
+    EXPECT_EQ(log, (log_type{"A hat"}));
 }
 
 }  // namespace

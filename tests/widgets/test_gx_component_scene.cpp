@@ -203,6 +203,58 @@ TEST_F(ComponentSceneTest, RedrawRefreshesVisibleComponentsInOrderOverTheLastFra
     EXPECT_EQ(rgb_at(screen(), 2, 2), 0x010203u);   // not cleared without OpenGL
 }
 
+// A box that runs a hook each time it renders.
+class hook_box : public box_component {
+public:
+    using box_component::box_component;
+    std::function<void()> on_redraw;
+    void redraw() override {
+        box_component::redraw();
+        if (on_redraw) on_redraw();
+    }
+};
+
+// A component's redraw takes components out of the scene or puts new ones
+// in: the frame draws the others as they were when it began, and the last
+// owner of the removed one may be the scene.
+TEST_F(ComponentSceneTest, RedrawKeepsToTheComponentsItBeganWith) {
+    enum class change { remove_itself, remove_the_next, add_one };
+    struct expectation {
+        change what;
+        log_type frame;
+    } cases[] = {
+        {change::remove_itself, {"A redraw", "B redraw", "C redraw"}},
+        {change::remove_the_next, {"A redraw", "C redraw"}},
+        {change::add_one, {"A redraw", "B redraw", "C redraw"}},
+    };
+    for (const expectation& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.what));
+        log_type log;
+        scene_type scene;
+        auto a = std::make_shared<hook_box>(0xFF0000, &log, "A");
+        a->make_with_size(10, 10);
+        GX_GUARD<GX_COMPONENT> watch_a(a.get());
+        scene.add_component(a);
+        auto b = make_box(20, 20, 10, 10, 0x00FF00, &log, "B");
+        GX_GUARD<GX_COMPONENT> watch_b(b.get());
+        scene.add_component(std::move(b));
+        scene.add_component(make_box(40, 40, 10, 10, 0x0000FF, &log, "C"));
+        hook_box* raw = a.get();
+        a.reset();
+        raw->on_redraw = [&] {
+            switch (c.what) {
+                case change::remove_itself: scene.remove_component(*raw); break;
+                case change::remove_the_next: scene.remove_component(*watch_b.get()); break;
+                case change::add_one: scene.add_component(make_box(60, 60, 10, 10, 0, &log, "D")); break;
+            }
+        };
+        scene.run_stages({{}});  // one frame
+        EXPECT_EQ(log, c.frame);
+        EXPECT_EQ(watch_a.get() == nullptr, c.what == change::remove_itself);
+        EXPECT_EQ(watch_b.get() == nullptr, c.what == change::remove_the_next);
+    }
+}
+
 TEST_F(ComponentSceneTest, FrameCounterIsDrawnOnlyWhenDisplayed) {
     for (bool displayed : {false, true}) {
         SCOPED_TRACE(displayed ? "displayed" : "not displayed");

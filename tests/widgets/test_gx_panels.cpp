@@ -12,6 +12,7 @@
 #include "engine/widgets/gx_panel.h"
 #include "engine/widgets/gx_panel_delegates.h"
 #include "engine/widgets/gx_scroll_panel.h"
+#include "engine/widgets/gx_window.h"
 #include "tests/widgets/look_test_support.h"
 #include "tests/widgets/scene_test_support.h"
 
@@ -114,6 +115,62 @@ TEST_F(PanelTest, DrawablePanelHandsPointerNoticesToItsDrawablesPanelRelative) {
     // The second motion (outside the item, inside the panel) reaches no item.
     scene.run_stages({{motion(28, 38), button(true, 28, 38), motion(29, 39), motion(50, 60), button(false, 50, 60)}});
     EXPECT_EQ(log, (std::vector<std::string>{"motion 8,8", "down 8,8", "motion 9,9"}));
+}
+
+// A drawable panel in a dialog that its scene alone holds. The panel's top
+// item is a group (a container of its own) that the press lies in but that
+// lets it through; the group's subscriber wipes the panel's items, or closes
+// the dialog with the panel and its container, while the press is still
+// being offered to the items below.
+TEST_F(PanelTest, DrawablePanelSurvivesItsItemsOrItselfDroppedDuringAPress) {
+    using scene_type = gx_widget_test::scripted_scene<gx_widget_test::component_scene>;
+    for (bool close : {false, true}) {
+        SCOPED_TRACE(close ? "dialog closed" : "items wiped");
+        scene_type scene;
+        set_running_scene(&scene);
+        GX_GUARD<GX_COMPONENT> watch;
+        std::weak_ptr<GX_DRAWABLE_CONTAINER> container;
+        auto low = picture(20, 20, 0xFF0000);
+        std::vector<std::string> on_item;
+        {
+            auto d = gx_make_dialog("Items", 100, 80);
+            d->set_position(10, 10);
+            auto panel = gx_make_with_size<GX_DRAWABLE_PANEL>(60, 40);
+            panel->set_position(5, 25);
+            d->add_widget(panel);
+            auto group = std::make_shared<GX_DRAWABLE_CONTAINER>();
+            auto corner = picture(5, 5, 0x0000FF);
+            corner->set_x_y(15, 15);
+            group->extend(corner);
+            panel->container()->extend(low);
+            panel->container()->extend(group);
+            panel->container()->mouse_button_down_on_item_event.subscribe(
+                [&, low_item = low.get()](const std::shared_ptr<GX_DRAWABLE>& item, const auto&) {
+                    on_item.push_back(item.get() == low_item ? "low" : "other");
+                });
+            GX_GUARD<GX_DIALOG> dialog(d.get());
+            GX_DRAWABLE_CONTAINER* items = panel->container().get();
+            group->mouse_button_down_event().subscribe([close, dialog, items](const auto&) {
+                if (!close) items->wipe_out();
+                if (close && dialog) dialog->hide_window();
+            });
+            d->show_window();
+            watch = d.get();
+            container = panel->container();
+        }
+        // The press lies at (5, 5) of the panel's drawables.
+        scene.run_stages({{motion(20, 40), button(true, 20, 40), button(false, 20, 40), motion(21, 41)}});
+        if (close) {
+            EXPECT_EQ(on_item, std::vector<std::string>{"low"});  // held to the end of the offer
+            EXPECT_FALSE(watch);
+            EXPECT_TRUE(container.expired());
+        } else {
+            EXPECT_TRUE(on_item.empty());  // wiped before its turn
+            EXPECT_TRUE(watch);
+            EXPECT_TRUE(container.lock()->is_empty());
+        }
+        set_running_scene(nullptr);
+    }
 }
 
 // --- scroll panel ---

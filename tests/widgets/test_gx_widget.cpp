@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "engine/core/gx_error_handler.h"
@@ -269,6 +270,50 @@ TEST_F(WidgetTest, RemovingTheLastOwnerIsSafe) {
     EXPECT_TRUE(parent->widgets().empty());
 }
 
+// A widget whose per-frame update runs a hook.
+class hook_widget : public test_widget {
+public:
+    using test_widget::test_widget;
+    std::function<void()> on_update;
+    void update() override {
+        test_widget::update();
+        if (on_update) on_update();
+    }
+};
+
+// An update that takes children out (itself included) or puts one in: the
+// other children are updated as they were when the walk began.
+TEST_F(WidgetTest, UpdateKeepsToTheChildrenItBeganWith) {
+    enum class change { remove_itself, remove_the_next, add_one };
+    for (change what : {change::remove_itself, change::remove_the_next, change::add_one}) {
+        SCOPED_TRACE(static_cast<int>(what));
+        auto root = make_widget(50, 50);
+        auto a = std::make_shared<hook_widget>("a");
+        a->make_with_size(5, 5);
+        auto b = make_widget(5, 5, "b");
+        auto c = make_widget(5, 5, "c");
+        auto d = make_widget(5, 5, "d");
+        root->add_widget(a);
+        root->add_widget(b);
+        root->add_widget(c);
+        hook_widget* raw = a.get();
+        GX_GUARD<GX_WIDGET> watch(raw);
+        a.reset();  // the root holds it alone
+        raw->on_update = [&] {
+            switch (what) {
+                case change::remove_itself: root->remove_widget(*raw); break;
+                case change::remove_the_next: root->remove_widget(*b); break;
+                case change::add_one: root->add_widget(d); break;
+            }
+        };
+        root->update();
+        EXPECT_EQ(b->updates, what == change::remove_the_next ? 0 : 1);
+        EXPECT_EQ(c->updates, 1);
+        EXPECT_EQ(d->updates, 0);
+        EXPECT_EQ(watch.get() == nullptr, what == change::remove_itself);
+    }
+}
+
 TEST_F(WidgetTest, AbsolutePositionAddsTheParents) {
     tree t;
     t.parent->set_position(100, 50);
@@ -388,6 +433,77 @@ TEST_F(WidgetTest, PointerHitsOnlyVisibleChildrenStrictlyInsideTheTopmost) {
     b->hide();
     root->update_mouse_focus(20, 20);
     EXPECT_EQ(root->mouse_focus(), a.get());
+}
+
+// One step that leaves the panel and the button inside it: both hear it,
+// the deepest first, and the way back in enters both again. The same holds
+// when the pointer leaves the top-level widget itself.
+TEST_F(WidgetTest, LeavingTellsEveryLevelOfTheChainDeepestFirst) {
+    struct {
+        const char* path;
+        std::function<void(nested&)> leave;
+        log_type heard;
+    } cases[] = {
+        {"motion out of both", [](nested& n) { n.move(90, 70); },
+         {"button exited by button", "panel exited by panel", "root moved 90,70"}},
+        {"the root left", [](nested& n) { n.root->handle_mouse_exited(); },
+         {"button exited by button", "panel exited by panel", "root exited by root"}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        nested n;
+        n.move(20, 20);
+        n.log.clear();
+        c.leave(n);
+        EXPECT_EQ(n.log, c.heard);
+        EXPECT_EQ(n.root->mouse_focus(), nullptr);
+        EXPECT_EQ(n.panel->mouse_focus(), nullptr);
+        n.log.clear();
+        n.move(20, 20);
+        EXPECT_EQ(n.log, (log_type{"panel entered by panel", "button entered by button", "button moved 5,5"}));
+    }
+}
+
+// Subscribers of a child's notices drop the child or its parent (whose last
+// owner is the root) while the parent is still handling the pointer.
+TEST_F(WidgetTest, NoticesMayDropTheirWidgetOrItsParent) {
+    enum class notice { button_exit, button_entry, button_press, panel_move };
+    for (notice what : {notice::button_exit, notice::button_entry, notice::button_press, notice::panel_move}) {
+        SCOPED_TRACE(static_cast<int>(what));
+        auto root = make_widget(100, 80, "root");
+        GX_GUARD<GX_WIDGET> panel;
+        GX_GUARD<GX_WIDGET> btn;
+        {
+            auto p = make_widget(60, 50, "panel");
+            auto b = make_widget(20, 10, "button");
+            p->set_position(10, 10);
+            b->set_position(5, 5);
+            p->add_widget(b);
+            root->add_widget(p);
+            panel = p.get();
+            btn = b.get();
+        }
+        component_event_queue().flush();
+        auto drop_panel = [&](auto&&...) {
+            if (panel) root->remove_widget(*panel.get());
+        };
+        auto drop_button = [&](auto&&...) {
+            if (btn && panel) panel->remove_widget(*btn.get());
+        };
+        switch (what) {
+            case notice::button_exit: btn->mouse_exited_event.subscribe(drop_panel); break;
+            case notice::button_entry: btn->mouse_entered_event.subscribe(drop_button); break;
+            case notice::button_press: btn->mouse_button_down_event.subscribe(drop_panel); break;
+            case notice::panel_move: panel->mouse_moved_event.subscribe(drop_panel); break;
+        }
+        root->handle_mouse_moved(motion_event(20, 20));
+        root->handle_mouse_button_down(button_event(true, 20, 20));
+        root->handle_mouse_moved(motion_event(50, 40));
+        root->handle_mouse_moved(motion_event(90, 70));
+        EXPECT_FALSE(btn);
+        EXPECT_EQ(panel.get() == nullptr, what != notice::button_entry);
+        EXPECT_EQ(root->mouse_focus(), nullptr);
+    }
 }
 
 TEST_F(WidgetTest, DragFollowsThePointerOutOfANestedChild) {

@@ -226,6 +226,55 @@ TEST_F(WindowTest, CloseButtonClickIsPublishedOnce) {
     EXPECT_TRUE(d->is_visible());  // closing is up to the subscriber
 }
 
+// A dialog held by its scene alone is hidden, and so destroyed, by a
+// subscriber of its close button (or its own press), on each path that
+// publishes those notices: the queue's flush, the click handling, the press
+// and release, and the mouse-focus update that publishes the exit.
+TEST_F(WindowTest, DialogOwnedByItsSceneMayBeClosedFromItsOwnNotices) {
+    enum class path { close_notice, button_clicked, button_released, button_exited, dialog_pressed };
+    for (path p : {path::close_notice, path::button_clicked, path::button_released, path::button_exited,
+                   path::dialog_pressed}) {
+        SCOPED_TRACE(static_cast<int>(p));
+        scene_type scene;
+        set_running_scene(&scene);
+        GX_GUARD<GX_COMPONENT> watch;
+        int32_t cx = 0, cy = 0;
+        {
+            auto d = gx_make_dialog("Bye", 100, 60);
+            d->set_position(20, 20);
+            d->show_window();
+            watch = d.get();
+            cx = 20 + d->close_button()->x() + 3;
+            cy = 20 + d->close_button()->y() + 3;
+            GX_GUARD<GX_DIALOG> dialog(d.get());
+            auto close = [dialog](auto&&...) {
+                if (dialog) dialog->hide_window();
+            };
+            GX_BUTTON& b = *d->close_button();
+            switch (p) {
+                case path::close_notice: d->close_button_clicked_event.subscribe(close); break;
+                case path::button_clicked: b.mouse_clicked_event.subscribe(close); break;
+                case path::button_released: b.mouse_button_up_event.subscribe(close); break;
+                case path::button_exited: b.mouse_exited_event.subscribe(close); break;
+                case path::dialog_pressed: d->mouse_button_down_event.subscribe(close); break;
+            }
+        }
+        std::vector<SDL_Event> events{motion(cx, cy)};
+        if (p == path::button_exited) {
+            events.push_back(motion(30, 60));
+        } else if (p == path::dialog_pressed) {
+            events.insert(events.end(), {motion(30, 60), button(true, 30, 60), button(false, 30, 60)});
+        } else {
+            events.insert(events.end(), {button(true, cx, cy), button(false, cx, cy)});
+        }
+        events.push_back(motion(cx + 1, cy));
+        scene.run_stages({events, {motion(cx, cy), button(true, cx, cy), button(false, cx, cy)}});
+        EXPECT_FALSE(watch);
+        EXPECT_EQ(scene.components().size(), 0u);
+        set_running_scene(nullptr);
+    }
+}
+
 TEST_F(WindowTest, DialogIsDraggedByItsTitleBar) {
     struct {
         const char* name;
