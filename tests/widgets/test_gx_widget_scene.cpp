@@ -1,13 +1,29 @@
 // Widget scenes: the root widget covering the screen, input routed down the
 // widget tree, incremental rendering frame by frame (an idle scene renders
-// no widget), and the tooltip of the component the pointer rests on.
+// no widget), the tooltip of the component the pointer rests on, and a
+// randomized run in which every notice handler changes the scene's widgets.
 #include "engine/widgets/gx_widget_scene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "engine/graphics/gx_bitmap_factory.h"
+#include "engine/graphics/gx_rectangle.h"
+#include "engine/widgets/gx_button.h"
+#include "engine/widgets/gx_checkbox.h"
+#include "engine/widgets/gx_context_menu.h"
+#include "engine/widgets/gx_drawable_panel.h"
 #include "engine/widgets/gx_label.h"
+#include "engine/widgets/gx_menu_item.h"
+#include "engine/widgets/gx_panel.h"
 #include "engine/widgets/gx_theme.h"
 #include "engine/widgets/gx_widget_options.h"
+#include "engine/widgets/gx_window.h"
+#include "tests/widgets/look_test_support.h"
 #include "tests/widgets/scene_test_support.h"
 
 namespace {
@@ -201,6 +217,423 @@ TEST_F(TooltipTest, IsDrawnWithTheThemeTooltipColoursAndAFrame) {
     GX_LABEL& label = GX_COMPONENT_SCENE::tooltip_label();
     EXPECT_EQ(rgb_at(screen(), label.x(), label.y()), rgb_of(*theme_colors().tooltip_text()));
     EXPECT_EQ(rgb_at(screen(), label.x() + 1, label.y() + 1), rgb_of(*theme_colors().tooltip_background()));
+}
+
+// --- random structural changes from inside the notices ---
+
+// A widget scene of panels, buttons, checkboxes, labels, drawable panels
+// (with items and nested groups of items), dialogs and context menus, driven
+// by random SDL mouse and key events through the scene's event loop. Every
+// notice handler of every widget, of every drawable container and of every
+// drawable item makes, now and then, one random structural change: it
+// removes the sender or a sibling, hides or destroys the parent, adds a
+// child, moves the keyboard focus, opens or closes a dialog or a menu, or
+// changes a container's items. The test holds no widget itself (only weak
+// references), so each removal may be a widget's end. The tree must stay
+// consistent, everything must die with the scene, and the sanitizer build
+// reports any use of a freed object.
+class stress_world {
+public:
+    using scene_type = scripted_scene<GX_WIDGET_SCENE>;
+
+    explicit stress_world(uint32_t seed) : rng_(seed) {}
+
+    std::unique_ptr<scene_type> owned_scene = std::make_unique<scene_type>();
+    scene_type& scene = *owned_scene;
+    long changes = 0;
+
+    // Runs `frames` frames with a few random events each.
+    void run(int frames) {
+        listen_to(scene);
+        for (int i = 0; i < 6; ++i) add_child(&scene);
+        scene.on_update = [this, frames](int n) {
+            budget_ = 40;
+            check_tree();
+            // Keeps the scene populated; the notices do the rest.
+            if (alive_widgets() < 8) add_child(random_widget());
+            if (n >= frames || ::testing::Test::HasFailure()) {
+                scene.end_scene();
+                return;
+            }
+            push_events();
+        };
+        scene.initialize_scene();
+        scene.run(video_subsystem().video_surface());
+    }
+
+    // Every widget, container and item is gone with the scene: nothing holds
+    // itself or another in a cycle.
+    bool all_gone() const {
+        return std::all_of(widgets_.begin(), widgets_.end(), [](const auto& w) { return w.expired(); }) &&
+               std::all_of(containers_.begin(), containers_.end(), [](const auto& c) { return c.expired(); });
+    }
+
+private:
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    bool chance(int percent) { return pick(100) < percent; }
+
+    // --- the changes ---
+
+    // Called by every handler; the sender is a guard, never held here.
+    void on_notice(const GX_GUARD<GX_WIDGET>& sender) {
+        if (budget_ <= 0 || depth_ > 6 || !chance(35)) return;
+        --budget_;
+        ++depth_;
+        ++changes;
+        change(sender.get());
+        --depth_;
+    }
+
+    void change(GX_WIDGET* s) {
+        GX_WIDGET* parent = s != nullptr ? s->parent_widget() : nullptr;
+        switch (pick(14)) {
+            case 0: drop(s); break;  // the sender
+            case 1:                  // a sibling (perhaps the sender)
+                if (parent != nullptr && !parent->widgets().empty()) {
+                    drop(parent->widgets()[static_cast<std::size_t>(pick(static_cast<int>(parent->widgets().size())))].get());
+                }
+                break;
+            case 2:
+                if (parent != nullptr && parent != &scene) parent->hide();
+                break;
+            case 3: drop(parent); break;
+            case 4: add_child(s != nullptr ? s : random_widget()); break;
+            case 5: keyboard_focus().set_focus(chance(20) ? nullptr : random_widget()); break;
+            case 6:
+                if (GX_DIALOG* d = random_of(dialogs_)) d->hide_window();
+                break;
+            case 7: open_dialog(); break;
+            case 8: change_items(); break;
+            case 9:
+                if (GX_WIDGET* w = random_of(widgets_)) chance(50) ? w->show() : w->set_position(pick(120), pick(100));
+                break;
+            case 10:
+                if (GX_WIDGET* w = random_of(widgets_)) chance(80) ? w->enable() : w->disable();
+                break;
+            case 11: open_menu(); break;
+            case 12:
+                if (GX_CONTEXT_MENU* m = random_of(menus_)) chance(50) ? m->close_menu_chain() : scene.remove_component(*m);
+                break;
+            case 13: move_widget(); break;
+        }
+    }
+
+    // Takes the widget out of whatever holds it: its parent, or the scene.
+    void drop(GX_WIDGET* w) {
+        if (w == nullptr || w == &scene) return;
+        if (auto* window = dynamic_cast<GX_WINDOW*>(w); window != nullptr && window->parent_scene() != nullptr) {
+            window->hide_window();
+        } else if (GX_WIDGET* p = w->parent_widget()) {
+            // A menu's items stay its elements: it is closed instead.
+            if (auto* menu = dynamic_cast<GX_CONTEXT_MENU*>(p)) {
+                menu->close_menu_chain();
+            } else {
+                p->remove_widget(*w);
+            }
+        } else {
+            scene.remove_component(*w);
+        }
+    }
+
+    GX_WIDGET* random_widget() {
+        std::vector<GX_WIDGET*> alive{&scene};
+        for (const auto& w : widgets_) {
+            if (auto held = w.lock()) alive.push_back(held.get());
+        }
+        // Every raw pointer here has an owner besides this function.
+        return alive[static_cast<std::size_t>(pick(static_cast<int>(alive.size())))];
+    }
+
+    template <class T>
+    std::shared_ptr<T> random_held(const std::vector<std::weak_ptr<T>>& list) {
+        std::vector<std::shared_ptr<T>> alive;
+        for (const auto& w : list) {
+            if (auto held = w.lock()) alive.push_back(held);
+        }
+        if (alive.empty()) return nullptr;
+        return alive[static_cast<std::size_t>(pick(static_cast<int>(alive.size())))];
+    }
+    // A live one, or none; not held here (its owners keep it alive).
+    template <class T>
+    T* random_of(const std::vector<std::weak_ptr<T>>& list) {
+        return random_held(list).get();
+    }
+
+    // A dialog to the front, or a child widget to another parent (never to
+    // one that it owns, which would make a cycle of owners).
+    void move_widget() {
+        if (chance(40)) {
+            if (GX_DIALOG* d = random_of(dialogs_)) d->bring_to_front();
+            return;
+        }
+        std::shared_ptr<GX_WIDGET> w = random_held(widgets_);
+        GX_WIDGET* to = random_widget();
+        if (!w || w->parent_widget() == nullptr || dynamic_cast<GX_CONTEXT_MENU*>(w->parent_widget()) != nullptr) return;
+        // Up the chain of owners: parents, and a submenu's menu item.
+        for (GX_WIDGET* a = to; a != nullptr;) {
+            if (a == w.get()) return;
+            auto* menu = dynamic_cast<GX_CONTEXT_MENU*>(a);
+            a = a->parent_widget() != nullptr || menu == nullptr ? a->parent_widget() : menu->parent_menu_item();
+        }
+        to->add_widget(std::move(w));
+    }
+
+    std::shared_ptr<GX_WIDGET> new_widget() {
+        const int32_t w = 5 + pick(40);
+        const int32_t h = 5 + pick(30);
+        std::shared_ptr<GX_WIDGET> made;
+        switch (pick(5)) {
+            case 0: made = gx_make_with_size<GX_PANEL>(w, h); break;
+            case 1: made = gx_make_with_size<GX_BUTTON>(w, h); break;
+            case 2: made = gx_make_with_size<GX_CHECKBOX>(w, h); break;
+            case 3: made = gx_make_with_text<GX_LABEL>("x"); break;
+            case 4: {
+                auto panel = gx_make_with_size<GX_DRAWABLE_PANEL>(w, h);
+                for (int i = pick(4); i > 0; --i) panel->container()->extend(new_item(panel.get(), 1));
+                listen(panel.get(), panel->container());
+                made = panel;
+                break;
+            }
+        }
+        if (chance(30)) made->set_tooltip("tip");
+        if (chance(30)) made->set_keyboard_sensitive(true);
+        listen(made);
+        return made;
+    }
+
+    void add_child(GX_WIDGET* parent) {
+        if (parent == nullptr || alive_widgets() > 50) return;
+        auto child = new_widget();
+        child->set_position(pick(std::max(parent->width(), 1)), pick(std::max(parent->height(), 1)));
+        parent->add_widget(std::move(child));
+    }
+
+    void open_dialog() {
+        if (alive_widgets() > 50) return;
+        auto d = gx_make_dialog("d", 50 + pick(60), 40 + pick(40));
+        d->set_position(pick(100), pick(80));
+        d->set_modal(chance(30));
+        listen(d);
+        listen(d->close_button());
+        listen(d->title_label());
+        d->close_button_clicked_event.subscribe([this, g = GX_GUARD<GX_WIDGET>(d.get())] { on_notice(g); });
+        for (int i = pick(3); i > 0; --i) add_child(d.get());
+        dialogs_.push_back(d);
+        d->show_window();
+    }
+
+    void open_menu() {
+        if (alive_widgets() > 50) return;
+        auto menu = gx_make_context_menu();
+        listen(menu);
+        auto item = gx_make_with_text<GX_MENU_ITEM>("more");
+        listen(item);
+        listen(item->menu());
+        auto inner = gx_make_with_size<GX_BUTTON>(30, 10);
+        listen(inner);
+        item->add_item(inner);
+        menu->add_item(item);
+        auto plain = gx_make_with_size<GX_BUTTON>(30, 10);
+        listen(plain);
+        menu->add_item(plain);
+        menu->set_position(pick(140), pick(100));
+        menus_.push_back(menu);
+        scene.add_component(menu);
+        menu->show_menu();
+    }
+
+    // An item of a drawable panel's container: a rectangle, a picture, or a
+    // group of items of its own.
+    std::shared_ptr<GX_DRAWABLE> new_item(GX_WIDGET* panel, int level) {
+        const double x = pick(40);
+        const double y = pick(30);
+        if (level < 3 && chance(30)) {
+            auto group = std::make_shared<GX_DRAWABLE_CONTAINER>();
+            group->set_x_y(pick(20), pick(20));
+            for (int i = 1 + pick(3); i > 0; --i) group->extend(new_item(panel, level + 1));
+            listen(panel, group);
+            return group;
+        }
+        if (chance(50)) {
+            auto picture = bitmap_factory().create_empty_bitmap(3 + pick(15), 3 + pick(15));
+            picture->set_x_y(static_cast<int32_t>(x), static_cast<int32_t>(y));
+            return picture;
+        }
+        auto rectangle = gx_new_rectangle(x, y, x + 2 + pick(20), y + 2 + pick(20));
+        listen_drawable(panel, *rectangle);
+        return rectangle;
+    }
+
+    void change_items() {
+        GX_DRAWABLE_CONTAINER* raw = random_of(containers_);
+        if (raw == nullptr) return;
+        switch (pick(4)) {
+            case 0: raw->wipe_out(); break;
+            case 1:
+                if (!raw->is_empty()) raw->prune(raw->i_th(1 + pick(raw->count())).get());
+                break;
+            case 2: raw->extend(new_item(random_widget(), 2)); break;
+            case 3: raw->put_front(new_item(random_widget(), 2)); break;
+        }
+    }
+
+    int alive_widgets() const {
+        return static_cast<int>(std::count_if(widgets_.begin(), widgets_.end(), [](const auto& w) { return !w.expired(); }));
+    }
+
+    // --- the handlers ---
+
+    void listen(const std::shared_ptr<GX_WIDGET>& w) {
+        widgets_.push_back(w);
+        listen_to(*w);
+    }
+
+    void listen_to(GX_WIDGET& w) {
+        const GX_GUARD<GX_WIDGET> g(&w);
+        auto hear = [this, g](auto&&...) { on_notice(g); };
+        w.mouse_button_down_event.subscribe(hear);
+        w.mouse_button_up_event.subscribe(hear);
+        w.mouse_clicked_event.subscribe(hear);
+        w.mouse_moved_event.subscribe(hear);
+        w.mouse_dragged_event.subscribe(hear);
+        w.mouse_drag_start_event.subscribe(hear);
+        w.mouse_drag_stop_event.subscribe(hear);
+        w.mouse_wheel_up_event.subscribe(hear);
+        w.mouse_wheel_down_event.subscribe(hear);
+        w.mouse_entered_event.subscribe(hear);
+        w.mouse_exited_event.subscribe(hear);
+        w.key_down_event.subscribe(hear);
+        w.key_up_event.subscribe(hear);
+        w.focus_received_event.subscribe(hear);
+        w.focus_lost_event.subscribe(hear);
+        w.move_event.subscribe(hear);
+        w.resize_event.subscribe(hear);
+        w.show_event.subscribe(hear);
+        w.hide_event.subscribe(hear);
+        if (auto* b = dynamic_cast<GX_BUTTON*>(&w)) b->clicked_event.subscribe(hear);
+        if (auto* c = dynamic_cast<GX_CHECKBOX*>(&w)) {
+            c->checked_event.subscribe(hear);
+            c->unchecked_event.subscribe(hear);
+        }
+        if (auto* m = dynamic_cast<GX_CONTEXT_MENU*>(&w)) m->selection_changed_event.subscribe(hear);
+        if (auto* window = dynamic_cast<GX_WINDOW*>(&w)) {
+            // The modal layer speaks for its window.
+            GX_WINDOW_LAYER& layer = *window->window_layer();
+            layer.mouse_button_down_event.subscribe(hear);
+            layer.mouse_clicked_event.subscribe(hear);
+            layer.mouse_moved_event.subscribe(hear);
+            layer.mouse_entered_event.subscribe(hear);
+            layer.mouse_exited_event.subscribe(hear);
+            layer.key_down_event.subscribe(hear);
+        }
+    }
+
+    // The container's own and on-item channels speak for `panel`.
+    void listen(GX_WIDGET* panel, const std::shared_ptr<GX_DRAWABLE_CONTAINER>& c) {
+        containers_.push_back(c);
+        GX_DRAWABLE_CONTAINER& container = *c;
+        listen_drawable(panel, container);
+        const GX_GUARD<GX_WIDGET> g(panel);
+        auto hear = [this, g](auto&&...) { on_notice(g); };
+        container.mouse_button_down_on_item_event.subscribe(hear);
+        container.mouse_button_up_on_item_event.subscribe(hear);
+        container.mouse_motion_on_item_event.subscribe(hear);
+    }
+
+    void listen_drawable(GX_WIDGET* panel, GX_DRAWABLE& d) {
+        const GX_GUARD<GX_WIDGET> g(panel);
+        auto hear = [this, g](auto&&...) {
+            if (chance(30)) change_items();
+            on_notice(g);
+        };
+        d.mouse_button_down_event().subscribe(hear);
+        d.mouse_button_up_event().subscribe(hear);
+        d.mouse_motion_event().subscribe(hear);
+    }
+
+    // --- the input ---
+
+    void push_events() {
+        for (int i = pick(12); i > 0; --i) {
+            SDL_Event e{};
+            const int kind = pick(100);
+            if (kind < 55) {
+                aim();
+                e = motion(x_, y_);
+            } else if (kind < 72) {
+                e = button(true, x_, y_, chance(90) ? SDL_BUTTON_LEFT : SDL_BUTTON_WHEELUP);
+            } else if (kind < 90) {
+                e = button(false, x_, y_, chance(90) ? SDL_BUTTON_LEFT : SDL_BUTTON_WHEELDOWN);
+            } else {
+                e = key(chance(50), 'a' + pick(3));
+            }
+            gx_eq_push(&e);
+        }
+    }
+
+    // Somewhere on the screen, or on a widget or one pixel off its edges.
+    void aim() {
+        GX_WIDGET* w = chance(70) ? random_widget() : nullptr;
+        if (w == nullptr) {
+            x_ = pick(160);
+            y_ = pick(120);
+            return;
+        }
+        const int32_t edge = pick(4);
+        const int32_t ax = w->absolute_x();
+        const int32_t ay = w->absolute_y();
+        x_ = ax + pick(std::max(w->width(), 1));
+        y_ = ay + pick(std::max(w->height(), 1));
+        if (edge == 0) x_ = ax - 1 + 2 * pick(2);
+        if (edge == 1) x_ = ax + w->width() - 1 + pick(2);
+        x_ = std::clamp(x_, 0, 159);
+        y_ = std::clamp(y_, 0, 119);
+    }
+
+    void check_tree() {
+        for (const auto& weak : widgets_) {
+            const auto w = weak.lock();
+            if (!w) continue;
+            for (const auto& child : w->widgets()) EXPECT_EQ(child->parent_widget(), w.get());
+            if (GX_WIDGET* p = w->parent_widget()) {
+                const auto& siblings = p->widgets();
+                EXPECT_TRUE(std::any_of(siblings.begin(), siblings.end(), [&](const auto& c) { return c == w; }));
+            }
+        }
+    }
+
+    std::mt19937 rng_;
+    std::vector<std::weak_ptr<GX_WIDGET>> widgets_;
+    std::vector<std::weak_ptr<GX_DRAWABLE_CONTAINER>> containers_;
+    std::vector<std::weak_ptr<GX_DIALOG>> dialogs_;
+    std::vector<std::weak_ptr<GX_CONTEXT_MENU>> menus_;
+    int budget_ = 0;
+    int depth_ = 0;
+    int32_t x_ = 80;
+    int32_t y_ = 60;
+};
+
+class WidgetSceneStressTest : public gx_look_test::look_test {};
+
+TEST_F(WidgetSceneStressTest, NoticeHandlersMayChangeTheSceneAtRandom) {
+    std::vector<uint32_t> seeds{20240611u, 7u};
+    if (const char* chosen = std::getenv("GX_STRESS_SEED")) {
+        seeds = {static_cast<uint32_t>(std::strtoul(chosen, nullptr, 10))};
+    }
+    widget_options().set_tooltip_show_delay(40);
+    for (uint32_t seed : seeds) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " (GX_STRESS_SEED=" << seed << " replays it)");
+        // Also written here, for a run that the sanitizer ends without a report.
+        std::fprintf(stderr, "widget scene stress: seed %u\n", seed);
+        stress_world world(seed);
+        set_running_scene(&world.scene);
+        world.run(500);
+        set_running_scene(nullptr);
+        EXPECT_GT(world.changes, 1000);
+        world.owned_scene.reset();
+        component_event_queue().flush();
+        EXPECT_TRUE(world.all_gone());
+    }
 }
 
 }  // namespace
