@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/c/gx_event_queue.h"
+#include "engine/core/c/gxnet.h"
 #include "engine/core/gx_audio_events.h"
 #include "engine/core/gx_error_handler.h"
 #include "engine/core/gx_network_subsystem.h"
@@ -101,12 +102,20 @@ void GX_EVENT_LOOP::dispatch_user_event(const SDL_Event& record) {
             break;
         }
         case tcp_accept_code: sockets().handle_tcp_accept_event(word(user.data2), word(user.data1)); break;
-        case tcp_receive_code: sockets().handle_tcp_receive_event(word(user.data1)); break;
-        case tcp_close_code: sockets().handle_tcp_close_event(word(user.data1)); break;
+        case tcp_receive_code:
+            sockets().handle_tcp_receive_event(word(user.data1), gxnet_event_generation(&record));
+            break;
+        case tcp_close_code:
+            sockets().handle_tcp_close_event(word(user.data1), gxnet_event_generation(&record));
+            break;
         case tcp_connect_code: sockets().handle_tcp_connect_event(word(user.data1), user.data2); break;
         case tcp_connect_failed_code: sockets().handle_tcp_connect_failed_event(word(user.data1), user.data2); break;
-        case udp_receive_code: sockets().handle_udp_receive_event(word(user.data1)); break;
-        case udp_send_failed_code: sockets().handle_udp_send_event(word(user.data1), word(user.data2)); break;
+        case udp_receive_code:
+            sockets().handle_udp_receive_event(word(user.data1), gxnet_event_generation(&record));
+            break;
+        case udp_send_failed_code:
+            sockets().handle_udp_send_event(word(user.data1), word(user.data2), gxnet_event_generation(&record));
+            break;
         case resolve_finished_code: sockets().handle_resolve_finished_event(word(user.data1)); break;
         case channel_finished_code:
             audio_events().channel_finished_event.publish(gx_ticks_add(word(user.data1), 1));

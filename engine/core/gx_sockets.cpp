@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "engine/core/c/gxnet.h"
 #include "engine/core/gx_error_handler.h"
 #include "engine/core/gx_socket_tcp.h"
 
@@ -46,9 +47,19 @@ void GX_SOCKETS::forget_socket(const GX_SOCKET& socket) {
     forgotten_[static_cast<std::size_t>(id)] = true;
 }
 
-std::shared_ptr<GX_SOCKET> GX_SOCKETS::notice_target(int32_t socket_id, bool& dropped) const {
+std::shared_ptr<GX_SOCKET> GX_SOCKETS::notice_target(int32_t socket_id, uint32_t generation, bool& dropped) const {
+    if (!is_valid_id(socket_id)) {
+        dropped = false;
+        return nullptr;
+    }
+    // Posted for a socket that has been closed since; the id may belong to
+    // another socket by now.
+    if (generation != 0 && generation != gxnet_socket_generation(socket_id)) {
+        dropped = true;
+        return nullptr;
+    }
     std::shared_ptr<GX_SOCKET> target = socket(socket_id);
-    dropped = !target && is_valid_id(socket_id) && forgotten_[static_cast<std::size_t>(socket_id)];
+    dropped = !target && forgotten_[static_cast<std::size_t>(socket_id)];
     return target;
 }
 
@@ -95,17 +106,17 @@ void GX_SOCKETS::handle_tcp_accept_event(int32_t port, int32_t socket_id) {
     listener->handle_connection_accepted(client);
 }
 
-void GX_SOCKETS::handle_tcp_receive_event(int32_t socket_id) {
+void GX_SOCKETS::handle_tcp_receive_event(int32_t socket_id, uint32_t generation) {
     bool dropped = false;
-    std::shared_ptr<GX_SOCKET> target = notice_target(socket_id, dropped);
+    std::shared_ptr<GX_SOCKET> target = notice_target(socket_id, generation, dropped);
     if (dropped) return;
     if (!target) never_happens("handle_tcp_receive_event");
     target->handle_data_received();
 }
 
-void GX_SOCKETS::handle_tcp_close_event(int32_t socket_id) {
+void GX_SOCKETS::handle_tcp_close_event(int32_t socket_id, uint32_t generation) {
     bool dropped = false;
-    std::shared_ptr<GX_SOCKET> target = notice_target(socket_id, dropped);
+    std::shared_ptr<GX_SOCKET> target = notice_target(socket_id, generation, dropped);
     if (dropped) return;
     if (!target) never_happens("handle_tcp_close_event 2");
     auto client = std::dynamic_pointer_cast<GX_TCP_CLIENT_SOCKET_BASE>(target);
@@ -113,17 +124,17 @@ void GX_SOCKETS::handle_tcp_close_event(int32_t socket_id) {
     client->handle_connection_closed();
 }
 
-void GX_SOCKETS::handle_udp_receive_event(int32_t socket_id) {
+void GX_SOCKETS::handle_udp_receive_event(int32_t socket_id, uint32_t generation) {
     bool dropped = false;
-    std::shared_ptr<GX_SOCKET> target = notice_target(socket_id, dropped);
+    std::shared_ptr<GX_SOCKET> target = notice_target(socket_id, generation, dropped);
     if (dropped) return;
     if (!target) never_happens("handle_udp_receive_event");
     target->handle_data_received();
 }
 
-void GX_SOCKETS::handle_udp_send_event(int32_t socket_id, int32_t error_code) {
+void GX_SOCKETS::handle_udp_send_event(int32_t socket_id, int32_t error_code, uint32_t generation) {
     bool dropped = false;
-    std::shared_ptr<GX_SOCKET> target = notice_target(socket_id, dropped);
+    std::shared_ptr<GX_SOCKET> target = notice_target(socket_id, generation, dropped);
     if (dropped) return;
     if (!target) never_happens("handle_udp_send_event 2");
     auto udp = std::dynamic_pointer_cast<GX_UDP_SOCKET_BASE>(target);

@@ -8,6 +8,12 @@
 // it. A notice that matches nothing registered is error 9003, naming the
 // handler; an unmatched resolve notice is ignored.
 //
+// Notices about an existing socket may carry the layer's generation of the id
+// (0: none). Once the application has closed a socket, the notices already
+// queued for it are dropped: by the forgotten id until the id is registered
+// again, and by their generation after that, so they never reach a later
+// socket under the same id.
+//
 // The registry shares its sockets (std::shared_ptr) with whoever else holds
 // them; a socket stays alive at least until its notice has been handled.
 // The program's registry is held by the shared network subsystem.
@@ -111,17 +117,18 @@ public:
     void handle_tcp_connect_event(int32_t socket_id, const void* address_record);
     void handle_tcp_connect_failed_event(int32_t error_code, const void* address_record);
     void handle_tcp_accept_event(int32_t port, int32_t socket_id);
-    void handle_tcp_receive_event(int32_t socket_id);
-    void handle_tcp_close_event(int32_t socket_id);
-    void handle_udp_receive_event(int32_t socket_id);
-    void handle_udp_send_event(int32_t socket_id, int32_t error_code);
+    void handle_tcp_receive_event(int32_t socket_id, uint32_t generation = 0);
+    void handle_tcp_close_event(int32_t socket_id, uint32_t generation = 0);
+    void handle_udp_receive_event(int32_t socket_id, uint32_t generation = 0);
+    void handle_udp_send_event(int32_t socket_id, int32_t error_code, uint32_t generation = 0);
     void handle_resolve_finished_event(int32_t transaction_id);
 
 private:
     // Takes the first waiting socket with that connect record out of the list.
     client_pointer take_waiting_socket(const void* address_record);
-    // The socket under an id; none (and *dropped true) for a forgotten id.
-    std::shared_ptr<GX_SOCKET> notice_target(int32_t socket_id, bool& dropped) const;
+    // The socket under an id; none (and dropped true) for a forgotten id or
+    // a notice of an earlier generation.
+    std::shared_ptr<GX_SOCKET> notice_target(int32_t socket_id, uint32_t generation, bool& dropped) const;
 
     std::array<std::shared_ptr<GX_SOCKET>, socket_count> sockets_{};
     std::array<bool, socket_count> forgotten_{};

@@ -355,6 +355,68 @@ TEST_F(socket_traffic, ClosingDropsNoticesAlreadyOnTheirWay) {
     EXPECT_EQ(box.closed, 0);
 }
 
+// The layer frees a closed socket's record on its next pass and hands the id
+// to the next socket opened; a close notice that was already queued for the
+// old connection must not reach whatever now holds the id.
+TEST_F(socket_traffic, ANoticeForAClosedConnectionNeverReachesTheNextSocketUnderItsId) {
+    std::vector<int> peers;
+    const struct {
+        const char* reopened_as;
+        std::function<std::shared_ptr<GX_SOCKET>(Uint16 listener_port)> open;
+    } cases[] = {
+        {"udp socket",
+         [this](Uint16) -> std::shared_ptr<GX_SOCKET> {
+             auto u = std::make_shared<GX_UDP_SOCKET>();
+             u->open(free_port(SOCK_DGRAM));
+             udps.push_back(u);
+             return u;
+         }},
+        {"listener", [this](Uint16) -> std::shared_ptr<GX_SOCKET> { return open_server(free_port()); }},
+        // The worst case: the stale notice would close a live connection.
+        {"accepted connection",
+         [this, &peers](Uint16 listener_port) -> std::shared_ptr<GX_SOCKET> {
+             const size_t n = accepted.size();
+             peers.push_back(posix_connect(listener_port));
+             if (!run_until([&] { return accepted.size() == n + 1; })) return nullptr;
+             return accepted.back();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reopened_as);
+        Uint16 port = free_port();
+        open_server(port);
+        const size_t before = accepted.size();
+        int peer = posix_connect(port);
+        ASSERT_TRUE(run_until([&] { return accepted.size() == before + 1; }));
+        client_ptr old_connection = accepted.back();
+        inbox box;
+        watch(old_connection, box);
+        const int32_t old_id = old_connection->gxnet_socket_id();
+        // The peer leaves; its close notice is taken off the queue undelivered.
+        ::close(peer);
+        std::vector<SDL_Event> taken;
+        const SDL_Event stale = wait_notice(taken, GXNET_EVENT_TCP_CLOSE);
+        ASSERT_EQ(stale.user.code, GXNET_EVENT_TCP_CLOSE);
+        ASSERT_EQ(gxnet_event_socket(&stale), old_id);
+        old_connection->close();
+        // Open sockets until one gets the freed id (the layer frees it on its next pass).
+        std::shared_ptr<GX_SOCKET> reused;
+        const unsigned long passes = gxnet_network_passes();
+        while (gxnet_network_passes() < passes + 2) SDL_Delay(1);
+        for (int tries = 0; tries < 8 && !reused; ++tries) {
+            std::shared_ptr<GX_SOCKET> s = c.open(port);
+            ASSERT_TRUE(s);
+            if (s->gxnet_socket_id() == old_id) reused = s;
+        }
+        ASSERT_TRUE(reused) << "no socket got id " << old_id;
+        gx_test::scoped_work_dir dir;
+        EXPECT_NO_THROW(loop.dispatch_event(stale)) << error_handler().last_error_message();
+        EXPECT_EQ(network_subsystem().sockets().socket(old_id), reused);
+        EXPECT_EQ(box.closed, 0);
+    }
+    for (int fd : peers) ::close(fd);
+}
+
 TEST_F(socket_traffic, ABadPeerNeverDisturbsAnotherConnection) {
     Uint16 port = free_port();
     open_server(port);

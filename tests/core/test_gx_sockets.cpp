@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/c/gxnet.h"
 #include "engine/core/gx_error_handler.h"
 #include "tests/support/test_support.h"
 
@@ -231,6 +232,27 @@ TEST_F(socket_registry, NoticesForAClosedSocketAreDroppedUntilItsIdIsTakenAgain)
     testing::internal::CaptureStderr();
     EXPECT_THROW(registry.handle_tcp_receive_event(5), GX_ERROR_EXCEPTION);
     testing::internal::GetCapturedStderr();
+}
+
+// The layer stamps notices with the id's generation; one posted before the id
+// changed hands must not reach the socket that holds it now.
+TEST_F(socket_registry, NoticesOfAnEarlierGenerationOfTheIdAreDropped) {
+    auto client = std::make_shared<fake_client>(calls, "client", 5);
+    registry.register_socket(5, client);
+    const uint32_t udp_now = gxnet_socket_generation(2), client_now = gxnet_socket_generation(5);
+    registry.handle_tcp_receive_event(5, client_now + 1);
+    registry.handle_tcp_close_event(5, client_now + 1);
+    registry.handle_udp_receive_event(2, udp_now + 1);
+    registry.handle_udp_send_event(2, 3052, udp_now + 1);
+    // Not even an error for a socket of another class: the notice is stale.
+    registry.handle_tcp_close_event(2, udp_now + 1);
+    EXPECT_TRUE(calls.empty());
+    // The current generation, or none (a notice made by hand), is delivered.
+    registry.handle_tcp_receive_event(5, client_now);
+    registry.handle_tcp_close_event(5, 0);
+    registry.handle_udp_receive_event(2, udp_now);
+    registry.handle_udp_send_event(2, 3052, 0);
+    EXPECT_EQ(calls, (trace{"client data", "client closed", "udp data", "udp send failed 3052"}));
 }
 
 TEST_F(socket_registry, TransactionIdsCountUpFromZero) {

@@ -290,6 +290,43 @@ TEST_F(GxnetLayer, ClosedIdsComeBackForSocketsOfAnotherType) {
     pump_until(taken, [&] { return gxnet_tcp_listen(port) >= 0; });
 }
 
+TEST_F(GxnetLayer, NoticesCarryTheGenerationTheirSocketHadWhenPosted) {
+    int listener, connection;
+    Uint16 port;
+    int fd = accepted_client(listener, connection, port);
+    posix_abort(fd);
+    SDL_Event closed = wait_notice(taken, GXNET_EVENT_TCP_CLOSE);
+    ASSERT_EQ(closed.user.code, GXNET_EVENT_TCP_CLOSE);
+    EXPECT_EQ(gxnet_event_socket(&closed), connection);
+    EXPECT_EQ(gxnet_event_data(&closed), -1);
+    const unsigned posted = gxnet_event_generation(&closed);
+    EXPECT_NE(posted, 0u);
+    EXPECT_EQ(posted, gxnet_socket_generation(connection));
+    // Closing makes every notice already posted for the socket stale, and so
+    // does the next socket that gets the id.
+    gxnet_tcp_close(connection);
+    const unsigned after_close = gxnet_socket_generation(connection);
+    EXPECT_NE(after_close, posted);
+    int udp = -1;
+    pump_until(taken, [&] {
+        int id = gxnet_udp_open(0, 64);
+        if (id == connection) udp = id;
+        else if (id >= 0) gxnet_udp_close(id);
+        return udp >= 0;
+    });
+    ASSERT_EQ(udp, connection);
+    EXPECT_NE(gxnet_socket_generation(udp), posted);
+    EXPECT_NE(gxnet_socket_generation(udp), after_close);
+    // Ids outside the table and hand-made notices have none.
+    EXPECT_EQ(gxnet_socket_generation(-1), 0u);
+    EXPECT_EQ(gxnet_socket_generation(GXNET_MAX_SOCKETS), 0u);
+    SDL_Event plain{};
+    plain.type = SDL_USEREVENT;
+    plain.user.code = GXNET_EVENT_TCP_CLOSE;
+    plain.user.data1 = reinterpret_cast<void*>(static_cast<intptr_t>(connection));
+    EXPECT_EQ(gxnet_event_generation(&plain), 0u);
+}
+
 // ------------------------------------------------------------ asynchronous
 
 TEST_F(GxnetLayer, AsyncConnectByNameReportsConnectThenFinish) {

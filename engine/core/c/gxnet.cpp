@@ -72,6 +72,9 @@ std::atomic<int> network_thread_ended{0};
 std::atomic<unsigned long> network_passes{0};
 UDPsocket udp_send_socket = nullptr;
 gxnet_async_thread* async_threads = nullptr;  // under the data mutex
+// Each id's generation (under the data mutex). Never reset, not even by
+// gxnet_quit, so a generation is not handed out twice for one id.
+Uint32 generations[GXNET_MAX_SOCKETS];
 
 const char* const text_lock_data = "GXNET: can't lock Data mutex";
 const char* const text_unlock_data = "GXNET: can't unlock Data mutex";
@@ -260,6 +263,16 @@ gxnet_record* record_of(int socket_id) {
     return table[socket_id];
 }
 
+// The id's socket is gone (closed by the caller) or replaced (data mutex held).
+void new_generation(int socket_id) {
+    if (++generations[socket_id] == 0) generations[socket_id] = 1;  // 0 is "unknown"
+}
+
+// Ids outside the table have generation 0 (data mutex held).
+Uint32 gxnet_socket_generation_locked(int socket_id) {
+    return socket_id >= 0 && socket_id < GXNET_MAX_SOCKETS ? generations[socket_id] : 0;
+}
+
 int allocate_record(Uint8 type) {
     int id = -1;
     for (int looked = 0; looked < record_count; ++looked) {
@@ -277,6 +290,7 @@ int allocate_record(Uint8 type) {
         id = record_count;
         ++record_count;
     }
+    new_generation(id);
     gxnet_record* record = table[id];
     if (type == TYPE_UDP) {
         record->udp_count = 0;
@@ -344,6 +358,21 @@ void send_event(int code, intptr_t data1, void* data2) {
 
 void send_event_value(int code, intptr_t data1, intptr_t data2) {
     send_event(code, data1, reinterpret_cast<void*>(data2));
+}
+
+// A socket id with a generation in the upper half of the data word.
+intptr_t stamped(int socket_id, Uint32 generation) {
+    if constexpr (sizeof(intptr_t) >= 8) {
+        return static_cast<intptr_t>((static_cast<uint64_t>(generation) << 32) | static_cast<uint32_t>(socket_id));
+    } else {
+        return socket_id;
+    }
+}
+
+// A notice about an existing socket, under the id's current generation
+// (data mutex held).
+void send_socket_event(int code, int socket_id, intptr_t data2) {
+    send_event_value(code, stamped(socket_id, generations[socket_id]), data2);
 }
 
 void gxnet_report_error(const char* text, int socket_id) {
@@ -430,11 +459,11 @@ void receive_tcp(int id, gxnet_record* record) {
     if (received <= 0) {
         record->state = STATE_CLOSED;
         stop_watching(id, record);
-        send_event_value(GXNET_EVENT_TCP_CLOSE, id, -1);
+        send_socket_event(GXNET_EVENT_TCP_CLOSE, id, -1);
         return;
     }
     record->tcp_count += received;
-    if (was == 0) send_event_value(GXNET_EVENT_TCP_RECEIVE, id, -1);
+    if (was == 0) send_socket_event(GXNET_EVENT_TCP_RECEIVE, id, -1);
 }
 
 void receive_udp(int id, gxnet_record* record) {
@@ -457,7 +486,7 @@ void receive_udp(int id, gxnet_record* record) {
         bool was_empty = record->udp_count == 0;
         queue_append(record, packet);
         packet = nullptr;
-        if (was_empty) send_event_value(GXNET_EVENT_UDP_RECEIVE, id, -1);
+        if (was_empty) send_socket_event(GXNET_EVENT_UDP_RECEIVE, id, -1);
     }
     if (stop == NO_PACKET) {
         gxnet_report_error(text_out_of_memory, id);
@@ -513,6 +542,7 @@ struct gxnet_request {
     Uint16 port;
     int transaction_id;
     int socket_id;
+    Uint32 generation;  // the socket's when the request was made
     unsigned char* data;
     int length;
 };
@@ -653,12 +683,14 @@ int async_thread_main(void* argument) {
         if (resolved == -1) {
             lock_data();
             request->address->host = 1;
-            send_event_value(GXNET_EVENT_UDP_SEND_FAILED, request->socket_id, GXNET_ERROR_NOT_RESOLVED);
+            send_event_value(GXNET_EVENT_UDP_SEND_FAILED, stamped(request->socket_id, request->generation),
+                             GXNET_ERROR_NOT_RESOLVED);
         } else {
             UDPpacket packet = outgoing_packet(request->data, request->length, *request->address);
             lock_data();
             if (net_udp_send(udp_socket_for_send(request->socket_id), &packet) == 0) {
-                send_event_value(GXNET_EVENT_UDP_SEND_FAILED, request->socket_id, GXNET_ERROR_UDP_NOT_SENT);
+                send_event_value(GXNET_EVENT_UDP_SEND_FAILED, stamped(request->socket_id, request->generation),
+                                 GXNET_ERROR_UDP_NOT_SENT);
             }
         }
         send_event_value(GXNET_EVENT_RESOLVE_FINISHED, transaction_id, -1);
@@ -933,7 +965,7 @@ int gxnet_tcp_send(int socket_id, const void* data, int length) {
         } else {
             record->state = STATE_CLOSED;
             gxnet_set_error(text_tcp_send_failed, socket_id);
-            send_event_value(GXNET_EVENT_TCP_CLOSE, socket_id, -1);
+            send_socket_event(GXNET_EVENT_TCP_CLOSE, socket_id, -1);
             result = -2;
         }
     } else {
@@ -964,6 +996,7 @@ void gxnet_tcp_close(int socket_id) {
     gxnet_record* record = record_of(socket_id);
     if (record != nullptr && (record->type == TYPE_LISTENER || record->type == TYPE_CONNECTION)) {
         record->state = STATE_DELETE;
+        new_generation(socket_id);
     }
     unlock_data();
 }
@@ -1037,6 +1070,9 @@ void gxnet_udp_resolve_and_send_async(int socket_id, const char* host, Uint16 po
         send_event_value(GXNET_EVENT_RESOLVE_FINISHED, transaction_id, -1);
     } else {
         request->socket_id = socket_id;
+        // The failure notice belongs to the socket that asked, not to a
+        // later one that reuses the id before the request ends.
+        request->generation = gxnet_socket_generation_locked(socket_id);
         request->data = copy;
         request->length = length > 0 ? length : 0;
         address->host = static_cast<Uint32>(transaction_id);
@@ -1058,7 +1094,10 @@ UDPpacket* gxnet_udp_read(int socket_id) {
 void gxnet_udp_close(int socket_id) {
     lock_data();
     gxnet_record* record = record_of(socket_id);
-    if (record != nullptr && record->type == TYPE_UDP) record->state = STATE_DELETE;
+    if (record != nullptr && record->type == TYPE_UDP) {
+        record->state = STATE_DELETE;
+        new_generation(socket_id);
+    }
     unlock_data();
 }
 
@@ -1099,5 +1138,21 @@ int gxnet_event_data(const SDL_Event* event) {
 }
 
 const char* gxnet_event_error(const SDL_Event* event) { return static_cast<const char*>(event->user.data2); }
+
+unsigned gxnet_socket_generation(int socket_id) {
+    if (!initialised) return gxnet_socket_generation_locked(socket_id);  // no other thread runs
+    lock_data();
+    const unsigned generation = gxnet_socket_generation_locked(socket_id);
+    unlock_data();
+    return generation;
+}
+
+unsigned gxnet_event_generation(const SDL_Event* event) {
+    if constexpr (sizeof(intptr_t) >= 8) {
+        return static_cast<unsigned>(reinterpret_cast<uintptr_t>(event->user.data1) >> 32);
+    } else {
+        return 0;
+    }
+}
 
 }  // extern "C"

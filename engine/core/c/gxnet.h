@@ -94,6 +94,19 @@ int gxnet_event_socket(const SDL_Event* event);
 int gxnet_event_data(const SDL_Event* event);
 const char* gxnet_event_error(const SDL_Event* event);
 
+/* Socket generations. An id is reused for the next socket opened once its
+ * socket has been closed, and a notice posted for the old socket may still be
+ * queued. Every id therefore has a generation, which changes when the caller
+ * closes its socket and when its record is taken for a new socket. The
+ * notices about an existing socket (codes 2, 3, 6 and 7) carry the generation
+ * they were posted under in the upper half of `data1` (the socket id stays in
+ * the lower half, so gxnet_event_socket is unchanged); a notice whose
+ * generation is no longer the id's own is stale and must be dropped.
+ * 0 means "unknown" (a notice built by hand, or a target without 64-bit data
+ * words): such notices cannot be told apart and are taken as current. */
+unsigned gxnet_socket_generation(int socket_id);
+unsigned gxnet_event_generation(const SDL_Event* event);
+
 #ifdef __cplusplus
 }
 #endif
