@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/core/gx_event_loop.h"
+#include "engine/platform/gx_event_loop.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/graphics/gx_rectangle.h"
-#include "engine/graphics/gx_vector_2d.h"
+#include "engine/base/gx_vector_2d.h"
 
 namespace {
 

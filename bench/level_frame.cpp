@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/core/gx_time.h"
-#include "engine/core/gx_video_subsystem.h"
+#include "engine/base/gx_time.h"
+#include "engine/graphics/gx_video_subsystem.h"
 #include "engine/graphics/gx_blit.h"
 #include "game/zlevels.h"
 

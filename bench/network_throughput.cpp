@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/c/gx_event_queue.h"
-#include "engine/core/c/gxnet.h"
-#include "engine/core/gx_event_loop.h"
-#include "engine/core/gx_socket_tcp.h"
+#include "engine/platform/c/gx_event_queue.h"
+#include "engine/platform/c/gxnet.h"
+#include "engine/platform/gx_event_loop.h"
+#include "engine/platform/gx_socket_tcp.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/core/gx_time.h"
+#include "engine/base/gx_time.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_circle.h"
 #include "engine/graphics/gx_polygon.h"

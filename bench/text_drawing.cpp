@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/gx_frame_counter.h"
+#include "engine/application/gx_frame_counter.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_standard_fonts.h"
 #include "engine/graphics/gx_string.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/core/gx_video_subsystem.h"
+#include "engine/graphics/gx_video_subsystem.h"
 #include "engine/graphics/gx_blit.h"
 #include "engine/graphics/gx_video_surface.h"
 #include "engine/widgets/gx_component_event_queue.h"

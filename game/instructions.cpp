@@ -1,6 +1,6 @@
 #include "game/instructions.h"
 
-#include "engine/core/gx_video_subsystem.h"
+#include "engine/graphics/gx_video_subsystem.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "game/start.h"
 

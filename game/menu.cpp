@@ -1,6 +1,6 @@
 #include "game/menu.h"
 
-#include "engine/core/gx_video_subsystem.h"
+#include "engine/graphics/gx_video_subsystem.h"
 #include "engine/graphics/gx_standard_fonts.h"
 
 namespace {

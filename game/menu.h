@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/gx_event_channel.h"
+#include "engine/base/gx_event_channel.h"
 #include "engine/widgets/gx_backgrounds.h"
 #include "engine/widgets/gx_label.h"
 #include "engine/widgets/gx_widget_scene.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/gx_video_subsystem.h"
+#include "engine/graphics/gx_video_subsystem.h"
 #include "game/instructions.h"
 #include "game/tl_scenes.h"
 #include "game/zlevels.h"

@@ -1,6 +1,6 @@
 #include "game/tl_creatures.h"
 
-#include "engine/core/gx_support.h"
+#include "engine/base/gx_support.h"
 #include "engine/graphics/gx_animation.h"
 #include "game/tl_stones.h"
 

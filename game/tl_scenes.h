@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/core/gx_scene.h"
+#include "engine/application/gx_scene.h"
 
 // A new start menu: what the levels return to after the last level, on game
 // over and on Escape.

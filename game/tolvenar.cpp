@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/core/gx_keyboard.h"
-#include "engine/core/gx_video_subsystem.h"
+#include "engine/platform/gx_keyboard.h"
+#include "engine/graphics/gx_video_subsystem.h"
 #include "engine/widgets/gx_theme.h"
 #include "game/start.h"
 

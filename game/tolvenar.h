@@ -4,7 +4,7 @@
 // the video down. The application (the base) owns the running scene.
 #pragma once
 
-#include "engine/core/gx_application.h"
+#include "engine/application/gx_application.h"
 #include "game/tl_constants.h"
 
 class TOLVENAR : public GX_APPLICATION, public TL_CONSTANTS {

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/gx_frame_counter.h"
-#include "engine/core/gx_support.h"
-#include "engine/core/gx_time.h"
-#include "engine/core/gx_video_subsystem.h"
+#include "engine/application/gx_frame_counter.h"
+#include "engine/base/gx_support.h"
+#include "engine/base/gx_time.h"
+#include "engine/graphics/gx_video_subsystem.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_bitmap_font.h"
 #include "engine/graphics/gx_video_surface.h"

@@ -25,7 +25,7 @@
 
 #include "engine/collision/gx_collision_detector.h"
 #include "engine/graphics/gx_animation.h"
-#include "engine/core/gx_scene.h"
+#include "engine/application/gx_scene.h"
 #include "engine/graphics/gx_bitmap.h"
 #include "engine/graphics/gx_string.h"
 #include "game/tl_creatures.h"

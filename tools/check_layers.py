@@ -20,12 +20,14 @@ import sys
 # The layer order, lowest first: (rank, name, path prefixes). Tests sit in
 # the layer of what they test; their shared helpers in the lowest.
 LAYERS = [
-    (0, "core", ["engine/core/", "tests/core/", "tests/support/"]),
-    (1, "graphics", ["engine/graphics/", "tests/graphics/", "tests/fuzz/"]),
-    (2, "collision", ["engine/collision/", "tests/collision/"]),
-    (2, "widgets", ["engine/widgets/", "tests/widgets/"]),
-    (3, "game", ["game/", "tests/game/", "tests/programs/"]),
-    (4, "bench", ["bench/"]),
+    (0, "base", ["engine/base/", "tests/base/", "tests/support/"]),
+    (1, "platform", ["engine/platform/", "tests/platform/"]),
+    (2, "graphics", ["engine/graphics/", "tests/graphics/", "tests/fuzz/"]),
+    (3, "collision", ["engine/collision/", "tests/collision/"]),
+    (3, "application", ["engine/application/", "tests/application/", "tests/programs/"]),
+    (4, "widgets", ["engine/widgets/", "tests/widgets/"]),
+    (5, "game", ["game/", "tests/game/"]),
+    (6, "bench", ["bench/"]),
 ]
 
 SCANNED = ["engine", "game", "tests", "bench"]

@@ -23,6 +23,6 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 # The audio bridge and the network layer share state with threads of their own:
 # their tests run once more under ThreadSanitizer.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGX_TSAN=ON -DGX_BENCH=OFF >/dev/null
-cmake --build build-tsan -j "$jobs" --target test_core
+cmake --build build-tsan -j "$jobs" --target test_platform
 (cd build-tsan && ctest --output-on-failure -j "$jobs" --timeout 300 \
   -R '^(MusicStreamCallback|FinishedCallbacks|AudioBridgeMixer|AudioDisposal|AudioEventLoop|GxnetLayer|socket_traffic|socket_load)\.')

@@ -22,10 +22,10 @@
 #include <memory>
 
 #include "engine/collision/gx_collision_implementation.h"
-#include "engine/core/gx_logger.h"
-#include "engine/core/gx_pair.h"
-#include "engine/graphics/gx_color.h"
-#include "engine/graphics/gx_vector_2d.h"
+#include "engine/base/gx_logger.h"
+#include "engine/base/gx_pair.h"
+#include "engine/base/gx_color.h"
+#include "engine/base/gx_vector_2d.h"
 
 // The kind a shape conforms to; fixed by the shape class, so a game object
 // derived from the rectangle is a rectangle.

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/collision/gx_collidable.h"
-#include "engine/core/gx_pair.h"
-#include "engine/graphics/gx_vector_2d.h"
+#include "engine/base/gx_pair.h"
+#include "engine/base/gx_vector_2d.h"
 
 class GX_COLLISION {
 public:

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/collision/gx_polygon_convex_collidable.h"
-#include "engine/core/gx_error_handler.h"
+#include "engine/base/gx_error_handler.h"
 
 GX_COLLISION_DETECTOR::GX_COLLISION_DETECTOR(int32_t n)
     : sets_of_collidables_(static_cast<std::size_t>(std::max<int32_t>(n, 0))),

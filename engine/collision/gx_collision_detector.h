@@ -18,8 +18,8 @@
 
 #include "engine/collision/gx_collidable.h"
 #include "engine/collision/gx_collision.h"
-#include "engine/graphics/gx_color.h"
-#include "engine/graphics/gx_vector_2d.h"
+#include "engine/base/gx_color.h"
+#include "engine/base/gx_vector_2d.h"
 
 class GX_COLLISION_DETECTOR {
 public:

@@ -19,8 +19,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/gx_pair.h"
-#include "engine/graphics/gx_vector_2d.h"
+#include "engine/base/gx_pair.h"
+#include "engine/base/gx_vector_2d.h"
 
 class GX_COLLIDABLE;
 class GX_CIRCLE_COLLIDABLE;

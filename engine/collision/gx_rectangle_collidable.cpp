@@ -5,7 +5,7 @@
 #include "engine/collision/gx_circle_collidable.h"
 #include "engine/collision/gx_collidable_composition.h"
 #include "engine/collision/gx_polygon_convex_collidable.h"
-#include "engine/core/gx_error_handler.h"
+#include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_circle.h"
 #include "engine/graphics/gx_rectangle.h"
 #include "engine/graphics/gx_surface.h"

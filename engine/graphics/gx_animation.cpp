@@ -1,8 +1,8 @@
 // gx_animation.cpp: reading animation description files.
 #include "engine/graphics/gx_animation.h"
 
-#include "engine/core/gx_error_handler.h"
-#include "engine/core/gx_support.h"
+#include "engine/base/gx_error_handler.h"
+#include "engine/base/gx_support.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/gx_pair.h"
+#include "engine/base/gx_pair.h"
 #include "engine/graphics/gx_drawable.h"
 
 class GX_ANIMATION {

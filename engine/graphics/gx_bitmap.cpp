@@ -1,7 +1,7 @@
 // gx_bitmap.cpp: drawing a bitmap.
 #include "engine/graphics/gx_bitmap.h"
 
-#include "engine/core/gx_support.h"
+#include "engine/base/gx_support.h"
 #include "engine/graphics/gx_rectangle.h"
 #include "engine/graphics/gx_surface_scratch.h"
 

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "engine/core/gx_error_handler.h"
-#include "engine/core/gx_support.h"
+#include "engine/base/gx_error_handler.h"
+#include "engine/base/gx_support.h"
 #include "engine/graphics/gx_picture_file.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/gx_error_handler.h"
-#include "engine/core/gx_support.h"
+#include "engine/base/gx_error_handler.h"
+#include "engine/base/gx_support.h"
 #include "engine/graphics/gx_surface.h"
 
 GX_CIRCLE::GX_CIRCLE(std::shared_ptr<GX_VECTOR_2D> center, double radius)

@@ -5,7 +5,7 @@
 
 #include "engine/graphics/gx_rectangle.h"
 #include "engine/graphics/gx_surface.h"
-#include "engine/graphics/gx_vector_2d.h"
+#include "engine/base/gx_vector_2d.h"
 
 void GX_DRAWABLE::set_x_y(int32_t x, int32_t y) {
     x_ = x;

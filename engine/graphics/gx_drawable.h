@@ -20,9 +20,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/core/gx_event.h"
-#include "engine/core/gx_event_channel.h"
-#include "engine/core/gx_lifetime.h"
+#include "engine/platform/gx_event.h"
+#include "engine/base/gx_event_channel.h"
+#include "engine/base/gx_lifetime.h"
 #include "engine/graphics/gx_blitting_rectangle.h"
 
 class GX_SURFACE;

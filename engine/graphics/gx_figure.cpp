@@ -1,7 +1,7 @@
 // gx_figure.cpp: the figure extent and moving a figure.
 #include "engine/graphics/gx_figure.h"
 
-#include "engine/core/gx_support.h"
+#include "engine/base/gx_support.h"
 
 GX_FIGURE::GX_FIGURE() : line_color_(gx_new_white_color()) { set_visibility(true); }
 

@@ -17,9 +17,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/graphics/gx_color.h"
+#include "engine/base/gx_color.h"
 #include "engine/graphics/gx_drawable.h"
-#include "engine/graphics/gx_vector_2d.h"
+#include "engine/base/gx_vector_2d.h"
 
 class GX_FIGURE : public GX_DRAWABLE {
 public:

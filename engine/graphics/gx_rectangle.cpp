@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/gx_error_handler.h"
-#include "engine/core/gx_support.h"
+#include "engine/base/gx_error_handler.h"
+#include "engine/base/gx_support.h"
 
 GX_RECTANGLE::GX_RECTANGLE(double x1, double y1, double x2, double y2) { make(x1, y1, x2, y2); }
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "engine/graphics/gx_figure.h"
-#include "engine/graphics/gx_vector_2d.h"
+#include "engine/base/gx_vector_2d.h"
 
 class GX_RECTANGLE : public GX_CLOSED_FIGURE {
 public:

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/core/gx_support.h"
-#include "engine/core/gx_time.h"
+#include "engine/base/gx_support.h"
+#include "engine/base/gx_time.h"
 
 GX_SPRITE::GX_SPRITE(const GX_ANIMATION& animation, int32_t x, int32_t y) { make(animation, x, y); }
 

@@ -22,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/gx_pair.h"
+#include "engine/base/gx_pair.h"
 #include "engine/graphics/gx_animation.h"
 #include "engine/graphics/gx_drawable.h"
 

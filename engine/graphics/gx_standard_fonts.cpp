@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "engine/core/gx_error_handler.h"
+#include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 
 std::string gx_join_path(const std::string& directory, const std::string& name) {

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/gx_error_handler.h"
-#include "engine/core/gx_video_subsystem.h"
+#include "engine/base/gx_error_handler.h"
+#include "engine/graphics/gx_video_subsystem.h"
 #include "engine/graphics/gx_bitmap.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_blit.h"

@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "engine/graphics/gx_blitting_rectangle.h"
-#include "engine/graphics/gx_color.h"
+#include "engine/base/gx_color.h"
 #include "engine/graphics/gx_integer_array.h"
 #include "engine/graphics/gx_rectangle.h"
-#include "engine/graphics/gx_vector_2d.h"
+#include "engine/base/gx_vector_2d.h"
 
 class GX_DRAWABLE;
 class GX_BITMAP;

@@ -1,8 +1,8 @@
 // gx_tile_pattern.cpp: drawing rows and columns of tiles.
 #include "engine/graphics/gx_tile_pattern.h"
 
-#include "engine/core/gx_error_handler.h"
-#include "engine/core/gx_support.h"
+#include "engine/base/gx_error_handler.h"
+#include "engine/base/gx_support.h"
 #include "engine/graphics/gx_surface.h"
 
 GX_TILE_PATTERN::GX_TILE_PATTERN(std::shared_ptr<GX_DRAWABLE> img, int32_t times)

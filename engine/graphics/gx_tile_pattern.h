@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "engine/graphics/gx_drawable.h"
-#include "engine/graphics/gx_vector_2d.h"
+#include "engine/base/gx_vector_2d.h"
 
 class GX_TILE_PATTERN : public GX_DRAWABLE {
 public:

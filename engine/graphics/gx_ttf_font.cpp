@@ -3,8 +3,8 @@
 
 #include <climits>
 
-#include "engine/core/gx_error_handler.h"
-#include "engine/core/gx_support.h"
+#include "engine/base/gx_error_handler.h"
+#include "engine/base/gx_support.h"
 #include "engine/graphics/gx_rectangle.h"
 
 // ---------------------------------------------------------------------------

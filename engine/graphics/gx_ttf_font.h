@@ -21,7 +21,7 @@
 
 #include "engine/graphics/gx_font.h"
 #include "engine/graphics/gx_surface.h"
-#include "engine/graphics/gx_vector_value.h"
+#include "engine/base/gx_vector_value.h"
 
 // Access to SDL_ttf. The init function is TTF_Init for the program's one
 // instance; tests make their own instances with another.

@@ -2,7 +2,7 @@
 // calls live in opengl/gx_video_surface_opengl.cpp.
 #include "engine/graphics/gx_video_surface.h"
 
-#include "engine/core/gx_error_handler.h"
+#include "engine/base/gx_error_handler.h"
 
 GX_VIDEO_SURFACE::GX_VIDEO_SURFACE(SDL_Surface* item, bool opengl) : GX_SURFACE(item, false) {
     is_opengl_enabled_ = opengl;

@@ -10,7 +10,7 @@
 // video mode and shares it with the application.
 #pragma once
 
-#include "engine/graphics/gx_color.h"
+#include "engine/base/gx_color.h"
 #include "engine/graphics/gx_surface.h"
 
 class GX_VIDEO_SURFACE : public GX_SURFACE {

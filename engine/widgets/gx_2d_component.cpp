@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/gx_video_subsystem.h"
+#include "engine/graphics/gx_video_subsystem.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_video_surface.h"
 

@@ -1,7 +1,7 @@
 #include "engine/widgets/gx_backgrounds.h"
 
-#include "engine/core/gx_support.h"
-#include "engine/core/gx_video_subsystem.h"
+#include "engine/base/gx_support.h"
+#include "engine/graphics/gx_video_subsystem.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_video_surface.h"
 #include "engine/widgets/gx_widget.h"

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "engine/graphics/gx_bitmap.h"
-#include "engine/graphics/gx_color.h"
+#include "engine/base/gx_color.h"
 #include "engine/widgets/gx_background.h"
 
 // The whole surface in one colour.

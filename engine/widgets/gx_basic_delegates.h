@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/gx_color.h"
+#include "engine/base/gx_color.h"
 #include "engine/widgets/gx_widget.h"
 #include "engine/widgets/gx_widget_delegate.h"
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/graphics/gx_color.h"
+#include "engine/base/gx_color.h"
 #include "engine/widgets/gx_border.h"
 #include "engine/widgets/gx_widget_drawing.h"
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/gx_event_channel.h"
+#include "engine/base/gx_event_channel.h"
 #include "engine/graphics/gx_bitmap.h"
 #include "engine/widgets/gx_widget.h"
 

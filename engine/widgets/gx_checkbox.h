@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/gx_event_channel.h"
+#include "engine/base/gx_event_channel.h"
 #include "engine/widgets/gx_widget.h"
 
 class GX_CHECKBOX : public GX_WIDGET {

@@ -25,7 +25,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/gx_error_handler.h"
+#include "engine/base/gx_error_handler.h"
 #include "engine/widgets/gx_component_scene.h"
 #include "engine/widgets/gx_list.h"
 #include "engine/widgets/gx_text_list.h"

@@ -32,9 +32,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/core/gx_event.h"
-#include "engine/core/gx_event_channel.h"
-#include "engine/core/gx_lifetime.h"
+#include "engine/platform/gx_event.h"
+#include "engine/base/gx_event_channel.h"
+#include "engine/base/gx_lifetime.h"
 
 class GX_WIDGET;
 class GX_COMPONENT;

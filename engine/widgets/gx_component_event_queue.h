@@ -19,7 +19,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/core/gx_event_channel.h"
+#include "engine/base/gx_event_channel.h"
 #include "engine/widgets/gx_component.h"
 
 class GX_COMPONENT_EVENT_QUEUE {

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "engine/core/gx_frame_counter.h"
-#include "engine/core/gx_support.h"
-#include "engine/core/gx_time.h"
-#include "engine/core/gx_video_subsystem.h"
+#include "engine/application/gx_frame_counter.h"
+#include "engine/base/gx_support.h"
+#include "engine/base/gx_time.h"
+#include "engine/graphics/gx_video_subsystem.h"
 #include "engine/graphics/gx_video_surface.h"
 #include "engine/widgets/gx_component_event_queue.h"
 #include "engine/widgets/gx_borders.h"

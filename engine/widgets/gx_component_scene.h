@@ -27,7 +27,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/gx_scene.h"
+#include "engine/application/gx_scene.h"
 #include "engine/widgets/gx_component.h"
 #include "engine/widgets/gx_widget.h"
 

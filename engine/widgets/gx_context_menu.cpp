@@ -1,6 +1,6 @@
 #include "engine/widgets/gx_context_menu.h"
 
-#include "engine/core/gx_video_subsystem.h"
+#include "engine/graphics/gx_video_subsystem.h"
 #include "engine/widgets/gx_focus.h"
 #include "engine/widgets/gx_list_delegates.h"
 #include "engine/widgets/gx_menu_item.h"

@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/gx_event_channel.h"
+#include "engine/base/gx_event_channel.h"
 #include "engine/widgets/gx_component_event_queue.h"
 #include "engine/widgets/gx_widget.h"
 

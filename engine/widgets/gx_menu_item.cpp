@@ -1,7 +1,7 @@
 #include "engine/widgets/gx_menu_item.h"
 
-#include "engine/core/gx_scene.h"
-#include "engine/core/gx_video_subsystem.h"
+#include "engine/application/gx_scene.h"
+#include "engine/graphics/gx_video_subsystem.h"
 #include "engine/widgets/gx_component_scene.h"
 
 void GX_MENU_ITEM::make_with_text(std::string text) {

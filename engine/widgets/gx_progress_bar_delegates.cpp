@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/core/gx_support.h"
+#include "engine/base/gx_support.h"
 #include "engine/widgets/gx_basic_delegates.h"
 #include "engine/widgets/gx_borders.h"
 #include "engine/widgets/gx_progress_bar.h"

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/gx_event_channel.h"
+#include "engine/base/gx_event_channel.h"
 #include "engine/widgets/gx_widget.h"
 
 class GX_SLIDER : public GX_WIDGET {

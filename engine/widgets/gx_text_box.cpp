@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/core/gx_support.h"
-#include "engine/core/gx_time.h"
+#include "engine/base/gx_support.h"
+#include "engine/base/gx_time.h"
 #include "engine/graphics/gx_font.h"
 #include "engine/widgets/gx_component_event_queue.h"
 #include "engine/widgets/gx_theme.h"

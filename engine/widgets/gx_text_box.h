@@ -60,7 +60,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/gx_event_channel.h"
+#include "engine/base/gx_event_channel.h"
 #include "engine/widgets/gx_widget.h"
 
 class GX_TEXTBOX : public GX_WIDGET {

@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/graphics/gx_color.h"
+#include "engine/base/gx_color.h"
 #include "engine/graphics/gx_font.h"
 
 class GX_WIDGET;

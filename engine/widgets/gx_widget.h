@@ -30,8 +30,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/gx_support.h"
-#include "engine/graphics/gx_color.h"
+#include "engine/base/gx_support.h"
+#include "engine/base/gx_color.h"
 #include "engine/widgets/gx_2d_component.h"
 #include "engine/widgets/gx_background.h"
 #include "engine/widgets/gx_border.h"

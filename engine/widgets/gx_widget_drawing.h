@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/graphics/gx_color.h"
+#include "engine/base/gx_color.h"
 
 class GX_SURFACE;
 

@@ -1,6 +1,6 @@
 #include "engine/widgets/gx_widget_scene.h"
 
-#include "engine/core/gx_video_subsystem.h"
+#include "engine/graphics/gx_video_subsystem.h"
 #include "engine/graphics/gx_video_surface.h"
 #include "engine/widgets/gx_theme.h"
 

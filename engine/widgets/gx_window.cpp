@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/gx_error_handler.h"
-#include "engine/core/gx_video_subsystem.h"
+#include "engine/base/gx_error_handler.h"
+#include "engine/graphics/gx_video_subsystem.h"
 #include "engine/widgets/gx_focus.h"
 #include "engine/widgets/gx_theme.h"
 #include "engine/widgets/gx_widget_options.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/gx_event_channel.h"
+#include "engine/base/gx_event_channel.h"
 #include "engine/widgets/gx_button.h"
 #include "engine/widgets/gx_component_scene.h"
 #include "engine/widgets/gx_label.h"

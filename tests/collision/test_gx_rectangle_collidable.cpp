@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/graphics/gx_color.h"
+#include "engine/base/gx_color.h"
 #include "engine/graphics/gx_surface.h"
 #include "tests/graphics/graphics_test_support.h"
 

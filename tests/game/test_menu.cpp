@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/c/gx_event_queue.h"
-#include "engine/core/gx_time.h"
-#include "engine/core/gx_video_subsystem.h"
+#include "engine/platform/c/gx_event_queue.h"
+#include "engine/base/gx_time.h"
+#include "engine/graphics/gx_video_subsystem.h"
 #include "engine/graphics/gx_bitmap_font.h"
 #include "engine/graphics/gx_ttf_font.h"
 #include "engine/graphics/gx_video_surface.h"

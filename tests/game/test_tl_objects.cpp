@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/core/gx_support.h"
+#include "engine/base/gx_support.h"
 #include "engine/graphics/gx_animation.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "game/tl_creatures.h"

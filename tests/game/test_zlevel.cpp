@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/gx_frame_counter.h"
-#include "engine/core/gx_support.h"
+#include "engine/application/gx_frame_counter.h"
+#include "engine/base/gx_support.h"
 #include "game/start.h"
 #include "game/zlevels.h"
 #include "tests/game/game_test_support.h"

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/core/gx_support.h"
+#include "engine/base/gx_support.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "game/zlevels.h"
 #include "tests/game/game_test_support.h"

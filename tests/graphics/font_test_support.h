@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/gx_error_handler.h"
+#include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_bitmap_font.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <limits>
 
-#include "engine/core/gx_error_handler.h"
+#include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_bitmap.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_rectangle.h"

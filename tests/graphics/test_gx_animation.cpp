@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/gx_error_handler.h"
+#include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "graphics_test_support.h"
 #include "tests/support/test_support.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <functional>
 
-#include "engine/core/gx_error_handler.h"
+#include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_animation.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_standard_fonts.h"

@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "engine/core/gx_error_handler.h"
+#include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_blit.h"
 #include "engine/graphics/gx_surface.h"
 #include "engine/graphics/gx_surface_scratch.h"

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "engine/core/gx_error_handler.h"
+#include "engine/base/gx_error_handler.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "engine/core/gx_support.h"
-#include "engine/core/gx_time.h"
+#include "engine/base/gx_support.h"
+#include "engine/base/gx_time.h"
 #include "engine/graphics/gx_bitmap.h"
 #include "graphics_test_support.h"
 #include "tests/support/test_support.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/gx_error_handler.h"
+#include "engine/base/gx_error_handler.h"
 #include "graphics_test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/core/gx_error_handler.h"
+#include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_surface.h"
 #include "engine/graphics/gx_surface_scratch.h"
 #include "graphics_test_support.h"

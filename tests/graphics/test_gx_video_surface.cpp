@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/gx_error_handler.h"
-#include "engine/core/gx_video_subsystem.h"
+#include "engine/base/gx_error_handler.h"
+#include "engine/graphics/gx_video_subsystem.h"
 #include "graphics_test_support.h"
 #include "tests/support/test_support.h"
 

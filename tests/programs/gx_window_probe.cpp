@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/gx_application.h"
-#include "engine/core/gx_keyboard.h"
-#include "engine/core/gx_run_main.h"
-#include "engine/core/gx_video_subsystem.h"
+#include "engine/application/gx_application.h"
+#include "engine/platform/gx_keyboard.h"
+#include "engine/base/gx_run_main.h"
+#include "engine/graphics/gx_video_subsystem.h"
 #include "engine/graphics/gx_video_surface.h"
 
 namespace {

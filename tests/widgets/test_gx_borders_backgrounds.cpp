@@ -3,7 +3,7 @@
 
 #include <SDL/SDL.h>
 
-#include "engine/core/gx_error_handler.h"
+#include "engine/base/gx_error_handler.h"
 #include "engine/widgets/gx_backgrounds.h"
 #include "engine/widgets/gx_borders.h"
 #include "engine/widgets/gx_widget_drawing.h"

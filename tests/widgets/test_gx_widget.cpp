@@ -7,7 +7,7 @@
 #include <functional>
 #include <limits>
 
-#include "engine/core/gx_error_handler.h"
+#include "engine/base/gx_error_handler.h"
 
 #include "tests/widgets/widget_test_support.h"
 

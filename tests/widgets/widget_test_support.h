@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/c/gx_event_queue.h"
-#include "engine/core/gx_time.h"
-#include "engine/core/gx_video_subsystem.h"
+#include "engine/platform/c/gx_event_queue.h"
+#include "engine/base/gx_time.h"
+#include "engine/graphics/gx_video_subsystem.h"
 #include "engine/graphics/gx_video_surface.h"
 #include "engine/widgets/gx_component_event_queue.h"
 #include "engine/widgets/gx_focus.h"

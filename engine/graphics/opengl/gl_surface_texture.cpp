@@ -5,7 +5,7 @@
 
 #include <GL/glu.h>
 
-#include "engine/core/gx_error_handler.h"
+#include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 
 GL_SURFACE_TEXTURE::GL_SURFACE_TEXTURE(GX_SURFACE& surface) {

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "engine/core/gx_error_handler.h"
+#include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_video_surface.h"
 #include "engine/graphics/opengl/gl_surface_texture.h"

@@ -1,5 +1,0 @@
-#include "engine/graphics/gx_complex.h"
-
-#include "engine/core/gx_support.h"
-
-std::string GX_COMPLEX::out() const { return "(" + gx_out_double(real) + " + " + gx_out_double(imaginary) + "i)"; }

@@ -1,0 +1,67 @@
+#include "engine/platform/c/gx_event_queue.h"
+
+/* How long a waiting reader or pusher sleeps before it looks again. */
+#define GX_EQ_WAKE_UP_MS 10
+
+static SDL_mutex* gx_eq_lock = NULL;
+static SDL_cond* gx_eq_room_or_event = NULL;
+
+int gx_eq_init(void) {
+    if (gx_eq_lock != NULL) return 0;
+    gx_eq_lock = SDL_CreateMutex();
+    gx_eq_room_or_event = SDL_CreateCond();
+    if (gx_eq_lock == NULL || gx_eq_room_or_event == NULL) {
+        gx_eq_quit();
+        return -1;
+    }
+    return 0;
+}
+
+void gx_eq_quit(void) {
+    if (gx_eq_room_or_event != NULL) SDL_DestroyCond(gx_eq_room_or_event);
+    if (gx_eq_lock != NULL) SDL_DestroyMutex(gx_eq_lock);
+    gx_eq_room_or_event = NULL;
+    gx_eq_lock = NULL;
+}
+
+/* Takes one event; the kit's lock is held. */
+static int gx_eq_take(SDL_Event* event) {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_ALLEVENTS) == 1) {
+        SDL_CondBroadcast(gx_eq_room_or_event); /* a pusher may be waiting for room */
+        return 1;
+    }
+    return 0;
+}
+
+int gx_eq_poll(SDL_Event* event) {
+    int took;
+    if (gx_eq_lock == NULL) return 0;
+    SDL_LockMutex(gx_eq_lock);
+    took = gx_eq_take(event);
+    SDL_UnlockMutex(gx_eq_lock);
+    return took;
+}
+
+int gx_eq_wait(SDL_Event* event) {
+    if (gx_eq_lock == NULL) return 0;
+    SDL_LockMutex(gx_eq_lock);
+    while (!gx_eq_take(event)) {
+        SDL_CondWaitTimeout(gx_eq_room_or_event, gx_eq_lock, GX_EQ_WAKE_UP_MS);
+    }
+    SDL_UnlockMutex(gx_eq_lock);
+    return 1;
+}
+
+int gx_eq_push(SDL_Event* event) {
+    int added;
+    if (gx_eq_lock == NULL) return -1;
+    SDL_LockMutex(gx_eq_lock);
+    /* 0: the queue is full, wait for room; -1: SDL's queue is not running. */
+    while ((added = SDL_PeepEvents(event, 1, SDL_ADDEVENT, 0)) == 0) {
+        SDL_CondWaitTimeout(gx_eq_room_or_event, gx_eq_lock, GX_EQ_WAKE_UP_MS);
+    }
+    if (added == 1) SDL_CondBroadcast(gx_eq_room_or_event); /* wake a waiting reader */
+    SDL_UnlockMutex(gx_eq_lock);
+    return added == 1 ? 0 : -1;
+}

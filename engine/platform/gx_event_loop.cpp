@@ -1,0 +1,126 @@
+#include "engine/platform/gx_event_loop.h"
+
+#include <cstring>
+
+#include "engine/platform/c/gx_event_queue.h"
+#include "engine/platform/c/gxnet.h"
+#include "engine/platform/gx_audio_events.h"
+#include "engine/base/gx_error_handler.h"
+#include "engine/platform/gx_network_subsystem.h"
+#include "engine/platform/gx_sockets.h"
+#include "engine/base/gx_support.h"
+#include "engine/base/gx_time.h"
+
+namespace {
+
+// A user event's data word as the 32-bit integer the layers put into it.
+int32_t word(void* data) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(data)); }
+
+template <class E, class C>
+void publish_new(C& channel, const SDL_Event& record) {
+    const std::shared_ptr<E> event = std::make_shared<E>(record);
+    channel.publish(event);
+}
+
+}  // namespace
+
+GX_SOCKETS& GX_EVENT_LOOP::sockets() {
+    // Taken once for the whole run; the first use makes the network subsystem.
+    static GX_SOCKETS& registry = network_subsystem().sockets();
+    return registry;
+}
+
+void GX_EVENT_LOOP::dispatch() {
+    if (wait_) {
+        SDL_Event record;
+        std::memset(&record, 0, sizeof record);
+        while (!dispose_) {
+            call_delayed_procedures();
+            if (gx_eq_wait(&record) == 1) {
+                dispatch_event(record);
+            } else {
+                // The event-queue kit is not running, so nothing can arrive:
+                // block as an empty queue would, waking as often as the kit
+                // does, so that delayed procedures still run (and may stop us).
+                gx_time().delay(wait_wake_up_ms);
+            }
+        }
+    } else {
+        while (!dispose_) {
+            call_delayed_procedures();
+            process_events();
+        }
+    }
+}
+
+void GX_EVENT_LOOP::process_events() {
+    SDL_Event record;
+    std::memset(&record, 0, sizeof record);
+    GX_TIME& time = gx_time();
+    const int32_t end = gx_ticks_add(time.ticks(), time_for_event_processing_);
+    // The time test comes first: no event is taken once the slice is over.
+    while (time.ticks() <= end && gx_eq_poll(&record) == 1) {
+        dispatch_event(record);
+    }
+    update_event.publish(nullptr);
+    const int32_t now = time.ticks();
+    if (now < end) time.delay(gx_ticks_sub(end, now));
+}
+
+void GX_EVENT_LOOP::call_delayed_procedures() { gx_time().call_due_procedures(); }
+
+void GX_EVENT_LOOP::dispatch_event(const SDL_Event& record) {
+    switch (record.type) {
+        case SDL_ACTIVEEVENT: publish_new<GX_ACTIVE_EVENT>(active_event, record); break;
+        case SDL_KEYDOWN: publish_new<GX_KEYBOARD_EVENT>(key_down_event, record); break;
+        case SDL_KEYUP: publish_new<GX_KEYBOARD_EVENT>(key_up_event, record); break;
+        case SDL_MOUSEMOTION: publish_new<GX_MOUSEMOTION_EVENT>(mouse_motion_event, record); break;
+        case SDL_MOUSEBUTTONDOWN: publish_new<GX_MOUSEBUTTON_EVENT>(mouse_button_down_event, record); break;
+        case SDL_MOUSEBUTTONUP: publish_new<GX_MOUSEBUTTON_EVENT>(mouse_button_up_event, record); break;
+        case SDL_JOYAXISMOTION: publish_new<GX_JOYSTICK_AXIS_EVENT>(joystick_axis_event, record); break;
+        case SDL_JOYBALLMOTION: publish_new<GX_JOYSTICK_BALL_EVENT>(joystick_ball_event, record); break;
+        case SDL_JOYHATMOTION: publish_new<GX_JOYSTICK_HAT_EVENT>(joystick_hat_event, record); break;
+        case SDL_JOYBUTTONDOWN: publish_new<GX_JOYSTICK_BUTTON_EVENT>(joystick_button_down_event, record); break;
+        case SDL_JOYBUTTONUP: publish_new<GX_JOYSTICK_BUTTON_EVENT>(joystick_button_up_event, record); break;
+        case SDL_QUIT: publish_new<GX_QUIT_EVENT>(quit_event, record); break;
+        case SDL_SYSWMEVENT: publish_new<GX_WINDOWMANAGER_EVENT>(window_manager_event, record); break;
+        case SDL_VIDEORESIZE: publish_new<GX_RESIZE_EVENT>(resize_event, record); break;
+        case SDL_VIDEOEXPOSE: publish_new<GX_EXPOSE_EVENT>(expose_event, record); break;
+        case SDL_USEREVENT: dispatch_user_event(record); break;
+        default:
+            error_handler().raise_error(GX_ERROR_CODES::unknown_event, {static_cast<int32_t>(record.type)});
+    }
+}
+
+void GX_EVENT_LOOP::dispatch_user_event(const SDL_Event& record) {
+    const SDL_UserEvent& user = record.user;
+    switch (user.code) {
+        case network_error_code: {
+            // An application may post code 0 without a text: that reads as "".
+            const char* text = static_cast<const char*>(user.data2);
+            error_handler().raise_warning(GX_ERROR_CODES::network_layer_error, {std::string(text ? text : "")});
+            break;
+        }
+        case tcp_accept_code: sockets().handle_tcp_accept_event(word(user.data2), word(user.data1)); break;
+        case tcp_receive_code:
+            sockets().handle_tcp_receive_event(word(user.data1), gxnet_event_generation(&record));
+            break;
+        case tcp_close_code:
+            sockets().handle_tcp_close_event(word(user.data1), gxnet_event_generation(&record));
+            break;
+        case tcp_connect_code: sockets().handle_tcp_connect_event(word(user.data1), user.data2); break;
+        case tcp_connect_failed_code: sockets().handle_tcp_connect_failed_event(word(user.data1), user.data2); break;
+        case udp_receive_code:
+            sockets().handle_udp_receive_event(word(user.data1), gxnet_event_generation(&record));
+            break;
+        case udp_send_failed_code:
+            sockets().handle_udp_send_event(word(user.data1), word(user.data2), gxnet_event_generation(&record));
+            break;
+        case resolve_finished_code: sockets().handle_resolve_finished_event(word(user.data1)); break;
+        case channel_finished_code:
+            audio_events().channel_finished_event.publish(gx_ticks_add(word(user.data1), 1));
+            break;
+        case music_finished_code: audio_events().music_finished_event.publish(); break;
+        default: publish_new<GX_USER_EVENT>(user_event, record); break;
+    }
+}

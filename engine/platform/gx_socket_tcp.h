@@ -1,0 +1,104 @@
+// gx_socket_tcp.h: TCP client and server sockets over the network layer.
+//
+// GX_TCP_CLIENT_SOCKET is one TCP connection, either accepted by a listener
+// or opened with connect. The registry calls it on the main thread when the
+// connection is established or failed, when bytes wait for it (published on
+// data_received_event in chunks of at most 1024 bytes, any byte values) and
+// when the peer closed it. It owns its peer address, whose record is the one
+// handed to the layer's connect call.
+//
+// GX_TCP_SERVER_SOCKET listens on a port and publishes each accepted
+// connection, already connected, on connection_accepted_event.
+//
+// Sockets are shared (std::shared_ptr): the registry holds an open or
+// connecting socket until it is closed, so a subscriber may drop its own
+// reference.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/platform/gx_socket_address.h"
+#include "engine/platform/gx_sockets.h"
+
+class GX_TCP_CLIENT_SOCKET : public GX_TCP_CLIENT_SOCKET_BASE,
+                             public std::enable_shared_from_this<GX_TCP_CLIENT_SOCKET> {
+public:
+    // make: not connected, no id, address "any host, port 0".
+    GX_TCP_CLIENT_SOCKET();
+    GX_TCP_CLIENT_SOCKET(const GX_TCP_CLIENT_SOCKET&) = delete;
+    GX_TCP_CLIENT_SOCKET& operator=(const GX_TCP_CLIENT_SOCKET&) = delete;
+
+    // The socket of a connection the layer accepted under an id (connected,
+    // with the peer's address). An id without a connection is error 9003.
+    static std::shared_ptr<GX_TCP_CLIENT_SOCKET> make_from_socket_id(int32_t socket_id);
+
+    GX_EVENT_CHANNEL<> connection_established_event;
+    GX_EVENT_CHANNEL<> connection_closed_event;
+    GX_EVENT_CHANNEL<int32_t> connection_failed_event;
+    GX_EVENT_CHANNEL<std::string> data_received_event;
+
+    const std::shared_ptr<GX_INET_SOCKET_ADDRESS>& address() const { return address_; }
+    bool is_connected() const { return is_connected_; }
+    bool is_trying_to_connect() const { return is_trying_to_connect_; }
+    int32_t local_port() const { return local_port_; }
+    int32_t gxnet_socket_id() const override { return gxnet_socket_id_; }
+
+    // Starts connecting to a host on a thread of the layer; the outcome is
+    // published on connection_established_event or connection_failed_event.
+    // While a connect is under way, another is refused with warning 3100 and
+    // changes nothing (the layer's thread still writes into the address).
+    // A connected socket first closes its connection, as close() does, so a
+    // connect on it reconnects.
+    void connect(const std::string& hostname, uint16_t port);
+    // Sends bytes: their count, 0 for none, -1 when not connected, -2 when
+    // the send failed (a close notice follows).
+    int32_t send(const std::string& bytes);
+    // Closes the connection; notices still on their way for it are dropped
+    // and connection_closed_event is not published.
+    void close();
+
+    const void* connect_record() const override { return &address_->ip_address_struct(); }
+    void handle_connection_established(int32_t socket_id) override;
+    void handle_connection_failed(int32_t error_code) override;
+    void handle_connection_closed() override;
+    void handle_data_received() override;
+
+private:
+    std::shared_ptr<GX_INET_SOCKET_ADDRESS> address_;
+    bool is_connected_ = false;
+    bool is_trying_to_connect_ = false;
+    int32_t local_port_ = -1;
+    int32_t gxnet_socket_id_ = -1;
+};
+
+class GX_TCP_SERVER_SOCKET : public GX_TCP_SERVER_SOCKET_BASE,
+                             public std::enable_shared_from_this<GX_TCP_SERVER_SOCKET> {
+public:
+    GX_TCP_SERVER_SOCKET() = default;
+    GX_TCP_SERVER_SOCKET(const GX_TCP_SERVER_SOCKET&) = delete;
+    GX_TCP_SERVER_SOCKET& operator=(const GX_TCP_SERVER_SOCKET&) = delete;
+
+    GX_EVENT_CHANNEL<std::shared_ptr<GX_TCP_CLIENT_SOCKET>> connection_accepted_event;
+
+    bool is_open() const { return is_open_; }
+    int32_t port() const { return port_; }
+    int32_t gxnet_socket_id() const override { return gxnet_socket_id_; }
+
+    // Listens on a port and registers the listener under it; a port that
+    // cannot be opened (probably taken) is error 3101. The socket must be
+    // held by a shared_ptr.
+    void open(uint16_t port);
+    // Stops listening; connections already accepted stay open.
+    void close();
+
+    void handle_connection_accepted(const std::shared_ptr<GX_TCP_CLIENT_SOCKET_BASE>& client) override;
+    // A listener receives no data: error 9003.
+    void handle_data_received() override;
+
+private:
+    bool is_open_ = false;
+    int32_t port_ = 0;
+    int32_t gxnet_socket_id_ = -1;
+};

@@ -1,0 +1,162 @@
+// Helpers for the network tests: a started layer, bounded waits for notices,
+// free loopback ports and plain POSIX peers that the layer does not own.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_net.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/c/gx_event_queue.h"
+#include "engine/platform/c/gxnet.h"
+
+namespace gxnet_test {
+
+// SDL (dummy video), the event-queue kit and SDL_net, for one test.
+struct sdl_net_env {
+    bool ok = false;
+    sdl_net_env() {
+        ok = SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) == 0 && gx_eq_init() == 0 && SDLNet_Init() == 0;
+    }
+    ~sdl_net_env() {
+        SDLNet_Quit();
+        gx_eq_quit();
+        SDL_Quit();
+    }
+};
+
+// A port on which nothing listens right now (TCP or UDP).
+inline Uint16 free_port(int type = SOCK_STREAM) {
+    int fd = ::socket(AF_INET, type, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    a.sin_port = 0;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+// Polls the kit's queue until `stop` says so or `ms` milliseconds have
+// passed; every event taken is appended to `taken`. True when stopped.
+inline bool pump_until(std::vector<SDL_Event>& taken, const std::function<bool()>& stop, int ms = 5000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (true) {
+        if (stop()) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        SDL_Event e;
+        if (gx_eq_poll(&e)) {
+            taken.push_back(e);
+        } else {
+            SDL_Delay(1);
+        }
+    }
+}
+
+inline int count_code(const std::vector<SDL_Event>& taken, int code) {
+    int n = 0;
+    for (const SDL_Event& e : taken) n += e.type == SDL_USEREVENT && e.user.code == code;
+    return n;
+}
+
+// Waits until `n` notices with the code have been taken, counting those
+// taken before the call (notices of different threads come in any order).
+inline bool wait_count(std::vector<SDL_Event>& taken, int code, int n, int ms = 5000) {
+    return pump_until(taken, [&] { return count_code(taken, code) >= n; }, ms);
+}
+
+// Waits for the next notice with the code; the notice, or one with code -1.
+inline SDL_Event wait_notice(std::vector<SDL_Event>& taken, int code, int ms = 5000) {
+    size_t from = taken.size();
+    SDL_Event found{};
+    found.user.code = -1;
+    pump_until(
+        taken,
+        [&] {
+            for (size_t i = from; i < taken.size(); ++i) {
+                if (taken[i].type == SDL_USEREVENT && taken[i].user.code == code) {
+                    found = taken[i];
+                    return true;
+                }
+            }
+            return false;
+        },
+        ms);
+    return found;
+}
+
+
+// A plain POSIX TCP client on 127.0.0.1; a non-blocking one returns while
+// the handshake may still be under way (never stuck on a full backlog).
+inline int posix_connect(Uint16 port, bool non_blocking = false) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | (non_blocking ? SOCK_NONBLOCK : 0), 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 && !(non_blocking && errno == EINPROGRESS)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+inline bool posix_send_all(int fd, const std::string& bytes) {
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Reads exactly n bytes (or less when the peer closes or 5 s pass).
+inline std::string posix_read(int fd, size_t n) {
+    timeval tv{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    std::string out;
+    char buffer[4096];
+    while (out.size() < n) {
+        ssize_t got = ::recv(fd, buffer, std::min(sizeof buffer, n - out.size()), 0);
+        if (got <= 0) break;
+        out.append(buffer, static_cast<size_t>(got));
+    }
+    return out;
+}
+
+// Closes with a reset instead of an orderly shutdown.
+inline void posix_abort(int fd) {
+    linger l{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    ::close(fd);
+}
+
+// A byte pattern with every value, zeros included.
+inline std::string pattern(size_t n, unsigned seed = 0) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + seed) & 0xff);
+    return s;
+}
+
+inline int count_fds() {
+    int n = 0;
+    for (int fd = 0; fd < 4096; ++fd) n += ::fcntl(fd, F_GETFD) != -1;
+    return n;
+}
+
+}  // namespace gxnet_test
