@@ -7,6 +7,12 @@ cd "$(dirname "$0")/.."
 
 bash tools/setup.sh
 
+# The layer order: a file includes headers of its own layer or of layers
+# below it, never of a layer above or of a peer. The second script shows the
+# check fails on a wrong-direction include.
+python3 tools/check_layers.py
+python3 tools/test_check_layers.py
+
 jobs=$(nproc)
 run_suite() {
   local dir=$1; shift
