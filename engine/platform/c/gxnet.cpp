@@ -1,13 +1,16 @@
 // gxnet.cpp: the network layer (C-style C++ with C linkage).
 //
-// Sections:
-//   1. state, error text and lock wrappers
-//   2. SDL_net wrappers (each under the library mutex)
-//   3. records and the UDP queue
-//   4. posting notices
-//   5. the network thread
-//   6. asynchronous request threads
-//   7. public operations
+// Index of this file (search for "[SECTION]" to step from one to the next):
+//   [SECTION] 1. state, error text and lock wrappers
+//   [SECTION] 2. SDL_net wrappers (each under the library mutex)
+//   [SECTION] 3. records and the UDP queue
+//   [SECTION] 4. posting notices
+//   [SECTION] 5. the network thread
+//   [SECTION] 6. asynchronous request threads
+//   [SECTION] 7. public operations
+// One file on purpose: every section works on the same record table under
+// the same two mutexes, and the locking rules below are easier to check in
+// one place than across files sharing an internal header.
 //
 // Locks: the data mutex guards the table, the records and the flags; the
 // library mutex is always taken inside it (or alone), never around it. The
@@ -28,7 +31,7 @@
 
 namespace {
 
-// ---------------------------------------------------------------- 1. state
+// [SECTION] 1. state, error text and lock wrappers
 
 struct gxnet_record {
     Uint8 type;   // 0 unused, 1 TCP listener, 2 TCP connection, 3 UDP socket
@@ -133,7 +136,7 @@ void wake_network_thread() {
     SDL_CondSignal(reader_condition);
 }
 
-// ------------------------------------------------------ 2. SDL_net wrappers
+// [SECTION] 2. SDL_net wrappers (each under the library mutex)
 
 int net_resolve_host(IPaddress* address, const char* host, Uint16 port) {
     lock_library();
@@ -255,7 +258,7 @@ bool handle_ready(void* handle) {
     return handle != nullptr && static_cast<SDLNet_GenericSocket>(handle)->ready != 0;
 }
 
-// ------------------------------------------------ 3. records and UDP queue
+// [SECTION] 3. records and the UDP queue
 
 // The record of an id, or null when the id names no allocated record.
 gxnet_record* record_of(int socket_id) {
@@ -334,7 +337,7 @@ void free_record(int socket_id) {
     record->handle = nullptr;
 }
 
-// -------------------------------------------------------- 4. posting notices
+// [SECTION] 4. posting notices
 
 // Posts one notice. The poster holds the data mutex; it is released while the
 // kit's push waits for room, so readers on the main thread can go on.
@@ -379,7 +382,7 @@ void gxnet_report_error(const char* text, int socket_id) {
     send_event(GXNET_EVENT_ERROR, socket_id, const_cast<char*>(text));
 }
 
-// ------------------------------------------------------ 5. network thread
+// [SECTION] 5. the network thread
 
 void add_to_set(int id, gxnet_record* record) {
     switch (record->type) {
@@ -530,7 +533,7 @@ int network_thread_main(void*) {
     return 0;
 }
 
-// ------------------------------------------------- 6. asynchronous threads
+// [SECTION] 6. asynchronous request threads
 
 enum { REQUEST_CONNECT_ADDRESS, REQUEST_CONNECT_NAME, REQUEST_RESOLVE, REQUEST_RESOLVE_SEND };
 
@@ -789,7 +792,7 @@ bool is_network_notice(const SDL_Event& event) {
 
 }  // namespace
 
-// ------------------------------------------------------- 7. public operations
+// [SECTION] 7. public operations
 
 extern "C" {
 
