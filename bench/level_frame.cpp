@@ -6,7 +6,7 @@
 // a clock that advances 30 ms per frame.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
+#include <SDL/SDL.h>
 #include <unistd.h>
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "game/zlevel.h"
 
-#include <SDL.h>
+#include <SDL/SDL.h>
 
 #include <algorithm>
 #include <string>

@@ -12,7 +12,7 @@
 // std::shared_ptr<GX_COLOR>, made with gx_new_color and friends.
 #pragma once
 
-#include <SDL_video.h>
+#include <SDL/SDL_video.h>
 
 #include <cstdint>
 #include <memory>

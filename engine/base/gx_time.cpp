@@ -1,6 +1,6 @@
 #include "engine/base/gx_time.h"
 
-#include <SDL.h>
+#include <SDL/SDL.h>
 
 #include <iterator>
 

@@ -8,7 +8,7 @@
 // result over.
 #pragma once
 
-#include <SDL_mixer.h>
+#include <SDL/SDL_mixer.h>
 
 #include <string>
 #include <utility>

@@ -14,7 +14,7 @@
 // events, GX_JOYSTICK_HAT.
 #pragma once
 
-#include <SDL.h>
+#include <SDL/SDL.h>
 
 #include <cstdint>
 #include <memory>

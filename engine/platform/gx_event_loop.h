@@ -16,7 +16,7 @@
 // thread, and each channel's subscribers share the one event object.
 #pragma once
 
-#include <SDL.h>
+#include <SDL/SDL.h>
 
 #include <cstdint>
 #include <memory>

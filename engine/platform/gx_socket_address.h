@@ -10,7 +10,7 @@
 // (std::shared_ptr), never copied.
 #pragma once
 
-#include <SDL_net.h>
+#include <SDL/SDL_net.h>
 
 #include <cstdint>
 #include <memory>

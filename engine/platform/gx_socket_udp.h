@@ -12,7 +12,7 @@
 // registered in the network subsystem's registry until it is closed.
 #pragma once
 
-#include <SDL_net.h>
+#include <SDL/SDL_net.h>
 
 #include <cstdint>
 #include <memory>

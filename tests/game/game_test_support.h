@@ -4,7 +4,7 @@
 // the event loop sleeps or a test moves it.
 #pragma once
 
-#include <SDL.h>
+#include <SDL/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
 // and SDL's queue empty, for the lifetime of the object.
 #pragma once
 
-#include <SDL.h>
+#include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/platform/c/gx_event_queue.h"

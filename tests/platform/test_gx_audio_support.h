@@ -3,8 +3,8 @@
 // waiting for the user events the bridge posts.
 #pragma once
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // free loopback ports and plain POSIX peers that the layer does not own.
 #pragma once
 
-#include <SDL.h>
-#include <SDL_net.h>
+#include <SDL/SDL.h>
+#include <SDL/SDL_net.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>

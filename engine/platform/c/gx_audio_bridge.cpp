@@ -1,7 +1,7 @@
 // gx_audio_bridge.cpp: the mixer's callbacks; they run on the audio thread.
 #include "engine/platform/c/gx_audio_bridge.h"
 
-#include <SDL_mixer.h>
+#include <SDL/SDL_mixer.h>
 
 #include <cstring>
 

@@ -13,7 +13,7 @@
 // lock the audio device) until the producer sets `ready`.
 #pragma once
 
-#include <SDL.h>
+#include <SDL/SDL.h>
 
 #include <atomic>
 #include <cstdint>

@@ -14,7 +14,7 @@
 #ifndef GX_EVENT_QUEUE_H
 #define GX_EVENT_QUEUE_H
 
-#include <SDL.h>
+#include <SDL/SDL.h>
 
 #ifdef __cplusplus
 extern "C" {

@@ -25,8 +25,8 @@
 #ifndef GXNET_H
 #define GXNET_H
 
-#include <SDL.h>
-#include <SDL_net.h>
+#include <SDL/SDL.h>
+#include <SDL/SDL_net.h>
 
 #ifdef __cplusplus
 extern "C" {
