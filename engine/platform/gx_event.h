@@ -81,14 +81,14 @@ public:
     using GX_EVENT::GX_EVENT;
 
     // SDL modifier bits.
-    static constexpr int32_t shift_left = 0x0001;
-    static constexpr int32_t shift_right = 0x0002;
-    static constexpr int32_t control_left = 0x0040;
-    static constexpr int32_t control_right = 0x0080;
-    static constexpr int32_t alt_left = 0x0100;
-    static constexpr int32_t alt_right = 0x0200;
-    static constexpr int32_t num_lock = 0x1000;
-    static constexpr int32_t caps_lock = 0x2000;
+    static constexpr int32_t shift_left = KMOD_LSHIFT;
+    static constexpr int32_t shift_right = KMOD_RSHIFT;
+    static constexpr int32_t control_left = KMOD_LCTRL;
+    static constexpr int32_t control_right = KMOD_RCTRL;
+    static constexpr int32_t alt_left = KMOD_LALT;
+    static constexpr int32_t alt_right = KMOD_RALT;
+    static constexpr int32_t num_lock = KMOD_NUM;
+    static constexpr int32_t caps_lock = KMOD_CAPS;
 
     const SDL_KeyboardEvent& sdl_keyboard_event_struct() const { return sdl_event().key; }
     const SDL_keysym& sdl_keyboard_symbol_struct() const { return sdl_event().key.keysym; }

@@ -46,10 +46,10 @@ TEST(KeyboardEvent, ReadsKeyModifiersAndPredicates) {
     EXPECT_TRUE(event.is_key_down());
     EXPECT_FALSE(event.is_key_up());
     EXPECT_EQ(event.key(), 27);
-    EXPECT_EQ(event.modifiers(), 0x1001);
+    EXPECT_EQ(event.modifiers(), KMOD_LSHIFT | KMOD_NUM);
     EXPECT_TRUE(event.has_modifier(0));
-    EXPECT_TRUE(event.has_modifier(0x1001));
-    EXPECT_FALSE(event.has_modifier(0x0003));  // only one of the two bits
+    EXPECT_TRUE(event.has_modifier(KMOD_LSHIFT | KMOD_NUM));
+    EXPECT_FALSE(event.has_modifier(KMOD_SHIFT));  // only one of the two bits
     EXPECT_TRUE(event.is_shift_left_pressed());
     EXPECT_TRUE(event.is_num_lock_on());
     EXPECT_FALSE(event.is_shift_right_pressed());
