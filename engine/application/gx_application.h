@@ -64,7 +64,7 @@ public:
     // and hands it to the window manager.
     void set_window_icon(const std::string& file_name);
 
-    // Enables the video subsystem unless it is, takes its screen (error 2082
+    // Enables the video subsystem unless it is, takes its screen (error screen_init_failed
     // when there is none) and records the mode SDL really set.
     void initialize_screen();
 

@@ -36,7 +36,7 @@ public:
     int32_t lower() const { return 1; }
     int32_t upper() const { return static_cast<int32_t>(frames_.size()); }
     int32_t count() const { return upper(); }
-    // The frame at index i, lower() <= i <= upper(); error 9003 otherwise.
+    // The frame at index i, lower() <= i <= upper(); error should_never_happen otherwise.
     const frame& item(int32_t i) const;
 
     // The frame lines of a file's text, in order:

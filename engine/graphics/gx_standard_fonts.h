@@ -51,7 +51,7 @@ public:
 
     // Loads the picture from the font directory through the bitmap factory,
     // makes black transparent and leaves the font in last_font. Any failure
-    // (after the factory's own report) is error 6002 naming the bare file.
+    // (after the factory's own report) is error bitmap_font_failed naming the bare file.
     void load_font(const std::string& file_name);
     // big, medium, small, smallest, in that order.
     void load_fonts();
@@ -86,7 +86,7 @@ public:
     static const char* file_name_of_style(int32_t style);
 
     // The cached font under size | style, opened from the font directory on
-    // first demand (error 6001 when it cannot be).
+    // first demand (error ttf_font_failed when it cannot be).
     std::shared_ptr<GX_TTF_FONT> vera_font(int32_t size, int32_t style);
     std::shared_ptr<GX_TTF_FONT> vera_bold_font(int32_t size) { return vera_font(size, bold_style); }
     std::shared_ptr<GX_TTF_FONT> vera_normal_font(int32_t size) { return vera_font(size, normal_style); }

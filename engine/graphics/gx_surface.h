@@ -96,18 +96,18 @@ public:
     const GX_RECTANGLE& visible_area() const { return visible_area_; }
 
     // --- Locking and pixels ---
-    void lock();  // error 2008 when SDL refuses
+    void lock();  // error lock_failed when SDL refuses
     void unlock();
     // The raw value of the pixel (bytes_per_pixel bytes in memory order in the
     // low bytes); 0 outside the surface. The surface must be locked.
     uint32_t pixel_value(int32_t x, int32_t y) const;
 
     // --- Transparency ---
-    void set_color_key(uint32_t value);  // error 2018
+    void set_color_key(uint32_t value);  // error set_colorkey_failed
     void set_transparent_color(int32_t red, int32_t green, int32_t blue);
-    void disable_color_key();  // error 2017
-    void set_alpha(int32_t alpha);  // error 2013
-    void disable_alpha();  // error 2015
+    void disable_color_key();  // error disable_colorkey_failed
+    void set_alpha(int32_t alpha);  // error set_alpha_failed
+    void disable_alpha();  // error disable_alpha_failed
     // Drops the alpha channel from SDL's view of the format once SRCALPHA is
     // set, so that the colour key or the surface alpha decide the blending.
     void clear_alpha_mask();
@@ -135,22 +135,22 @@ public:
     void draw_object(GX_DRAWABLE& d);
 
     // --- Blits (pixel coordinates; the screen redefines both) ---
-    virtual void blit_surface(GX_SURFACE& source, int32_t x, int32_t y);  // warning 2007
+    virtual void blit_surface(GX_SURFACE& source, int32_t x, int32_t y);  // warning blit_failed
     virtual void blit_surface_part(GX_SURFACE& source, int32_t px, int32_t py, int32_t pw, int32_t ph,
-                                   int32_t x, int32_t y);  // warning 2020
+                                   int32_t x, int32_t y);  // warning blit_part_failed
     // The part (source pixels) stretched onto the target (drawing coordinates).
     void draw_surface_part_in_rectangle(GX_SURFACE& source, const GX_RECTANGLE& part, const GX_RECTANGLE& target);
     void draw_surface_in_rectangle(GX_SURFACE& source, const GX_RECTANGLE& target);
     void draw_bitmap(GX_BITMAP& bitmap);
 
     // --- Pixel primitives (pixel coordinates; SDL_gfx failures are warnings) ---
-    void put_pixel(int32_t x, int32_t y, const GX_COLOR& color);                          // 2009
-    void draw_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const GX_COLOR& color);  // 2010
-    void draw_rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const GX_COLOR& color);  // 2003
-    void draw_box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const GX_COLOR& color);  // 2004
-    void draw_circle(int32_t x, int32_t y, int32_t radius, const GX_COLOR& color);          // 2011
-    void fill_circle(int32_t x, int32_t y, int32_t radius, const GX_COLOR& color);          // 2012
-    void fill_polygon(const int16_t* xs, const int16_t* ys, int32_t count, const GX_COLOR& color);  // 2006
+    void put_pixel(int32_t x, int32_t y, const GX_COLOR& color);  // put_pixel_failed
+    void draw_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const GX_COLOR& color);  // draw_line_failed
+    void draw_rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const GX_COLOR& color);  // draw_rectangle_failed
+    void draw_box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const GX_COLOR& color);  // draw_box_failed
+    void draw_circle(int32_t x, int32_t y, int32_t radius, const GX_COLOR& color);  // draw_circle_failed
+    void fill_circle(int32_t x, int32_t y, int32_t radius, const GX_COLOR& color);  // fill_circle_failed
+    void fill_polygon(const int16_t* xs, const int16_t* ys, int32_t count, const GX_COLOR& color);  // fill_polygon_failed
     void fill_polygon(const GX_INTEGER_ARRAY& xs, const GX_INTEGER_ARRAY& ys, int32_t count, const GX_COLOR& color) {
         fill_polygon(xs.item_address(), ys.item_address(), count, color);
     }

@@ -23,7 +23,7 @@ public:
     void draw(GX_SURFACE& surface) override;
 
 protected:
-    // make: the tile must exist (error 9003 otherwise).
+    // make: the tile must exist (error should_never_happen otherwise).
     GX_TILE_PATTERN(std::shared_ptr<GX_DRAWABLE> img, int32_t times);
     // How far the next tile lies from the one before, read for every tile.
     virtual GX_VECTOR_2D step() const = 0;

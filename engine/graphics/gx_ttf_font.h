@@ -32,7 +32,7 @@ public:
     GX_TTF_LIBRARY& operator=(const GX_TTF_LIBRARY&) = delete;
 
     // Runs the init function on the first call only. When it reports failure
-    // (-1), error 6000; every later call raises that failure again without
+    // (-1), error ttf_init_failed; every later call raises that failure again without
     // trying once more.
     void initialize_ttf();
     bool is_ttf_initialized() const { return state_ == state::done; }

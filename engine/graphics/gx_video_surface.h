@@ -23,7 +23,7 @@ public:
     bool is_auto_opengl_blitting_enabled() const { return is_auto_opengl_blitting_enabled_; }
     bool is_opengl_blitting_enabled() const { return is_opengl_blitting_enabled_; }
 
-    // Shows the frame: SDL_Flip (warning 2002) or SDL_GL_SwapBuffers.
+    // Shows the frame: SDL_Flip (warning flip_failed) or SDL_GL_SwapBuffers.
     void flip();
     // Every pixel 0, or glClear of the colour buffer in an OpenGL mode.
     void clear() override;

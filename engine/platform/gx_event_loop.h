@@ -6,9 +6,9 @@
 // publishes update_event once, and sleeps what remains of the slice. SDL user
 // events carry the notices of the layers below: network notices (codes 1 to
 // 8) go straight to the shared socket registry, audio notices (20, 21) to the
-// shared audio events; code 0 is a network layer error (warning 3100); every
+// shared audio events; code 0 is a network layer error (warning network_layer_error); every
 // other code is a plain GX_USER_EVENT. An SDL type the loop does not know is
-// error 9000.
+// error unknown_event.
 //
 // stop() ends dispatch() when the current step is over: events already taken
 // in that slice and its update tick are still published. A stopped loop stays

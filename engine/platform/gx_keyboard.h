@@ -17,7 +17,7 @@ public:
 
     std::span<const uint8_t> keyboard_state() const { return keyboard_state_; }
 
-    // Switches Unicode translation of key events on; warning 6500 when SDL
+    // Switches Unicode translation of key events on; warning unicode_enable_failed when SDL
     // still reports it off afterwards.
     void enable_unicode();
 

@@ -31,7 +31,7 @@ public:
     GX_TCP_CLIENT_SOCKET& operator=(const GX_TCP_CLIENT_SOCKET&) = delete;
 
     // The socket of a connection the layer accepted under an id (connected,
-    // with the peer's address). An id without a connection is error 9003.
+    // with the peer's address). An id without a connection is error should_never_happen.
     static std::shared_ptr<GX_TCP_CLIENT_SOCKET> make_from_socket_id(int32_t socket_id);
 
     GX_EVENT_CHANNEL<> connection_established_event;
@@ -47,7 +47,7 @@ public:
 
     // Starts connecting to a host on a thread of the layer; the outcome is
     // published on connection_established_event or connection_failed_event.
-    // While a connect is under way, another is refused with warning 3100 and
+    // While a connect is under way, another is refused with warning network_layer_error and
     // changes nothing (the layer's thread still writes into the address).
     // A connected socket first closes its connection, as close() does, so a
     // connect on it reconnects.
@@ -87,14 +87,14 @@ public:
     int32_t gxnet_socket_id() const override { return gxnet_socket_id_; }
 
     // Listens on a port and registers the listener under it; a port that
-    // cannot be opened (probably taken) is error 3101. The socket must be
+    // cannot be opened (probably taken) is error tcp_server_socket_open_failed. The socket must be
     // held by a shared_ptr.
     void open(uint16_t port);
     // Stops listening; connections already accepted stay open.
     void close();
 
     void handle_connection_accepted(const std::shared_ptr<GX_TCP_CLIENT_SOCKET_BASE>& client) override;
-    // A listener receives no data: error 9003.
+    // A listener receives no data: error should_never_happen.
     void handle_data_received() override;
 
 private:

@@ -63,7 +63,7 @@ public:
 
     // Opens the socket on a port (0: any free port) for datagrams of up to
     // packet_size bytes and registers it. A port that cannot be opened is
-    // error 3020. The socket must be held by a shared_ptr.
+    // error udp_socket_open_failed. The socket must be held by a shared_ptr.
     void open(uint16_t port, int32_t packet_size = 1024);
     // Closes the socket; notices still on their way for it are dropped.
     void close();

@@ -5,7 +5,7 @@
 // one handle_* operation here; the handler finds the socket by its layer id
 // (0 to 1023), by its port (listeners), by the identity of its connect record
 // (connecting clients) or by a transaction id (name resolutions), and calls
-// it. A notice that matches nothing registered is error 9003, naming the
+// it. A notice that matches nothing registered is error should_never_happen, naming the
 // handler; an unmatched resolve notice is ignored.
 //
 // Notices about an existing socket may carry the layer's generation of the id

@@ -45,7 +45,7 @@ public:
     // Smallest powers of two at least the surface's size.
     void update_texture_size();
     // Copies the surface into internal_surface and hands it to OpenGL
-    // (warning 2402 when OpenGL refuses).
+    // (warning texture_failed when OpenGL refuses).
     void upload();
     // The OpenGL texture name, uploading first when the surface was modified.
     uint32_t texture_id();
