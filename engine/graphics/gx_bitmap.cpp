@@ -4,6 +4,7 @@
 #include "engine/base/gx_support.h"
 #include "engine/graphics/gx_rectangle.h"
 #include "engine/graphics/gx_surface_scratch.h"
+#include "engine/platform/gx_event.h"
 
 void GX_BITMAP::draw(GX_SURFACE& surface) {
     if (is_visible()) {

@@ -7,6 +7,7 @@
 #include "engine/base/gx_error_handler.h"
 #include "engine/base/gx_support.h"
 #include "engine/graphics/gx_surface.h"
+#include "engine/platform/gx_event.h"
 
 GX_CIRCLE::GX_CIRCLE(std::shared_ptr<GX_VECTOR_2D> center, double radius)
     : center_(std::move(center)), radius_(radius) {

@@ -3,9 +3,11 @@
 
 #include <string>
 
+#include "engine/base/gx_vector_2d.h"
+#include "engine/graphics/gx_blitting_rectangle.h"
 #include "engine/graphics/gx_rectangle.h"
 #include "engine/graphics/gx_surface.h"
-#include "engine/base/gx_vector_2d.h"
+#include "engine/platform/gx_event.h"
 
 void GX_DRAWABLE::set_x_y(int32_t x, int32_t y) {
     x_ = x;

@@ -20,11 +20,13 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/platform/gx_event.h"
 #include "engine/base/gx_event_channel.h"
 #include "engine/base/gx_lifetime.h"
-#include "engine/graphics/gx_blitting_rectangle.h"
 
+class GX_BLITTING_RECTANGLE;
+class GX_MOUSE_EVENT;
+class GX_MOUSEBUTTON_EVENT;
+class GX_MOUSEMOTION_EVENT;
 class GX_SURFACE;
 class GX_RECTANGLE;
 class GX_VECTOR_2D;

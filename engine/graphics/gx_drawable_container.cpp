@@ -6,6 +6,7 @@
 
 #include "engine/graphics/gx_rectangle.h"
 #include "engine/graphics/gx_surface.h"
+#include "engine/platform/gx_event.h"
 
 GX_DRAWABLE_CONTAINER::GX_DRAWABLE_CONTAINER() {
     initialize_events();

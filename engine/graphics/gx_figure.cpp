@@ -2,6 +2,8 @@
 #include "engine/graphics/gx_figure.h"
 
 #include "engine/base/gx_support.h"
+#include "engine/base/gx_color.h"
+#include "engine/base/gx_vector_2d.h"
 
 GX_FIGURE::GX_FIGURE() : line_color_(gx_new_white_color()) { set_visibility(true); }
 

@@ -17,9 +17,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/base/gx_color.h"
 #include "engine/graphics/gx_drawable.h"
-#include "engine/base/gx_vector_2d.h"
+
+class GX_COLOR;
+class GX_VECTOR_2D;
 
 class GX_FIGURE : public GX_DRAWABLE {
 public:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/graphics/gx_surface.h"
+#include "engine/platform/gx_event.h"
 
 namespace {
 

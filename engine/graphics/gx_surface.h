@@ -23,13 +23,13 @@
 #include <vector>
 
 #include "engine/graphics/gx_blitting_rectangle.h"
-#include "engine/base/gx_color.h"
-#include "engine/graphics/gx_integer_array.h"
 #include "engine/graphics/gx_rectangle.h"
 #include "engine/base/gx_vector_2d.h"
 
-class GX_DRAWABLE;
 class GX_BITMAP;
+class GX_COLOR;
+class GX_DRAWABLE;
+class GX_INTEGER_ARRAY;
 class GL_SURFACE_TEXTURE;
 
 // A non-owning view of an SDL_PixelFormat; valid while its surface lives.
@@ -151,9 +151,7 @@ public:
     void draw_circle(int32_t x, int32_t y, int32_t radius, const GX_COLOR& color);  // draw_circle_failed
     void fill_circle(int32_t x, int32_t y, int32_t radius, const GX_COLOR& color);  // fill_circle_failed
     void fill_polygon(const int16_t* xs, const int16_t* ys, int32_t count, const GX_COLOR& color);  // fill_polygon_failed
-    void fill_polygon(const GX_INTEGER_ARRAY& xs, const GX_INTEGER_ARRAY& ys, int32_t count, const GX_COLOR& color) {
-        fill_polygon(xs.item_address(), ys.item_address(), count, color);
-    }
+    void fill_polygon(const GX_INTEGER_ARRAY& xs, const GX_INTEGER_ARRAY& ys, int32_t count, const GX_COLOR& color);
     void draw_wide_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, const GX_COLOR& color);
 
     // --- Figure drawing (drawing coordinates, drawing_color, line_width) ---

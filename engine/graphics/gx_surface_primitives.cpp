@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/gx_color.h"
 #include "engine/base/gx_error_handler.h"
+#include "engine/graphics/gx_integer_array.h"
 #include "engine/graphics/gx_surface.h"
 #include "engine/graphics/gx_surface_scratch.h"
 
@@ -84,6 +86,11 @@ void GX_SURFACE::fill_circle(int32_t x, int32_t y, int32_t radius, const GX_COLO
         warn(GX_ERROR_CODES::fill_circle_failed);
     }
     is_modified_ = true;
+}
+
+void GX_SURFACE::fill_polygon(const GX_INTEGER_ARRAY& xs, const GX_INTEGER_ARRAY& ys, int32_t count,
+                              const GX_COLOR& color) {
+    fill_polygon(xs.item_address(), ys.item_address(), count, color);
 }
 
 void GX_SURFACE::fill_polygon(const int16_t* xs, const int16_t* ys, int32_t count, const GX_COLOR& color) {

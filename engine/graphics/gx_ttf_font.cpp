@@ -6,6 +6,7 @@
 #include "engine/base/gx_error_handler.h"
 #include "engine/base/gx_support.h"
 #include "engine/graphics/gx_rectangle.h"
+#include "engine/base/gx_color.h"
 
 // ---------------------------------------------------------------------------
 // The library

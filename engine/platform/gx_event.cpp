@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/base/gx_vector_2d.h"
+
 static_assert(sizeof(SDLKey) == sizeof(int32_t) && sizeof(SDLMod) == sizeof(int32_t));
 
 int32_t GX_KEYBOARD_EVENT::key() const {
@@ -41,6 +43,9 @@ std::string GX_KEYBOARD_EVENT::out() const {
     if (is_num_lock_on()) text += " (NUM_LOCK) ";
     return text;
 }
+
+GX_MOUSE_EVENT::GX_MOUSE_EVENT(const SDL_Event& record, int32_t raw_x, int32_t raw_y)
+    : GX_EVENT(record), proportional_position_(gx_new_vector_2d(raw_x, raw_y)), x_(raw_x), y_(raw_y) {}
 
 void GX_MOUSE_EVENT::set_position(int32_t x, int32_t y) {
     x_ = x;

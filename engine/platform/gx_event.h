@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/base/gx_vector_2d.h"
+class GX_VECTOR_2D;
 
 class GX_EVENT {
 public:
@@ -137,8 +137,7 @@ public:
     }
 
 protected:
-    GX_MOUSE_EVENT(const SDL_Event& record, int32_t raw_x, int32_t raw_y)
-        : GX_EVENT(record), proportional_position_(gx_new_vector_2d(raw_x, raw_y)), x_(raw_x), y_(raw_y) {}
+    GX_MOUSE_EVENT(const SDL_Event& record, int32_t raw_x, int32_t raw_y);
 
 private:
     std::shared_ptr<GX_VECTOR_2D> proportional_position_;

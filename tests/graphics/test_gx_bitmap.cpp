@@ -18,6 +18,7 @@
 #include "engine/graphics/gx_rectangle.h"
 #include "graphics_test_support.h"
 #include "tests/support/test_support.h"
+#include "engine/base/gx_color.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "engine/graphics/gx_rectangle.h"
 #include "font_test_support.h"
 #include "graphics_test_support.h"
+#include "engine/base/gx_color.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "engine/graphics/gx_blit.h"
 #include "engine/graphics/gx_surface.h"
 #include "engine/graphics/gx_surface_scratch.h"
+#include "engine/base/gx_color.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "engine/graphics/gx_rectangle.h"
 #include "engine/graphics/gx_surface.h"
 #include "graphics_test_support.h"
+#include "engine/base/gx_color.h"
 
 namespace {
 

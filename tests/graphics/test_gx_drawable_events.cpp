@@ -8,6 +8,8 @@
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_drawable_container.h"
 #include "graphics_test_support.h"
+#include "engine/base/gx_color.h"
+#include "engine/platform/gx_event.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "engine/graphics/gx_drawable_container.h"
 #include "graphics_test_support.h"
 #include "tests/support/allocation_counter.h"
+#include "engine/base/gx_color.h"
 
 namespace {
 

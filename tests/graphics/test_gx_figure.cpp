@@ -10,6 +10,8 @@
 #include "engine/graphics/gx_polygon.h"
 #include "engine/graphics/gx_rectangle.h"
 #include "graphics_test_support.h"
+#include "engine/base/gx_color.h"
+#include "engine/platform/gx_event.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "font_test_support.h"
 #include "graphics_test_support.h"
 #include "tests/support/test_support.h"
+#include "engine/base/gx_color.h"
 
 namespace {
 

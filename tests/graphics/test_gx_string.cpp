@@ -12,6 +12,7 @@
 #include "engine/graphics/gx_standard_fonts.h"
 #include "font_test_support.h"
 #include "graphics_test_support.h"
+#include "engine/base/gx_color.h"
 
 namespace {
 

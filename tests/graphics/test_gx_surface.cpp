@@ -6,6 +6,7 @@
 
 #include "engine/base/gx_error_handler.h"
 #include "graphics_test_support.h"
+#include "engine/base/gx_color.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "engine/graphics/gx_surface.h"
 #include "engine/graphics/gx_surface_scratch.h"
 #include "graphics_test_support.h"
+#include "engine/base/gx_color.h"
 
 namespace {
 

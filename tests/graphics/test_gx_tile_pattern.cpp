@@ -7,6 +7,7 @@
 #include "engine/graphics/gx_bitmap.h"
 #include "engine/graphics/gx_rectangle.h"
 #include "graphics_test_support.h"
+#include "engine/base/gx_color.h"
 
 namespace {
 

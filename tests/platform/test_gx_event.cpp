@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tests/platform/sdl_session.h"
+#include "engine/base/gx_vector_2d.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "engine/base/gx_time.h"
 #include "tests/platform/sdl_session.h"
 #include "tests/support/test_support.h"
+#include "engine/base/gx_vector_2d.h"
 
 namespace {
 
