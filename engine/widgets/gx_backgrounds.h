@@ -63,8 +63,8 @@ class GX_BITMAP_BACKGROUND : public GX_BACKGROUND {
 public:
     GX_BITMAP_BACKGROUND() = default;
     explicit GX_BITMAP_BACKGROUND(std::shared_ptr<GX_BITMAP> bitmap) : bitmap_(std::move(bitmap)) {}
-    // Loads the picture through the bitmap factory (its error 2211 when the
-    // picture cannot be loaded).
+    // Loads the picture through the bitmap factory (its error
+    // image_format_not_supported when the picture cannot be loaded).
     void make_from_file(const std::string& file_name);
     const std::shared_ptr<GX_BITMAP>& bitmap() const { return bitmap_; }
     void set_bitmap(std::shared_ptr<GX_BITMAP> bitmap) { bitmap_ = std::move(bitmap); }

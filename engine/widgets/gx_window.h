@@ -38,8 +38,9 @@ public:
     void set_modal(bool b) { is_modal_ = b; }
 
     // On top of the running component scene (its layer first when modal),
-    // with the keyboard focus; warning 7005 or 7006 when no component scene
-    // runs. Visible in every case.
+    // with the keyboard focus; warning window_scene_void or
+    // window_scene_not_component_scene when no component scene runs. Visible
+    // in every case.
     void show_window();
     // Out of its scene, layer included, then hidden.
     void hide_window();
