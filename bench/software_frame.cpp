@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "engine/graphics/gx_bitmap.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_blit.h"
@@ -25,18 +26,10 @@
 
 namespace {
 
-constexpr int screen_w = 1024;
-constexpr int screen_h = 900;
+using gx_bench::screen_h;
+using gx_bench::screen_w;
+using gx_bench::video_mode;
 constexpr int sprite_count = 30;
-
-SDL_Surface* video_mode() {
-    static SDL_Surface* screen = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);
-        return SDL_SetVideoMode(screen_w, screen_h, 32, SDL_SWSURFACE);
-    }();
-    return screen;
-}
 
 // A background with varied pixels (its contents do not matter to a copy).
 std::shared_ptr<GX_BITMAP> background() {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/bench_support.h"
 #include "engine/base/gx_time.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_circle.h"
@@ -19,14 +20,7 @@
 
 namespace {
 
-SDL_Surface* video_mode() {
-    static SDL_Surface* screen = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);
-        return SDL_SetVideoMode(1024, 900, 32, SDL_SWSURFACE);
-    }();
-    return screen;
-}
+using gx_bench::video_mode;
 
 // A looping sprite of eight 80 x 80 frames of 100 ms, the clock moved 30 ms
 // (one game frame) per iteration.

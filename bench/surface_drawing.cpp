@@ -10,24 +10,16 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "engine/graphics/gx_bitmap.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_video_surface.h"
 
 namespace {
 
-constexpr int screen_w = 1024;
-constexpr int screen_h = 900;
-
-// The video mode the game uses, on the dummy driver.
-SDL_Surface* video_mode() {
-    static SDL_Surface* screen = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);
-        return SDL_SetVideoMode(screen_w, screen_h, 32, SDL_SWSURFACE);
-    }();
-    return screen;
-}
+using gx_bench::screen_h;
+using gx_bench::screen_w;
+using gx_bench::video_mode;
 
 // An 85 x 85 picture: a filled disc on a magenta background made transparent.
 std::shared_ptr<GX_BITMAP> keyed_sprite() {
