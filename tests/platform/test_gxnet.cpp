@@ -36,6 +36,18 @@ protected:
         return fd;
     }
 
+    // One accepted connection whose POSIX client aborts it; returns the close
+    // notice, checked to name the connection with data -1.
+    SDL_Event aborted_by_peer(int& connection) {
+        int listener;
+        Uint16 port;
+        posix_abort(accepted_client(listener, connection, port));
+        SDL_Event closed = wait_notice(taken, GXNET_EVENT_TCP_CLOSE);
+        EXPECT_EQ(gxnet_event_socket(&closed), connection);
+        EXPECT_EQ(gxnet_event_data(&closed), -1);
+        return closed;
+    }
+
     // Reads everything the connection will deliver until `n` bytes came.
     std::string read_connection(int id, size_t n) {
         std::string out;
@@ -158,14 +170,9 @@ TEST_F(GxnetLayer, ReadsGiveNothingForBadIdsAndSizes) {
 }
 
 TEST_F(GxnetLayer, PeerClosingAbruptlyPostsTheCloseNotice) {
-    int listener, connection;
-    Uint16 port;
-    int fd = accepted_client(listener, connection, port);
-    posix_abort(fd);
-    SDL_Event closed = wait_notice(taken, GXNET_EVENT_TCP_CLOSE);
+    int connection;
+    SDL_Event closed = aborted_by_peer(connection);
     ASSERT_EQ(closed.user.code, GXNET_EVENT_TCP_CLOSE);
-    EXPECT_EQ(gxnet_event_socket(&closed), connection);
-    EXPECT_EQ(gxnet_event_data(&closed), -1);
     // Closed by the peer: sending is refused.
     EXPECT_EQ(gxnet_tcp_send(connection, "x", 1), -1);
     EXPECT_STREQ(gxnet_error_text(), "GXNET: you can't do a TCP send on that socket");
@@ -291,14 +298,9 @@ TEST_F(GxnetLayer, ClosedIdsComeBackForSocketsOfAnotherType) {
 }
 
 TEST_F(GxnetLayer, NoticesCarryTheGenerationTheirSocketHadWhenPosted) {
-    int listener, connection;
-    Uint16 port;
-    int fd = accepted_client(listener, connection, port);
-    posix_abort(fd);
-    SDL_Event closed = wait_notice(taken, GXNET_EVENT_TCP_CLOSE);
+    int connection;
+    SDL_Event closed = aborted_by_peer(connection);
     ASSERT_EQ(closed.user.code, GXNET_EVENT_TCP_CLOSE);
-    EXPECT_EQ(gxnet_event_socket(&closed), connection);
-    EXPECT_EQ(gxnet_event_data(&closed), -1);
     const unsigned posted = gxnet_event_generation(&closed);
     EXPECT_NE(posted, 0u);
     EXPECT_EQ(posted, gxnet_socket_generation(connection));
