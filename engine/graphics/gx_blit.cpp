@@ -104,17 +104,39 @@ __attribute__((target("avx2"))) void key_row32_avx2(uint8_t* d, const uint8_t* s
     key_row32_sse2(d + 4 * i, s + 4 * i, n - i, key, compare_mask, write_mask);
 }
 
+// The part of row y to draw: all w pixels, or with the source's key spans
+// (rows starts at the first drawn row, x0 is the first drawn column) only
+// those between the row's first and last shown pixel. False when none shows.
+inline bool row_part(const std::pair<int32_t, int32_t>* rows, int32_t y, int32_t x0, int32_t w, int32_t& from,
+                     int32_t& n) {
+    if (rows == nullptr) {
+        from = 0;
+        n = w;
+        return true;
+    }
+    from = std::max(rows[y].first - x0, 0);
+    n = std::min(rows[y].second - x0, w) - from;
+    return n > 0;
+}
+
 // 32-bit rows with AVX-512: sixteen pixels per step, the tail included; the
 // key test becomes the store mask. Whole-transparent steps store nothing.
-__attribute__((target("avx512f"))) void key_rectangle32_avx512(uint8_t* d, int32_t d_pitch, const uint8_t* s,
-                                                               int32_t s_pitch, int32_t w, int32_t h, uint32_t key,
-                                                               uint32_t compare_mask, uint32_t write_mask) {
+__attribute__((target("avx512f"))) void key_rectangle32_avx512(uint8_t* d_row, int32_t d_pitch,
+                                                               const uint8_t* s_row, int32_t s_pitch, int32_t w,
+                                                               int32_t h, uint32_t key, uint32_t compare_mask,
+                                                               uint32_t write_mask,
+                                                               const std::pair<int32_t, int32_t>* rows, int32_t x0) {
     const __m512i k = _mm512_set1_epi32(static_cast<int>(key));
     const __m512i cm = _mm512_set1_epi32(static_cast<int>(compare_mask));
     const __m512i wm = _mm512_set1_epi32(static_cast<int>(write_mask));
-    const int32_t whole = w & ~15;
-    const __mmask16 tail = static_cast<__mmask16>((1u << (w - whole)) - 1);
-    for (int32_t y = 0; y < h; ++y, d += d_pitch, s += s_pitch) {
+    for (int32_t y = 0; y < h; ++y, d_row += d_pitch, s_row += s_pitch) {
+        int32_t from = 0;
+        int32_t n = 0;
+        if (!row_part(rows, y, x0, w, from, n)) continue;
+        uint8_t* d = d_row + 4 * from;
+        const uint8_t* s = s_row + 4 * from;
+        const int32_t whole = n & ~15;
+        const __mmask16 tail = static_cast<__mmask16>((1u << (n - whole)) - 1);
         int32_t i = 0;
         for (; i < whole; i += 16) {
             const __m512i sv = _mm512_loadu_si512(s + 4 * i);
@@ -160,32 +182,56 @@ void key_row16_sse2(uint8_t* d, const uint8_t* s, int32_t n, uint32_t key, uint3
 
 using key_row_function = void (*)(uint8_t*, const uint8_t*, int32_t, uint32_t, uint32_t, uint32_t);
 using key_rectangle_function = void (*)(uint8_t*, int32_t, const uint8_t*, int32_t, int32_t, int32_t, uint32_t,
-                                        uint32_t, uint32_t);
+                                        uint32_t, uint32_t, const std::pair<int32_t, int32_t>*, int32_t);
 
-template <key_row_function row>
+template <key_row_function row, int bpp>
 void key_rectangle(uint8_t* d, int32_t d_pitch, const uint8_t* s, int32_t s_pitch, int32_t w, int32_t h,
-                   uint32_t key, uint32_t compare_mask, uint32_t write_mask) {
-    for (int32_t y = 0; y < h; ++y, d += d_pitch, s += s_pitch) row(d, s, w, key, compare_mask, write_mask);
+                   uint32_t key, uint32_t compare_mask, uint32_t write_mask, const std::pair<int32_t, int32_t>* rows,
+                   int32_t x0) {
+    for (int32_t y = 0; y < h; ++y, d += d_pitch, s += s_pitch) {
+        int32_t from = 0;
+        int32_t n = 0;
+        if (row_part(rows, y, x0, w, from, n)) row(d + bpp * from, s + bpp * from, n, key, compare_mask, write_mask);
+    }
 }
 
 // The widest loop this CPU runs, chosen once.
 key_rectangle_function key_rectangle32() {
 #if defined(__SSE2__)
     static const key_rectangle_function chosen = __builtin_cpu_supports("avx512f") ? key_rectangle32_avx512
-                                                 : __builtin_cpu_supports("avx2")  ? key_rectangle<key_row32_avx2>
-                                                                                   : key_rectangle<key_row32_sse2>;
+                                                 : __builtin_cpu_supports("avx2")  ? key_rectangle<key_row32_avx2, 4>
+                                                                                   : key_rectangle<key_row32_sse2, 4>;
     return chosen;
 #else
-    return key_rectangle<key_row_scalar<uint32_t>>;
+    return key_rectangle<key_row_scalar<uint32_t>, 4>;
 #endif
 }
 
 key_rectangle_function key_rectangle16() {
 #if defined(__SSE2__)
-    return key_rectangle<key_row16_sse2>;
+    return key_rectangle<key_row16_sse2, 2>;
 #else
-    return key_rectangle<key_row_scalar<uint16_t>>;
+    return key_rectangle<key_row_scalar<uint16_t>, 2>;
 #endif
+}
+
+// The first and one-past-the-last pixel of each row that is not the key.
+template <typename T>
+void find_key_spans(std::vector<std::pair<int32_t, int32_t>>& rows, const uint8_t* s, int32_t pitch, int32_t w,
+                    int32_t h, uint32_t key, uint32_t compare_mask) {
+    rows.resize(static_cast<std::size_t>(h));
+    const auto shows = [&](const uint8_t* row, int32_t x) {
+        T v;
+        std::memcpy(&v, row + x * sizeof(T), sizeof(T));
+        return (v & compare_mask) != key;
+    };
+    for (int32_t y = 0; y < h; ++y, s += pitch) {
+        int32_t first = 0;
+        while (first < w && !shows(s, first)) ++first;
+        int32_t end = w;
+        while (end > first && !shows(s, end - 1)) --end;
+        rows[static_cast<std::size_t>(y)] = first < end ? std::pair{first, end} : std::pair{0, 0};
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -304,7 +350,7 @@ void set_fast_paths_enabled(bool enabled) { fast_paths_enabled = enabled; }
 // in a fraction of the time. The clipping below is SDL_UpperBlit's, step by
 // step, on the same 16-bit rectangle fields.
 bool try_blit(SDL_Surface* source, const SDL_Rect* source_rectangle, SDL_Surface* destination,
-              SDL_Rect* destination_rectangle) {
+              SDL_Rect* destination_rectangle, key_spans* source_spans) {
     if (!fast_paths_enabled || source == nullptr || destination == nullptr || source == destination) {
         return false;
     }
@@ -398,8 +444,22 @@ bool try_blit(SDL_Surface* source, const SDL_Rect* source_rectangle, SDL_Surface
     // SDL rebuilds 32-bit pixels from their channels (bits outside the
     // masks become 0) but copies 16-bit ones whole.
     const uint32_t write_mask = bpp == 4 ? (format->Rmask | format->Gmask | format->Bmask | format->Amask) : 0xFFFFFFFFu;
-    (bpp == 4 ? key_rectangle32() : key_rectangle16())(t, destination->pitch, s, source->pitch, w, h, key,
-                                                       compare_mask, write_mask);
+    const key_rectangle_function key_loop = bpp == 4 ? key_rectangle32() : key_rectangle16();
+    key_spans* spans = source_spans;
+    if (spans != nullptr && !(spans->is_built_ && spans->key_ == key && spans->compare_mask_ == compare_mask)) {
+        if (++spans->blits_since_change_ < 2) {
+            spans = nullptr;
+        } else {
+            (bpp == 4 ? find_key_spans<uint32_t> : find_key_spans<uint16_t>)(
+                spans->rows_, static_cast<const uint8_t*>(source->pixels), source->pitch, source->w, source->h, key,
+                compare_mask);
+            spans->key_ = key;
+            spans->compare_mask_ = compare_mask;
+            spans->is_built_ = true;
+        }
+    }
+    key_loop(t, destination->pitch, s, source->pitch, w, h, key, compare_mask, write_mask,
+             spans != nullptr ? spans->rows_.data() + source_y : nullptr, source_x);
     return true;
 }
 

@@ -13,14 +13,41 @@
 #include <SDL/SDL.h>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace gx_blit {
 
+// Per row of a colour-keyed source, the first and one-past-the-last pixel
+// that is not the key (equal when the whole row is the key): blits skip the
+// transparent margins instead of loading and testing them. The owner must
+// call invalidate() whenever the pixels may change; a changed key or alpha
+// mask is noticed here. Built on the second blit after a change, so that a
+// surface written before every blit never pays for it.
+class key_spans {
+public:
+    void invalidate() {
+        is_built_ = false;
+        blits_since_change_ = 0;
+    }
+    // Room for a surface of h rows, so that drawing later allocates nothing.
+    void reserve(int32_t h) { rows_.reserve(static_cast<std::size_t>(h)); }
+
+private:
+    friend bool try_blit(SDL_Surface*, const SDL_Rect*, SDL_Surface*, SDL_Rect*, key_spans*);
+    std::vector<std::pair<int32_t, int32_t>> rows_;
+    uint32_t key_ = 0;
+    uint32_t compare_mask_ = 0;
+    int32_t blits_since_change_ = 0;
+    bool is_built_ = false;
+};
+
 // Blits like SDL_UpperBlit (same clipping, same rectangle written back into
 // destination_rectangle, which must not be null) and returns true, or
-// returns false without touching anything when SDL must do it.
+// returns false without touching anything when SDL must do it. The source's
+// key_spans, when given, are used and kept up to date for keyed blits.
 bool try_blit(SDL_Surface* source, const SDL_Rect* source_rectangle, SDL_Surface* destination,
-              SDL_Rect* destination_rectangle);
+              SDL_Rect* destination_rectangle, key_spans* source_spans = nullptr);
 
 // Fills the destination's clip rectangle like SDL_FillRect(destination,
 // nullptr, color) and returns true, or returns false when SDL must do it.

@@ -69,6 +69,8 @@ void GX_SURFACE::set_drawing_color(std::shared_ptr<GX_COLOR> color) { drawing_co
 // Locking and pixels
 
 void GX_SURFACE::lock() {
+    // Whoever locks may write the pixels.
+    key_spans_.invalidate();
     if (SDL_LockSurface(item_) < 0) {
         error_handler().raise_error(GX_ERROR_CODES::lock_failed);
     }
@@ -101,7 +103,8 @@ void GX_SURFACE::set_color_key(uint32_t value) {
         error_handler().raise_error(GX_ERROR_CODES::set_colorkey_failed, {value});
     }
     has_transparent_colorkey_ = true;
-    is_modified_ = true;
+    set_modified();
+    key_spans_.reserve(height());
     clear_alpha_mask();
 }
 
@@ -154,7 +157,7 @@ void GX_SURFACE::fill_clip_rectangle(uint32_t value) {
     if (clip.w != 0 && clip.h != 0 && !gx_blit::try_fill(item_, value)) {
         SDL_FillRect(item_, nullptr, value);
     }
-    is_modified_ = true;
+    set_modified();
 }
 
 GL_SURFACE_TEXTURE& GX_SURFACE::texture() {
@@ -305,7 +308,7 @@ void GX_SURFACE::blit_surface(GX_SURFACE& source, int32_t x, int32_t y) {
     if (blit(source, nullptr, destination.sdl_rect()) < 0) {
         error_handler().raise_warning(GX_ERROR_CODES::blit_failed);
     }
-    is_modified_ = true;
+    set_modified();
 }
 
 void GX_SURFACE::blit_surface_part(GX_SURFACE& source, int32_t px, int32_t py, int32_t pw, int32_t ph, int32_t x,
@@ -317,14 +320,14 @@ void GX_SURFACE::blit_surface_part(GX_SURFACE& source, int32_t px, int32_t py, i
     if (blit(source, part.sdl_rect(), destination.sdl_rect()) < 0) {
         error_handler().raise_warning(GX_ERROR_CODES::blit_part_failed);
     }
-    is_modified_ = true;
+    set_modified();
 }
 
 int GX_SURFACE::blit(GX_SURFACE& source, SDL_Rect* part, SDL_Rect* destination) {
     // The one place that chooses: same-format software blits without blending
     // run as memcpy or SIMD key loops (same pixels and rectangles as SDL's);
     // everything else goes to SDL.
-    if (gx_blit::try_blit(source.item(), part, item_, destination)) {
+    if (gx_blit::try_blit(source.item(), part, item_, destination, &source.key_spans_)) {
         return 0;
     }
     return SDL_UpperBlit(source.item(), part, item_, destination);

@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/graphics/gx_blit.h"
 #include "engine/graphics/gx_blitting_rectangle.h"
 #include "engine/graphics/gx_rectangle.h"
 #include "engine/base/gx_vector_2d.h"
@@ -172,7 +173,11 @@ public:
 protected:
     // For the screen, whose SDL surface belongs to SDL and is never freed here.
     GX_SURFACE(SDL_Surface* item, bool owns_item);
-    void set_modified() { is_modified_ = true; }
+    // Every change of the pixels comes here (or through lock()).
+    void set_modified() {
+        is_modified_ = true;
+        key_spans_.invalidate();
+    }
 
 private:
     void make(SDL_Surface* item, bool owns_item);
@@ -196,6 +201,10 @@ private:
     bool is_line_point_rounding_enabled_ = true;
     bool has_transparent_colorkey_ = false;
     bool is_modified_ = false;
+    // The transparent margins of the rows, for keyed blits from this surface.
+    // Valid as long as the pixels are: dropped by set_modified() and lock(),
+    // the two ways pixels change; a changed key is noticed by the blit.
+    gx_blit::key_spans key_spans_;
     bool owns_item_ = true;
     int32_t lock_calls_ = 0;
     SDL_Surface* item_ = nullptr;

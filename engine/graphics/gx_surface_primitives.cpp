@@ -38,7 +38,7 @@ void GX_SURFACE::put_pixel(int32_t x, int32_t y, const GX_COLOR& color) {
     if (pixelRGBA(item_, s16(x), s16(y), r8(color), g8(color), b8(color), a8(color)) < 0) {
         warn(GX_ERROR_CODES::put_pixel_failed);
     }
-    is_modified_ = true;
+    set_modified();
 }
 
 void GX_SURFACE::draw_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const GX_COLOR& color) {
@@ -49,21 +49,21 @@ void GX_SURFACE::draw_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const
     if (result < 0) {
         warn(GX_ERROR_CODES::draw_line_failed);
     }
-    is_modified_ = true;
+    set_modified();
 }
 
 void GX_SURFACE::draw_rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const GX_COLOR& color) {
     if (rectangleRGBA(item_, s16(x1), s16(y1), s16(x2), s16(y2), r8(color), g8(color), b8(color), a8(color)) < 0) {
         warn(GX_ERROR_CODES::draw_rectangle_failed);
     }
-    is_modified_ = true;
+    set_modified();
 }
 
 void GX_SURFACE::draw_box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const GX_COLOR& color) {
     if (boxRGBA(item_, s16(x1), s16(y1), s16(x2), s16(y2), r8(color), g8(color), b8(color), a8(color)) < 0) {
         warn(GX_ERROR_CODES::draw_box_failed);
     }
-    is_modified_ = true;
+    set_modified();
 }
 
 void GX_SURFACE::draw_circle(int32_t x, int32_t y, int32_t radius, const GX_COLOR& color) {
@@ -74,7 +74,7 @@ void GX_SURFACE::draw_circle(int32_t x, int32_t y, int32_t radius, const GX_COLO
     if (result < 0) {
         warn(GX_ERROR_CODES::draw_circle_failed);
     }
-    is_modified_ = true;
+    set_modified();
 }
 
 void GX_SURFACE::fill_circle(int32_t x, int32_t y, int32_t radius, const GX_COLOR& color) {
@@ -85,7 +85,7 @@ void GX_SURFACE::fill_circle(int32_t x, int32_t y, int32_t radius, const GX_COLO
         aacircleRGBA(item_, s16(x), s16(y), s16(radius), r8(color), g8(color), b8(color), a8(color)) < 0) {
         warn(GX_ERROR_CODES::fill_circle_failed);
     }
-    is_modified_ = true;
+    set_modified();
 }
 
 void GX_SURFACE::fill_polygon(const GX_INTEGER_ARRAY& xs, const GX_INTEGER_ARRAY& ys, int32_t count,
@@ -100,7 +100,7 @@ void GX_SURFACE::fill_polygon(const int16_t* xs, const int16_t* ys, int32_t coun
     if (is_anti_aliasing_enabled_ && aapolygonRGBA(item_, xs, ys, count, r8(color), g8(color), b8(color), a8(color)) < 0) {
         warn(GX_ERROR_CODES::fill_polygon_failed);
     }
-    is_modified_ = true;
+    set_modified();
 }
 
 // ---------------------------------------------------------------------------
@@ -109,12 +109,12 @@ void GX_SURFACE::fill_polygon(const int16_t* xs, const int16_t* ys, int32_t coun
 void GX_SURFACE::draw_wide_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width,
                                 const GX_COLOR& color) {
     if (x1 == x2 && y1 == y2) {
-        is_modified_ = true;
+        set_modified();
         return;
     }
     if (width < 2) {
         draw_line(x1, y1, x2, y2, color);
-        is_modified_ = true;
+        set_modified();
         return;
     }
     const double dx = static_cast<double>(x2) - x1;
@@ -139,7 +139,7 @@ void GX_SURFACE::draw_wide_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
     xs.put(s16(x1 - down_x), 3);
     ys.put(s16(y1 - down_y), 3);
     fill_polygon(xs.item_address(), ys.item_address(), 4, color);
-    is_modified_ = true;
+    set_modified();
 }
 
 // ---------------------------------------------------------------------------

@@ -178,6 +178,13 @@ TEST_F(BlitEquivalence, RandomBlitsGiveSdlsPixelsRectanglesAndWarnings) {
         GX_SURFACE destination(build(destination_recipe));
         auto own_source = std::make_unique<GX_SURFACE>(build(source_recipe));
         GX_SURFACE* source = own_source.get();
+        // Every other case first draws the source twice elsewhere, so that
+        // its keyed rows are known and the blit below skips their margins.
+        if (seed % 2 == 0) {
+            GX_SURFACE elsewhere(build(destination_recipe));
+            elsewhere.blit_surface(*source, 0, 0);
+            elsewhere.blit_surface(*source, 1, 1);
+        }
         if (lock == 0) source->lock();
         if (lock == 1) destination.lock();
         error_handler().clear_last_error();
@@ -261,6 +268,56 @@ TEST_F(BlitEquivalence, RandomFillsAndClearsGiveSdlsPixels) {
         EXPECT_TRUE(bytes_of(surface.item()) == bytes_of(sdl_surface)) << "pixels differ";
         SDL_FreeSurface(sdl_surface);
         if (HasFailure()) break;
+    }
+}
+
+// After a keyed source has been drawn often enough for its transparent
+// margins to be known, every way of changing it shows in the next blit as
+// SDL draws it.
+TEST_F(BlitEquivalence, AKeyedSourceChangedAfterManyBlitsIsDrawnAsSdlDrawsIt) {
+    struct change {
+        const char* name;
+        void (*apply)(GX_SURFACE& sprite);
+    };
+    const change changes[] = {
+        {"put_pixel in the margin", [](GX_SURFACE& s) { s.put_pixel(0, 1, GX_COLOR(1, 2, 3)); }},
+        {"draw_box", [](GX_SURFACE& s) { s.draw_box(0, 0, 2, 2, GX_COLOR(7, 7, 7)); }},
+        {"fill", [](GX_SURFACE& s) { s.fill(GX_COLOR(5, 6, 7)); }},
+        {"blit onto it",
+         [](GX_SURFACE& s) {
+             GX_SURFACE dot(SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0xFF0000, 0xFF00, 0xFF, 0));
+             dot.fill(GX_COLOR(9, 9, 9));
+             s.blit_surface(dot, 9, 2);
+         }},
+        {"written while locked",
+         [](GX_SURFACE& s) {
+             s.lock();
+             static_cast<uint32_t*>(s.pixels())[s.width() - 1] = 0x123456u;
+             s.unlock();
+         }},
+        {"another key", [](GX_SURFACE& s) { s.set_color_key(0x00FF00u); }},
+        {"another key through SDL", [](GX_SURFACE& s) { SDL_SetColorKey(s.item(), SDL_SRCCOLORKEY, 0x00FF00u); }},
+        {"key off", [](GX_SURFACE& s) { s.disable_color_key(); }},
+    };
+    for (const change& c : changes) {
+        SCOPED_TRACE(c.name);
+        // Key 0 around a green run in the middle of each row.
+        GX_SURFACE sprite(SDL_CreateRGBSurface(SDL_SWSURFACE, 10, 3, 32, 0xFF0000, 0xFF00, 0xFF, 0));
+        sprite.set_color_key(0);
+        sprite.draw_box(4, 0, 5, 2, GX_COLOR(0, 255, 0));
+        GX_SURFACE warm(SDL_CreateRGBSurface(SDL_SWSURFACE, 12, 4, 32, 0xFF0000, 0xFF00, 0xFF, 0));
+        for (int i = 0; i < 3; ++i) warm.blit_surface(sprite, i % 2, 0);
+        c.apply(sprite);
+
+        GX_SURFACE fast(SDL_CreateRGBSurface(SDL_SWSURFACE, 12, 4, 32, 0xFF0000, 0xFF00, 0xFF, 0));
+        GX_SURFACE sdl(SDL_CreateRGBSurface(SDL_SWSURFACE, 12, 4, 32, 0xFF0000, 0xFF00, 0xFF, 0));
+        fast.fill(GX_COLOR(0, 0, 200));
+        sdl.fill(GX_COLOR(0, 0, 200));
+        fast.blit_surface(sprite, 1, 1);
+        gx_blit::set_fast_paths_enabled(false);
+        sdl.blit_surface(sprite, 1, 1);
+        gx_blit::set_fast_paths_enabled(true);
+        EXPECT_TRUE(bytes_of(fast.item()) == bytes_of(sdl.item())) << "pixels differ";
     }
 }
 
