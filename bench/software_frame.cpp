@@ -1,15 +1,19 @@
 // One software frame (fill 1024 x 900, blit an opaque 1024 x 900 background,
 // blit 30 colour-keyed 85 x 85 sprites, flip) through the engine against
 // plain SDL 1.2 in the same process, and against the memory floor: one
-// memset and one memcpy of the frame's bytes. Then one keyed sprite, and a
-// keyed sprite that is written before every draw (RLE's worst case). Runs on
-// SDL's dummy video driver; prints the medians and their ratios at the end.
+// memset and one memcpy of the frame's bytes. Then one keyed sprite (also in
+// alternating batches, the steadier ratio on a busy machine), and a keyed
+// sprite that is written before every draw (RLE's worst case), drawn once or
+// twice per write. Runs on SDL's dummy video driver; prints the medians and
+// their ratios at the end.
 //
 //   bench_software_frame [--benchmark_repetitions=N]   (default 7, interleaved)
 #include <benchmark/benchmark.h>
 
 #include <SDL/SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -118,9 +122,17 @@ BENCHMARK(frame_memory_floor)->Unit(benchmark::kMicrosecond);
 
 // --- One keyed sprite onto a frame-sized bitmap ---
 
-void sprite_engine_draw_object(benchmark::State& state) {
+// One target for every sprite benchmark: with rows 4 KB apart, where the
+// target's pages land decides much of a sprite's cost, so the engine and SDL
+// are compared on the same memory.
+GX_BITMAP& sprite_target() {
     video_mode();
-    const auto target = bitmap_factory().create_empty_bitmap(screen_w, screen_h);
+    static const std::shared_ptr<GX_BITMAP> target = bitmap_factory().create_empty_bitmap(screen_w, screen_h);
+    return *target;
+}
+
+void sprite_engine_draw_object(benchmark::State& state) {
+    GX_BITMAP* const target = &sprite_target();
     const auto sprite = keyed_sprite();
     sprite->set_x_y(300, 400);
     for (auto _ : state) target->draw_object(*sprite);
@@ -128,8 +140,7 @@ void sprite_engine_draw_object(benchmark::State& state) {
 BENCHMARK(sprite_engine_draw_object)->Unit(benchmark::kMicrosecond);
 
 void sdl_sprite(benchmark::State& state, Uint32 key_flags) {
-    video_mode();
-    const auto target = bitmap_factory().create_empty_bitmap(screen_w, screen_h);
+    GX_BITMAP* const target = &sprite_target();
     const auto sprite = keyed_sprite();
     SDL_SetColorKey(sprite->item(), key_flags, sprite->color_key());
     for (auto _ : state) {
@@ -142,11 +153,57 @@ void sprite_sdl_default(benchmark::State& state) { sdl_sprite(state, SDL_SRCCOLO
 BENCHMARK(sprite_sdl_rle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(sprite_sdl_default)->Unit(benchmark::kMicrosecond);
 
-// --- A keyed sprite written before every draw (an animated picture) ---
+// The same comparison made robust against a noisy machine: short batches of
+// each, alternating (first one, then the other) on the same target; the
+// median of the batch ratios is the figure.
+void sprite_draw_object_to_rle_ratio(benchmark::State& state) {
+    using clock = std::chrono::steady_clock;
+    constexpr int batch = 200;
+    GX_BITMAP& target = sprite_target();
+    const auto sprite = keyed_sprite();
+    sprite->set_x_y(300, 400);
+    const auto rle = keyed_sprite();
+    SDL_SetColorKey(rle->item(), SDL_SRCCOLORKEY | SDL_RLEACCEL, rle->color_key());
+    const auto engine_batch = [&] {
+        const auto start = clock::now();
+        for (int i = 0; i < batch; ++i) target.draw_object(*sprite);
+        return std::chrono::duration<double>(clock::now() - start).count();
+    };
+    const auto sdl_batch = [&] {
+        const auto start = clock::now();
+        for (int i = 0; i < batch; ++i) {
+            SDL_Rect at{300, 400, 0, 0};
+            SDL_BlitSurface(rle->item(), nullptr, target.item(), &at);
+        }
+        return std::chrono::duration<double>(clock::now() - start).count();
+    };
+    std::vector<double> ratios;
+    bool engine_first = true;
+    for (auto _ : state) {
+        double engine = 0;
+        double sdl = 0;
+        if (engine_first) {
+            engine = engine_batch();
+            sdl = sdl_batch();
+        } else {
+            sdl = sdl_batch();
+            engine = engine_batch();
+        }
+        engine_first = !engine_first;
+        ratios.push_back(engine / sdl);
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    state.counters["ratio"] = ratios[ratios.size() / 2];
+}
+BENCHMARK(sprite_draw_object_to_rle_ratio)->Unit(benchmark::kMicrosecond);
 
-void written_sprite(benchmark::State& state, bool engine, Uint32 key_flags) {
-    video_mode();
-    const auto target = bitmap_factory().create_empty_bitmap(screen_w, screen_h);
+// --- A keyed sprite written before every draw (an animated picture) ---
+// Drawn fewer times per write than it takes the engine to learn its rows,
+// nothing is learnt; drawn exactly that often, it is learnt at every last
+// draw (the costliest case).
+
+void written_sprite(benchmark::State& state, bool engine, Uint32 key_flags, int draws) {
+    GX_BITMAP* const target = &sprite_target();
     const auto sprite = keyed_sprite();
     SDL_SetColorKey(sprite->item(), key_flags, sprite->color_key());
     sprite->set_x_y(300, 400);
@@ -156,35 +213,47 @@ void written_sprite(benchmark::State& state, bool engine, Uint32 key_flags) {
         sprite->put_pixel(n % 85, 42, GX_COLOR(n % 256, 0, 0));
         sprite->unlock();
         ++n;
-        if (engine) {
-            target->draw_object(*sprite);
-        } else {
-            SDL_Rect at{300, 400, 0, 0};
-            SDL_BlitSurface(sprite->item(), nullptr, target->item(), &at);
+        for (int i = 0; i < draws; ++i) {
+            if (engine) {
+                target->draw_object(*sprite);
+            } else {
+                SDL_Rect at{300, 400, 0, 0};
+                SDL_BlitSurface(sprite->item(), nullptr, target->item(), &at);
+            }
         }
     }
 }
-void written_sprite_engine(benchmark::State& state) { written_sprite(state, true, SDL_SRCCOLORKEY); }
-void written_sprite_sdl_default(benchmark::State& state) { written_sprite(state, false, SDL_SRCCOLORKEY); }
-void written_sprite_sdl_rle(benchmark::State& state) { written_sprite(state, false, SDL_SRCCOLORKEY | SDL_RLEACCEL); }
+void written_sprite_engine(benchmark::State& state) { written_sprite(state, true, SDL_SRCCOLORKEY, 1); }
+void written_sprite_sdl_default(benchmark::State& state) { written_sprite(state, false, SDL_SRCCOLORKEY, 1); }
+void written_sprite_sdl_rle(benchmark::State& state) {
+    written_sprite(state, false, SDL_SRCCOLORKEY | SDL_RLEACCEL, 1);
+}
+constexpr int learn = gx_blit::key_rows::blits_to_learn;
+void written_sprite_learnt_engine(benchmark::State& state) { written_sprite(state, true, SDL_SRCCOLORKEY, learn); }
+void written_sprite_learnt_sdl_default(benchmark::State& state) {
+    written_sprite(state, false, SDL_SRCCOLORKEY, learn);
+}
 BENCHMARK(written_sprite_engine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(written_sprite_sdl_default)->Unit(benchmark::kMicrosecond);
 BENCHMARK(written_sprite_sdl_rle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(written_sprite_learnt_engine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(written_sprite_learnt_sdl_default)->Unit(benchmark::kMicrosecond);
 
 // Keeps the median of each benchmark (or its only run) for the summary.
 class summary_reporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> medians;
+    std::map<std::string, double> ratio_counters;
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             const std::string name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                medians[name] = r.GetAdjustedRealTime();
-            } else if (r.run_type == Run::RT_Iteration && r.repetitions <= 1) {
-                medians[name] = r.GetAdjustedRealTime();
-            }
+            const bool median = (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") ||
+                                (r.run_type == Run::RT_Iteration && r.repetitions <= 1);
+            if (!median) continue;
+            medians[name] = r.GetAdjustedRealTime();
+            if (r.counters.count("ratio") != 0) ratio_counters[name] = r.counters.at("ratio");
         }
     }
 };
@@ -227,10 +296,23 @@ int main(int argc, char** argv) {
     print_ratio(m, "frame: engine / plain SDL with RLE keys", "frame_engine", "frame_plain_sdl_rle");
     print_ratio(m, "frame: engine / engine on SDL paths", "frame_engine", "frame_engine_sdl_paths");
     print_ratio(m, "keyed sprite: draw_object / SDL RLE blit", "sprite_engine_draw_object", "sprite_sdl_rle", 1.10);
+    if (reporter.ratio_counters.count("sprite_draw_object_to_rle_ratio") != 0) {
+        const double ratio = reporter.ratio_counters.at("sprite_draw_object_to_rle_ratio");
+        std::printf("  %-46s %29s %5.2fx  (goal <= 1.10x: %s)\n", "  the same, alternating batches on one target", "",
+                    ratio, ratio <= 1.10 ? "met" : "missed");
+    }
     print_ratio(m, "keyed sprite: draw_object / SDL default blit", "sprite_engine_draw_object",
                 "sprite_sdl_default");
     print_ratio(m, "written sprite: engine / SDL default", "written_sprite_engine", "written_sprite_sdl_default");
     print_ratio(m, "written sprite: engine / SDL RLE", "written_sprite_engine", "written_sprite_sdl_rle");
+    print_ratio(m, "written, drawn until learnt: engine / SDL default", "written_sprite_learnt_engine",
+                "written_sprite_learnt_sdl_default");
+    if (m.count("written_sprite_learnt_engine") != 0 && m.count("written_sprite_engine") != 0) {
+        const double learnt = m.at("written_sprite_learnt_engine");
+        const double once = m.at("written_sprite_engine");
+        std::printf("  %-46s %8.2f us / %8.2f us = %5.2fx\n", "written, drawn until learnt / n x drawn once", learnt,
+                    learn * once, learnt / (learn * once));
+    }
     benchmark::Shutdown();
     return 0;
 }

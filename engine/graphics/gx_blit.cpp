@@ -4,7 +4,9 @@
 #include "engine/graphics/gx_blit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -104,40 +106,54 @@ __attribute__((target("avx2"))) void key_row32_avx2(uint8_t* d, const uint8_t* s
     key_row32_sse2(d + 4 * i, s + 4 * i, n - i, key, compare_mask, write_mask);
 }
 
-// The part of row y to draw: all w pixels, or with the source's key spans
-// (rows starts at the first drawn row, x0 is the first drawn column) only
-// those between the row's first and last shown pixel. False when none shows.
-inline bool row_part(const std::pair<int32_t, int32_t>* rows, int32_t y, int32_t x0, int32_t w, int32_t& from,
-                     int32_t& n) {
+// Where row y of a blit starts (from, in pixels after its first column x0),
+// how many pixels it covers, and whether all of them show; without known
+// rows, all w pixels are tested. False when nothing shows.
+inline bool row_part(const gx_blit::key_row* rows, int32_t y, int32_t x0, int32_t w, int32_t& from, int32_t& n,
+                     bool& solid) {
     if (rows == nullptr) {
         from = 0;
         n = w;
+        solid = false;
         return true;
     }
-    from = std::max(rows[y].first - x0, 0);
-    n = std::min(rows[y].second - x0, w) - from;
+    const gx_blit::key_row& r = rows[y];
+    from = std::max(r.first - x0, 0);
+    n = std::min(r.end - x0, w) - from;
+    solid = r.is_solid;
     return n > 0;
 }
 
-// 32-bit rows with AVX-512: sixteen pixels per step, the tail included; the
-// key test becomes the store mask. Whole-transparent steps store nothing.
+// 32-bit rectangles with AVX-512: sixteen pixels per step, the tail included.
+// Solid rows are copied; elsewhere the key test becomes the store mask, and
+// whole-transparent steps store nothing.
 __attribute__((target("avx512f"))) void key_rectangle32_avx512(uint8_t* d_row, int32_t d_pitch,
                                                                const uint8_t* s_row, int32_t s_pitch, int32_t w,
                                                                int32_t h, uint32_t key, uint32_t compare_mask,
-                                                               uint32_t write_mask,
-                                                               const std::pair<int32_t, int32_t>* rows, int32_t x0) {
+                                                               uint32_t write_mask, const gx_blit::key_row* rows,
+                                                               int32_t x0) {
     const __m512i k = _mm512_set1_epi32(static_cast<int>(key));
     const __m512i cm = _mm512_set1_epi32(static_cast<int>(compare_mask));
     const __m512i wm = _mm512_set1_epi32(static_cast<int>(write_mask));
     for (int32_t y = 0; y < h; ++y, d_row += d_pitch, s_row += s_pitch) {
         int32_t from = 0;
         int32_t n = 0;
-        if (!row_part(rows, y, x0, w, from, n)) continue;
+        bool solid = false;
+        if (!row_part(rows, y, x0, w, from, n, solid)) continue;
         uint8_t* d = d_row + 4 * from;
         const uint8_t* s = s_row + 4 * from;
-        const int32_t whole = n & ~15;
-        const __mmask16 tail = static_cast<__mmask16>((1u << (n - whole)) - 1);
         int32_t i = 0;
+        if (solid) {
+            for (; i + 16 <= n; i += 16) {
+                _mm512_storeu_si512(d + 4 * i, _mm512_and_si512(_mm512_loadu_si512(s + 4 * i), wm));
+            }
+            const __mmask16 rest = static_cast<__mmask16>((1u << (n - i)) - 1);
+            if (rest != 0) {
+                _mm512_mask_storeu_epi32(d + 4 * i, rest, _mm512_and_si512(_mm512_maskz_loadu_epi32(rest, s + 4 * i), wm));
+            }
+            continue;
+        }
+        const int32_t whole = n & ~15;
         for (; i < whole; i += 16) {
             const __m512i sv = _mm512_loadu_si512(s + 4 * i);
             const __mmask16 shown = _mm512_cmpneq_epi32_mask(_mm512_and_si512(sv, cm), k);
@@ -148,6 +164,7 @@ __attribute__((target("avx512f"))) void key_rectangle32_avx512(uint8_t* d_row, i
                 _mm512_mask_storeu_epi32(d + 4 * i, shown, _mm512_and_si512(sv, wm));
             }
         }
+        const __mmask16 tail = static_cast<__mmask16>((1u << (n - whole)) - 1);
         if (tail != 0) {
             const __m512i sv = _mm512_maskz_loadu_epi32(tail, s + 4 * i);
             const __mmask16 shown = _mm512_mask_cmpneq_epi32_mask(tail, _mm512_and_si512(sv, cm), k);
@@ -180,58 +197,206 @@ void key_row16_sse2(uint8_t* d, const uint8_t* s, int32_t n, uint32_t key, uint3
 
 #endif
 
+// A row whose pixels all show: copied, through the write mask.
+void copy_row(uint8_t* d, const uint8_t* s, int32_t n, int bpp, uint32_t write_mask) {
+    if (write_mask == 0xFFFFFFFFu) {
+        std::memcpy(d, s, static_cast<std::size_t>(n) * bpp);
+        return;
+    }
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i wm = _mm_set1_epi32(static_cast<int>(write_mask));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), _mm_and_si128(sv, wm));
+    }
+#endif
+    for (; i < n; ++i) {
+        uint32_t v;
+        std::memcpy(&v, s + 4 * i, 4);
+        v &= write_mask;
+        std::memcpy(d + 4 * i, &v, 4);
+    }
+}
+
 using key_row_function = void (*)(uint8_t*, const uint8_t*, int32_t, uint32_t, uint32_t, uint32_t);
 using key_rectangle_function = void (*)(uint8_t*, int32_t, const uint8_t*, int32_t, int32_t, int32_t, uint32_t,
-                                        uint32_t, uint32_t, const std::pair<int32_t, int32_t>*, int32_t);
+                                        uint32_t, uint32_t, const gx_blit::key_row*, int32_t);
 
-template <key_row_function row, int bpp>
+template <key_row_function keyed_row, int bpp>
 void key_rectangle(uint8_t* d, int32_t d_pitch, const uint8_t* s, int32_t s_pitch, int32_t w, int32_t h,
-                   uint32_t key, uint32_t compare_mask, uint32_t write_mask, const std::pair<int32_t, int32_t>* rows,
+                   uint32_t key, uint32_t compare_mask, uint32_t write_mask, const gx_blit::key_row* rows,
                    int32_t x0) {
     for (int32_t y = 0; y < h; ++y, d += d_pitch, s += s_pitch) {
         int32_t from = 0;
         int32_t n = 0;
-        if (row_part(rows, y, x0, w, from, n)) row(d + bpp * from, s + bpp * from, n, key, compare_mask, write_mask);
+        bool solid = false;
+        if (!row_part(rows, y, x0, w, from, n, solid)) continue;
+        if (solid) {
+            copy_row(d + bpp * from, s + bpp * from, n, bpp, write_mask);
+        } else {
+            keyed_row(d + bpp * from, s + bpp * from, n, key, compare_mask, write_mask);
+        }
     }
 }
 
-// The widest loop this CPU runs, chosen once.
+// The widest vector instructions this CPU has, asked once.
+gx_blit::vector_width cpu_vector_width() {
+#if defined(__SSE2__)
+    static const gx_blit::vector_width widest = __builtin_cpu_supports("avx512f") ? gx_blit::vector_width::avx512
+                                                : __builtin_cpu_supports("avx2")  ? gx_blit::vector_width::avx2
+                                                                                  : gx_blit::vector_width::sse2;
+    return widest;
+#else
+    return gx_blit::vector_width::scalar;
+#endif
+}
+
+gx_blit::vector_width vector_width_limit = gx_blit::vector_width::avx512;
+
 key_rectangle_function key_rectangle32() {
 #if defined(__SSE2__)
-    static const key_rectangle_function chosen = __builtin_cpu_supports("avx512f") ? key_rectangle32_avx512
-                                                 : __builtin_cpu_supports("avx2")  ? key_rectangle<key_row32_avx2, 4>
-                                                                                   : key_rectangle<key_row32_sse2, 4>;
-    return chosen;
-#else
-    return key_rectangle<key_row_scalar<uint32_t>, 4>;
+    switch (gx_blit::vector_width_in_use()) {
+        case gx_blit::vector_width::avx512: return key_rectangle32_avx512;
+        case gx_blit::vector_width::avx2: return key_rectangle<key_row32_avx2, 4>;
+        case gx_blit::vector_width::sse2: return key_rectangle<key_row32_sse2, 4>;
+        case gx_blit::vector_width::scalar: break;
+    }
 #endif
+    return key_rectangle<key_row_scalar<uint32_t>, 4>;
 }
 
 key_rectangle_function key_rectangle16() {
 #if defined(__SSE2__)
-    return key_rectangle<key_row16_sse2, 2>;
-#else
+    if (gx_blit::vector_width_in_use() != gx_blit::vector_width::scalar) return key_rectangle<key_row16_sse2, 2>;
+#endif
     return key_rectangle<key_row_scalar<uint16_t>, 2>;
+}
+
+// Bit i set when pixel i of the sixteen at s is not the key.
+template <typename T>
+uint32_t shown_of_16(const uint8_t* s, uint32_t key, uint32_t compare_mask) {
+#if defined(__SSE2__)
+    if constexpr (sizeof(T) == 4) {
+        const __m128i k = _mm_set1_epi32(static_cast<int>(key));
+        const __m128i cm = _mm_set1_epi32(static_cast<int>(compare_mask));
+        uint32_t keyed = 0;
+        for (int part = 0; part < 4; ++part) {
+            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * part));
+            const __m128i eq = _mm_cmpeq_epi32(_mm_and_si128(sv, cm), k);
+            keyed |= static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(eq))) << (4 * part);
+        }
+        return ~keyed & 0xFFFFu;
+    } else {
+        const __m128i k = _mm_set1_epi16(static_cast<short>(key));
+        const __m128i cm = _mm_set1_epi16(static_cast<short>(compare_mask));
+        const __m128i lo = _mm_cmpeq_epi16(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), cm), k);
+        const __m128i hi =
+            _mm_cmpeq_epi16(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16)), cm), k);
+        return ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(lo, hi))) & 0xFFFFu;
+    }
+#else
+    uint32_t shown = 0;
+    for (int i = 0; i < 16; ++i) {
+        T v;
+        std::memcpy(&v, s + i * sizeof(T), sizeof(T));
+        shown |= static_cast<uint32_t>((v & compare_mask) != key) << i;
+    }
+    return shown;
 #endif
 }
 
-// The first and one-past-the-last pixel of each row that is not the key.
-template <typename T>
-void find_key_spans(std::vector<std::pair<int32_t, int32_t>>& rows, const uint8_t* s, int32_t pitch, int32_t w,
-                    int32_t h, uint32_t key, uint32_t compare_mask) {
-    rows.resize(static_cast<std::size_t>(h));
-    const auto shows = [&](const uint8_t* row, int32_t x) {
-        T v;
-        std::memcpy(&v, row + x * sizeof(T), sizeof(T));
-        return (v & compare_mask) != key;
-    };
-    for (int32_t y = 0; y < h; ++y, s += pitch) {
-        int32_t first = 0;
-        while (first < w && !shows(s, first)) ++first;
-        int32_t end = w;
-        while (end > first && !shows(s, end - 1)) --end;
-        rows[static_cast<std::size_t>(y)] = first < end ? std::pair{first, end} : std::pair{0, 0};
+// Follows one row's shown pixels, left to right, sixteen at a time.
+struct row_tracker {
+    int32_t first = -1;
+    int32_t last = -1;
+    bool has_hole = false;
+
+    void note(int32_t x, uint32_t shown) {
+        if (shown == 0) return;
+        const int low = std::countr_zero(shown);
+        if (first < 0) {
+            first = x + low;
+        } else if (x + low != last + 1) {
+            has_hole = true;
+        }
+        const uint32_t run = shown >> low;
+        if ((run & (run + 1)) != 0) has_hole = true;  // not one run of ones
+        last = x + 31 - std::countl_zero(shown);
     }
+    gx_blit::key_row row() const {
+        return first < 0 ? gx_blit::key_row{0, 0, false} : gx_blit::key_row{first, last + 1, !has_hole};
+    }
+};
+
+// Each row's first and one-past-the-last shown pixel, and whether every
+// pixel between them shows.
+template <typename T>
+void find_key_rows(gx_blit::key_row* rows, const uint8_t* s, int32_t pitch, int32_t w, int32_t h, uint32_t key,
+                   uint32_t compare_mask) {
+    for (int32_t y = 0; y < h; ++y, s += pitch) {
+        row_tracker row;
+        int32_t x = 0;
+        for (; x + 16 <= w; x += 16) row.note(x, shown_of_16<T>(s + x * sizeof(T), key, compare_mask));
+        for (; x < w; ++x) {
+            T v;
+            std::memcpy(&v, s + x * sizeof(T), sizeof(T));
+            row.note(x, (v & compare_mask) != key ? 1u : 0u);
+        }
+        rows[y] = row.row();
+    }
+}
+
+#if defined(__SSE2__)
+// The same with AVX-512, without a branch on the pixels (the ragged edges of
+// a sprite would mispredict): every CPU that has it counts bits in one step.
+__attribute__((target("avx512f,popcnt"))) void find_key_rows32_avx512(gx_blit::key_row* rows, const uint8_t* s,
+                                                                      int32_t pitch, int32_t w, int32_t h,
+                                                                      uint32_t key, uint32_t compare_mask) {
+    const __m512i k = _mm512_set1_epi32(static_cast<int>(key));
+    const __m512i cm = _mm512_set1_epi32(static_cast<int>(compare_mask));
+    const int32_t whole = w & ~15;
+    const __mmask16 tail = static_cast<__mmask16>((1u << (w - whole)) - 1);
+    for (int32_t y = 0; y < h; ++y, s += pitch) {
+        int32_t first = INT32_MAX;
+        int32_t last = -1;
+        int32_t shown = 0;
+        const auto note = [&](int32_t x, uint32_t bits) {
+            // Both ends computed whatever the bits, so that only selects depend on them.
+            const int32_t low = x + __builtin_ctz(bits | 0x10000u);
+            const int32_t high = x + 31 - __builtin_clz(bits | 1u);
+            first = std::min(first, bits != 0 ? low : INT32_MAX);
+            last = bits != 0 ? high : last;
+            shown += __builtin_popcount(bits);
+        };
+        int32_t x = 0;
+        for (; x < whole; x += 16) {
+            note(x, _mm512_cmpneq_epi32_mask(_mm512_and_si512(_mm512_loadu_si512(s + 4 * x), cm), k));
+        }
+        if (tail != 0) {
+            const __m512i sv = _mm512_maskz_loadu_epi32(tail, s + 4 * x);
+            note(x, _mm512_mask_cmpneq_epi32_mask(tail, _mm512_and_si512(sv, cm), k));
+        }
+        rows[y] = last < 0 ? gx_blit::key_row{0, 0, false} : gx_blit::key_row{first, last + 1, shown == last + 1 - first};
+    }
+}
+#endif
+
+void find_key_rows(std::vector<gx_blit::key_row>& rows, const SDL_Surface* source, uint32_t key,
+                   uint32_t compare_mask) {
+    rows.resize(static_cast<std::size_t>(source->h));
+    const auto* s = static_cast<const uint8_t*>(source->pixels);
+    if (source->format->BytesPerPixel == 2) {
+        find_key_rows<uint16_t>(rows.data(), s, source->pitch, source->w, source->h, key, compare_mask);
+        return;
+    }
+#if defined(__SSE2__)
+    if (gx_blit::vector_width_in_use() == gx_blit::vector_width::avx512) {
+        find_key_rows32_avx512(rows.data(), s, source->pitch, source->w, source->h, key, compare_mask);
+        return;
+    }
+#endif
+    find_key_rows<uint32_t>(rows.data(), s, source->pitch, source->w, source->h, key, compare_mask);
 }
 
 // ---------------------------------------------------------------------------
@@ -343,6 +508,9 @@ namespace gx_blit {
 bool are_fast_paths_enabled() { return fast_paths_enabled; }
 void set_fast_paths_enabled(bool enabled) { fast_paths_enabled = enabled; }
 
+vector_width vector_width_in_use() { return std::min(cpu_vector_width(), vector_width_limit); }
+void limit_vector_width(vector_width widest) { vector_width_limit = widest; }
+
 // Applies to: two different, non-overlapping plain-memory surfaces of one
 // 16- or 32-bit format, the source not blending; or a 32-bit ARGB source
 // whose alpha values in the blitted part are all 0 or 255. SDL then copies rows
@@ -350,7 +518,7 @@ void set_fast_paths_enabled(bool enabled) { fast_paths_enabled = enabled; }
 // in a fraction of the time. The clipping below is SDL_UpperBlit's, step by
 // step, on the same 16-bit rectangle fields.
 bool try_blit(SDL_Surface* source, const SDL_Rect* source_rectangle, SDL_Surface* destination,
-              SDL_Rect* destination_rectangle, key_spans* source_spans) {
+              SDL_Rect* destination_rectangle, key_rows* source_rows) {
     if (!fast_paths_enabled || source == nullptr || destination == nullptr || source == destination) {
         return false;
     }
@@ -445,21 +613,19 @@ bool try_blit(SDL_Surface* source, const SDL_Rect* source_rectangle, SDL_Surface
     // masks become 0) but copies 16-bit ones whole.
     const uint32_t write_mask = bpp == 4 ? (format->Rmask | format->Gmask | format->Bmask | format->Amask) : 0xFFFFFFFFu;
     const key_rectangle_function key_loop = bpp == 4 ? key_rectangle32() : key_rectangle16();
-    key_spans* spans = source_spans;
-    if (spans != nullptr && !(spans->is_built_ && spans->key_ == key && spans->compare_mask_ == compare_mask)) {
-        if (++spans->blits_since_change_ < 2) {
-            spans = nullptr;
+    key_rows* known = source_rows;
+    if (known != nullptr && !(known->is_built_ && known->key_ == key && known->compare_mask_ == compare_mask)) {
+        if (++known->blits_since_change_ < key_rows::blits_to_learn) {
+            known = nullptr;
         } else {
-            (bpp == 4 ? find_key_spans<uint32_t> : find_key_spans<uint16_t>)(
-                spans->rows_, static_cast<const uint8_t*>(source->pixels), source->pitch, source->w, source->h, key,
-                compare_mask);
-            spans->key_ = key;
-            spans->compare_mask_ = compare_mask;
-            spans->is_built_ = true;
+            find_key_rows(known->rows_, source, key, compare_mask);
+            known->key_ = key;
+            known->compare_mask_ = compare_mask;
+            known->is_built_ = true;
         }
     }
     key_loop(t, destination->pitch, s, source->pitch, w, h, key, compare_mask, write_mask,
-             spans != nullptr ? spans->rows_.data() + source_y : nullptr, source_x);
+             known != nullptr ? known->rows_.data() + source_y : nullptr, source_x);
     return true;
 }
 

@@ -70,7 +70,7 @@ void GX_SURFACE::set_drawing_color(std::shared_ptr<GX_COLOR> color) { drawing_co
 
 void GX_SURFACE::lock() {
     // Whoever locks may write the pixels.
-    key_spans_.invalidate();
+    key_rows_.invalidate();
     if (SDL_LockSurface(item_) < 0) {
         error_handler().raise_error(GX_ERROR_CODES::lock_failed);
     }
@@ -104,7 +104,7 @@ void GX_SURFACE::set_color_key(uint32_t value) {
     }
     has_transparent_colorkey_ = true;
     set_modified();
-    key_spans_.reserve(height());
+    key_rows_.reserve(height());
     clear_alpha_mask();
 }
 
@@ -327,7 +327,7 @@ int GX_SURFACE::blit(GX_SURFACE& source, SDL_Rect* part, SDL_Rect* destination) 
     // The one place that chooses: same-format software blits without blending
     // run as memcpy or SIMD key loops (same pixels and rectangles as SDL's);
     // everything else goes to SDL.
-    if (gx_blit::try_blit(source.item(), part, item_, destination, &source.key_spans_)) {
+    if (gx_blit::try_blit(source.item(), part, item_, destination, &source.key_rows_)) {
         return 0;
     }
     return SDL_UpperBlit(source.item(), part, item_, destination);

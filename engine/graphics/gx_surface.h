@@ -65,6 +65,9 @@ public:
     int32_t height() const { return item_->h; }
     uint32_t flags() const { return item_->flags; }
     uint16_t pitch() const { return item_->pitch; }
+    // Written only between lock() and unlock(), as SDL requires of surfaces
+    // that may be encoded: a keyed surface keeps what it knows of its rows
+    // until then.
     void* pixels() const { return item_->pixels; }
     SDL_PixelFormat* pixel_format_address() const { return item_->format; }
     GX_PIXELFORMAT pixel_format() const { return GX_PIXELFORMAT(item_->format); }
@@ -176,7 +179,7 @@ protected:
     // Every change of the pixels comes here (or through lock()).
     void set_modified() {
         is_modified_ = true;
-        key_spans_.invalidate();
+        key_rows_.invalidate();
     }
 
 private:
@@ -201,10 +204,10 @@ private:
     bool is_line_point_rounding_enabled_ = true;
     bool has_transparent_colorkey_ = false;
     bool is_modified_ = false;
-    // The transparent margins of the rows, for keyed blits from this surface.
+    // Where each row's shown pixels lie, for keyed blits from this surface.
     // Valid as long as the pixels are: dropped by set_modified() and lock(),
     // the two ways pixels change; a changed key is noticed by the blit.
-    gx_blit::key_spans key_spans_;
+    gx_blit::key_rows key_rows_;
     bool owns_item_ = true;
     int32_t lock_calls_ = 0;
     SDL_Surface* item_ = nullptr;

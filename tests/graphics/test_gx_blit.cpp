@@ -43,6 +43,7 @@ struct surface_recipe {
     uint32_t pixel_seed = 0;
     uint32_t palette[4] = {};  // the few values the pixels take, so keys match
     bool keyed = false;
+    bool sprite_rows = false;  // key-coloured margins of random widths, rare holes
     bool rle = false;
     uint32_t key = 0;
     int alpha_mode = 0;  // 0 as created, 1 SDL_SRCALPHA with `alpha`, 2 alpha off
@@ -70,6 +71,7 @@ surface_recipe random_recipe(std::mt19937& rng, int format) {
         for (uint32_t& v : r.palette) v = (v & 0x00FFFFFFu) | (rng() % 2 == 0 ? 0xFF000000u : 0);
     }
     r.keyed = rng() % 2 == 0;
+    r.sprite_rows = rng() % 2 == 0;
     r.rle = r.keyed && rng() % 6 == 0;
     // Mostly a key the pixels use, sometimes one with the alpha bits changed
     // or one wider than the pixel.
@@ -102,9 +104,15 @@ SDL_Surface* build(const surface_recipe& r) {
     for (int y = 0; y < r.h; ++y) {
         // Padding and every pixel byte get a value, as in real memory.
         for (int i = 0; i < s->pitch; ++i) bytes[y * s->pitch + i] = static_cast<uint8_t>(rng());
+        const int left = static_cast<int>(rng() % (r.w + 1));
+        const int right = r.w - static_cast<int>(rng() % (r.w + 1));
         for (int x = 0; x < r.w; ++x) {
             if (rng() % 64 == 0) continue;  // keep the random bytes
-            const uint32_t v = r.palette[rng() % 4];
+            uint32_t v = r.palette[rng() % 4];
+            if (r.sprite_rows) {
+                const bool margin = x < left || x >= right || rng() % 32 == 0;
+                v = margin ? r.key : v != r.key ? v : r.palette[0] ^ 1;
+            }
             std::memcpy(bytes + y * s->pitch + x * bpp, &v, bpp);
         }
     }
@@ -134,8 +142,14 @@ uint32_t first_seed() {
 
 class BlitEquivalence : public ::testing::Test {
 protected:
-    void TearDown() override { gx_blit::set_fast_paths_enabled(true); }
+    void TearDown() override {
+        gx_blit::set_fast_paths_enabled(true);
+        gx_blit::limit_vector_width(gx_blit::vector_width::avx512);
+    }
 };
+
+const gx_blit::vector_width vector_widths[] = {gx_blit::vector_width::scalar, gx_blit::vector_width::sse2,
+                                               gx_blit::vector_width::avx2, gx_blit::vector_width::avx512};
 
 TEST_F(BlitEquivalence, RandomBlitsGiveSdlsPixelsRectanglesAndWarnings) {
     const uint32_t base = first_seed();
@@ -159,11 +173,28 @@ TEST_F(BlitEquivalence, RandomBlitsGiveSdlsPixelsRectanglesAndWarnings) {
         const int x = static_cast<int>(rng() % 120) - 50;
         const int y = static_cast<int>(rng() % 120) - 50;
 
+        // Most cases first draw the source elsewhere, on both sides, until
+        // the engine knows its keyed rows, as it would for a sprite in a game.
+        // Not RLE sources, which never take a fast path: once one is drawn
+        // into a second destination, SDL's RLE blit reads memory its encoder
+        // left uninitialised, and the two sides would differ by chance.
+        const bool drawn_before = rng() % 4 != 0 && !source_recipe.rle;
+        // Each key loop this machine can run, whatever its widest.
+        gx_blit::limit_vector_width(vector_widths[rng() % 4]);
+
         // SDL's side.
         SDL_Surface* sdl_destination = build(destination_recipe);
         SDL_Surface* sdl_source = build(source_recipe);
         ASSERT_NE(sdl_destination, nullptr);
         ASSERT_NE(sdl_source, nullptr);
+        if (drawn_before) {
+            SDL_Surface* elsewhere = build(destination_recipe);
+            for (int i = 0; i < gx_blit::key_rows::blits_to_learn; ++i) {
+                SDL_Rect at{static_cast<Sint16>(i % 2), static_cast<Sint16>(i % 2), 0, 0};
+                SDL_UpperBlit(sdl_source, nullptr, elsewhere, &at);
+            }
+            SDL_FreeSurface(elsewhere);
+        }
         SDL_Rect sdl_part{static_cast<Sint16>(px), static_cast<Sint16>(py), static_cast<Uint16>(pw),
                           static_cast<Uint16>(ph)};
         SDL_Rect sdl_rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(whole ? 0 : pw),
@@ -178,12 +209,9 @@ TEST_F(BlitEquivalence, RandomBlitsGiveSdlsPixelsRectanglesAndWarnings) {
         GX_SURFACE destination(build(destination_recipe));
         auto own_source = std::make_unique<GX_SURFACE>(build(source_recipe));
         GX_SURFACE* source = own_source.get();
-        // Every other case first draws the source twice elsewhere, so that
-        // its keyed rows are known and the blit below skips their margins.
-        if (seed % 2 == 0) {
+        if (drawn_before) {
             GX_SURFACE elsewhere(build(destination_recipe));
-            elsewhere.blit_surface(*source, 0, 0);
-            elsewhere.blit_surface(*source, 1, 1);
+            for (int i = 0; i < gx_blit::key_rows::blits_to_learn; ++i) elsewhere.blit_surface(*source, i % 2, i % 2);
         }
         if (lock == 0) source->lock();
         if (lock == 1) destination.lock();
@@ -271,6 +299,63 @@ TEST_F(BlitEquivalence, RandomFillsAndClearsGiveSdlsPixels) {
     }
 }
 
+// A keyed sprite whose rows are known (drawn before) gives SDL's pixels with
+// every key loop, in formats where the copy keeps or drops the pixels' unused
+// bits, whatever part of it is blitted: empty rows, rows with margins, holes,
+// and rows whose shown run ends at every distance from a vector step.
+TEST_F(BlitEquivalence, AKnownSpriteGivesSdlsPixelsWithEveryLoopAndPart) {
+    const int sprite_formats[] = {0, 1, 4};  // unused top byte, alpha channel, 16 bits
+    for (const gx_blit::vector_width width : vector_widths) {
+        for (const int format : sprite_formats) {
+            SCOPED_TRACE("vector width " + std::to_string(static_cast<int>(width)) + ", format " +
+                         std::to_string(format));
+            const pixel_format& f = formats[format];
+            const int w = 37;
+            const int h = 21;
+            surface_recipe recipe;
+            recipe.format = format;
+            recipe.w = w;
+            recipe.h = h;
+            SDL_Surface* pixels = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f.bits, f.r, f.g, f.b, f.a);
+            ASSERT_NE(pixels, nullptr);
+            const uint32_t key = f.bits == 32 ? 0x00FF00FFu : 0xF81Fu;
+            std::mt19937 rng(static_cast<uint32_t>(format) * 31 + 7);
+            for (int y = 0; y < h; ++y) {
+                // Row y shows from `left` to `right`; row 0 shows nothing, row 3 has a hole.
+                const int left = y % 5;
+                const int right = y == 0 ? left : std::min(w, left + 1 + 2 * y);
+                for (int x = 0; x < w; ++x) {
+                    uint32_t v = random_value(rng, f);
+                    if ((v & ~f.a) == (key & ~f.a)) v ^= 1;
+                    if (x < left || x >= right || (y == 3 && x == left + 2)) v = key;
+                    std::memcpy(static_cast<uint8_t*>(pixels->pixels) + y * pixels->pitch + x * f.bits / 8, &v,
+                                f.bits / 8);
+                }
+            }
+            GX_SURFACE sprite(pixels);
+            sprite.set_color_key(key);
+            gx_blit::limit_vector_width(width);
+            GX_SURFACE warm(SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f.bits, f.r, f.g, f.b, f.a));
+            for (int i = 0; i < gx_blit::key_rows::blits_to_learn; ++i) warm.blit_surface(sprite, 0, 0);
+            const SDL_Rect parts[] = {{0, 0, 37, 21}, {3, 2, 30, 19}, {17, 5, 20, 9}, {0, 10, 1, 11}};
+            for (const SDL_Rect& part : parts) {
+                for (const int x : {-20, -3, 0, 6}) {
+                    SCOPED_TRACE("part " + rect_text(part) + " at x " + std::to_string(x));
+                    GX_SURFACE fast(SDL_CreateRGBSurface(SDL_SWSURFACE, 48, 24, f.bits, f.r, f.g, f.b, f.a));
+                    GX_SURFACE sdl(SDL_CreateRGBSurface(SDL_SWSURFACE, 48, 24, f.bits, f.r, f.g, f.b, f.a));
+                    fast.fill(GX_COLOR(0, 0, 200));
+                    sdl.fill(GX_COLOR(0, 0, 200));
+                    fast.blit_surface_part(sprite, part.x, part.y, part.w, part.h, x, 1);
+                    gx_blit::set_fast_paths_enabled(false);
+                    sdl.blit_surface_part(sprite, part.x, part.y, part.w, part.h, x, 1);
+                    gx_blit::set_fast_paths_enabled(true);
+                    EXPECT_TRUE(bytes_of(fast.item()) == bytes_of(sdl.item())) << "pixels differ";
+                }
+            }
+        }
+    }
+}
+
 // After a keyed source has been drawn often enough for its transparent
 // margins to be known, every way of changing it shows in the next blit as
 // SDL draws it.
@@ -306,7 +391,7 @@ TEST_F(BlitEquivalence, AKeyedSourceChangedAfterManyBlitsIsDrawnAsSdlDrawsIt) {
         sprite.set_color_key(0);
         sprite.draw_box(4, 0, 5, 2, GX_COLOR(0, 255, 0));
         GX_SURFACE warm(SDL_CreateRGBSurface(SDL_SWSURFACE, 12, 4, 32, 0xFF0000, 0xFF00, 0xFF, 0));
-        for (int i = 0; i < 3; ++i) warm.blit_surface(sprite, i % 2, 0);
+        for (int i = 0; i < gx_blit::key_rows::blits_to_learn; ++i) warm.blit_surface(sprite, i % 2, 0);
         c.apply(sprite);
 
         GX_SURFACE fast(SDL_CreateRGBSurface(SDL_SWSURFACE, 12, 4, 32, 0xFF0000, 0xFF00, 0xFF, 0));
