@@ -149,7 +149,8 @@ __attribute__((target("avx512f"))) void key_rectangle32_avx512(uint8_t* d_row, i
             }
             const __mmask16 rest = static_cast<__mmask16>((1u << (n - i)) - 1);
             if (rest != 0) {
-                _mm512_mask_storeu_epi32(d + 4 * i, rest, _mm512_and_si512(_mm512_maskz_loadu_epi32(rest, s + 4 * i), wm));
+                const __m512i sv = _mm512_maskz_loadu_epi32(rest, s + 4 * i);
+                _mm512_mask_storeu_epi32(d + 4 * i, rest, _mm512_and_si512(sv, wm));
             }
             continue;
         }
@@ -348,36 +349,25 @@ void find_key_rows(gx_blit::key_row* rows, const uint8_t* s, int32_t pitch, int3
 }
 
 #if defined(__SSE2__)
-// The same with AVX-512, without a branch on the pixels (the ragged edges of
-// a sprite would mispredict): every CPU that has it counts bits in one step.
-__attribute__((target("avx512f,popcnt"))) void find_key_rows32_avx512(gx_blit::key_row* rows, const uint8_t* s,
-                                                                      int32_t pitch, int32_t w, int32_t h,
-                                                                      uint32_t key, uint32_t compare_mask) {
+// The same with AVX-512: one compare gives the sixteen bits.
+__attribute__((target("avx512f"))) void find_key_rows32_avx512(gx_blit::key_row* rows, const uint8_t* s,
+                                                               int32_t pitch, int32_t w, int32_t h, uint32_t key,
+                                                               uint32_t compare_mask) {
     const __m512i k = _mm512_set1_epi32(static_cast<int>(key));
     const __m512i cm = _mm512_set1_epi32(static_cast<int>(compare_mask));
     const int32_t whole = w & ~15;
     const __mmask16 tail = static_cast<__mmask16>((1u << (w - whole)) - 1);
     for (int32_t y = 0; y < h; ++y, s += pitch) {
-        int32_t first = INT32_MAX;
-        int32_t last = -1;
-        int32_t shown = 0;
-        const auto note = [&](int32_t x, uint32_t bits) {
-            // Both ends computed whatever the bits, so that only selects depend on them.
-            const int32_t low = x + __builtin_ctz(bits | 0x10000u);
-            const int32_t high = x + 31 - __builtin_clz(bits | 1u);
-            first = std::min(first, bits != 0 ? low : INT32_MAX);
-            last = bits != 0 ? high : last;
-            shown += __builtin_popcount(bits);
-        };
+        row_tracker row;
         int32_t x = 0;
         for (; x < whole; x += 16) {
-            note(x, _mm512_cmpneq_epi32_mask(_mm512_and_si512(_mm512_loadu_si512(s + 4 * x), cm), k));
+            row.note(x, _mm512_cmpneq_epi32_mask(_mm512_and_si512(_mm512_loadu_si512(s + 4 * x), cm), k));
         }
         if (tail != 0) {
             const __m512i sv = _mm512_maskz_loadu_epi32(tail, s + 4 * x);
-            note(x, _mm512_mask_cmpneq_epi32_mask(tail, _mm512_and_si512(sv, cm), k));
+            row.note(x, _mm512_mask_cmpneq_epi32_mask(tail, _mm512_and_si512(sv, cm), k));
         }
-        rows[y] = last < 0 ? gx_blit::key_row{0, 0, false} : gx_blit::key_row{first, last + 1, shown == last + 1 - first};
+        rows[y] = row.row();
     }
 }
 #endif
