@@ -66,8 +66,8 @@ public:
     uint32_t flags() const { return item_->flags; }
     uint16_t pitch() const { return item_->pitch; }
     // Written only between lock() and unlock(), as SDL requires of surfaces
-    // that may be encoded: a keyed surface keeps what it knows of its rows
-    // until then.
+    // that may be encoded: lock() is where a keyed surface forgets what it
+    // learnt of its rows.
     void* pixels() const { return item_->pixels; }
     SDL_PixelFormat* pixel_format_address() const { return item_->format; }
     GX_PIXELFORMAT pixel_format() const { return GX_PIXELFORMAT(item_->format); }
