@@ -1,6 +1,6 @@
 // gx_blit.cpp: memcpy/memset and SIMD colour-key loops that give SDL 1.2's
 // own results for plain software surfaces of one format. SDL stays the path
-// for everything else (see applies()).
+// for everything else (see try_blit and try_fill at the end).
 #include "engine/graphics/gx_blit.h"
 
 #include <algorithm>

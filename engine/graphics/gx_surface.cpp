@@ -436,12 +436,14 @@ void GX_SURFACE::draw_surface_in_rectangle(GX_SURFACE& source, const GX_RECTANGL
 void GX_SURFACE::draw_bitmap(GX_BITMAP& bitmap) {
     // Unzoomed, a bitmap that overlaps the surface is one clipped blit: the
     // stretched draw below would compute the same pixels with a scale of 1,
-    // and SDL's clipping gives the rest. (Sprites take this path every frame.)
+    // and SDL's clipping gives the rest; sizes must fit SDL's 16-bit
+    // rectangles. (Sprites take this path every frame.)
     const int64_t bx = bitmap.x();
     const int64_t by = bitmap.y();
     const int32_t bw = bitmap.GX_SURFACE::width();
     const int32_t bh = bitmap.GX_SURFACE::height();
-    if (gx_blit::are_fast_paths_enabled() && is_unzoomed() && bw > 0 && bh > 0 && bx < width() && by < height() && bx + bw > 0 && by + bh > 0 &&
+    const bool overlaps = bw > 0 && bh > 0 && bx < width() && by < height() && bx + bw > 0 && by + bh > 0;
+    if (gx_blit::are_fast_paths_enabled() && is_unzoomed() && overlaps &&
         std::max({bw, bh, width(), height()}) <= 16384) {
         blit_surface_part(bitmap, 0, 0, bw, bh, static_cast<int32_t>(bx), static_cast<int32_t>(by));
         return;
