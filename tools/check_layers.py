@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes a header of a layer above its own.
+"""Fails when a source file includes a header of a layer it does not use.
 
 Every file below the scanned folders belongs to the layer whose path prefix
-matches it (the longest prefix wins). A file may include headers of its own
-layer and of layers of a lower rank; layers of equal rank are independent
-and may not include each other. Includes that name no file of the tree
-(system and library headers) are not checked. A scanned source file that
-belongs to no layer is reported too, so that a new folder gets a place in
-the table.
+matches it (the longest prefix wins). Each layer names the layers it uses
+directly, as its library links them; a file may include headers of its own
+layer and of every layer below it along those uses, and nothing else (so
+peers, such as collision and application, stay apart). Code outside tests/
+never includes test helpers. Includes that name no file of the tree (system
+and library headers) are not checked. A scanned source file that belongs to
+no layer is reported too, so that a new folder gets a place in the table.
 
 Usage: tools/check_layers.py [--root DIR]   (exit status 1 on any finding)
 """
@@ -17,17 +18,18 @@ import os
 import re
 import sys
 
-# The layer order, lowest first: (rank, name, path prefixes). Tests sit in
-# the layer of what they test; their shared helpers in the lowest.
+# The layers, lowest first: (name, path prefixes, layers used directly).
+# Tests sit in the layer of what they test; their shared helpers in the
+# lowest.
 LAYERS = [
-    (0, "base", ["engine/base/", "tests/base/", "tests/support/"]),
-    (1, "platform", ["engine/platform/", "tests/platform/"]),
-    (2, "graphics", ["engine/graphics/", "tests/graphics/", "tests/fuzz/"]),
-    (3, "collision", ["engine/collision/", "tests/collision/"]),
-    (3, "application", ["engine/application/", "tests/application/", "tests/programs/"]),
-    (4, "widgets", ["engine/widgets/", "tests/widgets/"]),
-    (5, "game", ["game/", "tests/game/"]),
-    (6, "bench", ["bench/"]),
+    ("base", ["engine/base/", "tests/base/", "tests/support/"], []),
+    ("platform", ["engine/platform/", "tests/platform/"], ["base"]),
+    ("graphics", ["engine/graphics/", "tests/graphics/", "tests/fuzz/"], ["platform"]),
+    ("collision", ["engine/collision/", "tests/collision/"], ["graphics"]),
+    ("application", ["engine/application/", "tests/application/", "tests/programs/"], ["graphics"]),
+    ("widgets", ["engine/widgets/", "tests/widgets/"], ["application"]),
+    ("game", ["game/", "tests/game/"], ["widgets", "collision"]),
+    ("bench", ["bench/"], ["game"]),
 ]
 
 SCANNED = ["engine", "game", "tests", "bench"]
@@ -36,13 +38,28 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
 
 
 def layer_of(path, layers):
-    """The (rank, name) of a root-relative path, or None."""
+    """The name of the layer of a root-relative path, or None."""
     best = None
-    for rank, name, prefixes in layers:
+    for name, prefixes, _ in layers:
         for prefix in prefixes:
             if path.startswith(prefix) and (best is None or len(prefix) > best[0]):
-                best = (len(prefix), rank, name)
-    return None if best is None else (best[1], best[2])
+                best = (len(prefix), name)
+    return None if best is None else best[1]
+
+
+def below(layers):
+    """For each layer, the layers it may include: those it uses, and theirs."""
+    uses = {name: used for name, _, used in layers}
+    reach = {}
+    for name in uses:
+        seen, todo = set(), list(uses[name])
+        while todo:
+            other = todo.pop()
+            if other not in seen:
+                seen.add(other)
+                todo.extend(uses[other])
+        reach[name] = seen
+    return reach
 
 
 def resolve(root, including, target):
@@ -66,6 +83,7 @@ def source_files(root, scanned):
 
 def check(root, layers=LAYERS, scanned=SCANNED):
     """A list of findings, one text per wrong include or unplaced file."""
+    allowed = below(layers)
     findings = []
     for path in source_files(root, scanned):
         own = layer_of(path, layers)
@@ -83,8 +101,10 @@ def check(root, layers=LAYERS, scanned=SCANNED):
                 theirs = layer_of(header, layers)
                 if theirs is None:
                     findings.append(f"{path}:{number}: includes {header}, which is in no layer")
-                elif theirs[1] != own[1] and theirs[0] >= own[0]:
-                    findings.append(f"{path}:{number}: {own[1]} includes {header} of {theirs[1]}")
+                elif header.startswith("tests/") and not path.startswith("tests/"):
+                    findings.append(f"{path}:{number}: includes the test helper {header}")
+                elif theirs != own and theirs not in allowed[own]:
+                    findings.append(f"{path}:{number}: {own} includes {header} of {theirs}")
     return findings
 
 
@@ -96,9 +116,8 @@ def main(argv):
     for finding in findings:
         print(finding)
     if findings:
-        ranks = sorted({rank for rank, _, _ in LAYERS})
-        order = " < ".join(" | ".join(name for rank, name, _ in LAYERS if rank == r) for r in ranks)
-        print(f"{len(findings)} layer violation(s); order: {order}")
+        uses = "; ".join(f"{name} uses {', '.join(used)}" for name, _, used in LAYERS if used)
+        print(f"{len(findings)} layer violation(s); {uses}")
         return 1
     return 0
 

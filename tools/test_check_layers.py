@@ -14,11 +14,12 @@ SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_layers.
 
 # A table of its own for the rules, so that they hold whatever the real one says.
 TABLE = [
-    (0, "base", ["engine/base/", "tests/support/"]),
-    (1, "graphics", ["engine/graphics/"]),
-    (2, "collision", ["engine/collision/"]),
-    (2, "widgets", ["engine/widgets/"]),
-    (3, "game", ["game/"]),
+    ("base", ["engine/base/", "tests/support/"], []),
+    ("graphics", ["engine/graphics/"], ["base"]),
+    ("collision", ["engine/collision/"], ["graphics"]),
+    ("widgets", ["engine/widgets/"], ["graphics"]),
+    ("menus", ["engine/menus/"], ["widgets"]),
+    ("game", ["game/"], ["menus", "collision"]),
 ]
 
 
@@ -43,19 +44,27 @@ class RulesTest(unittest.TestCase):
             "engine/graphics/b.h": ["engine/base/a.h"],
             "engine/graphics/b.cpp": ["engine/graphics/b.h", "b.h"],
             "engine/widgets/w.h": ["engine/graphics/b.h", "engine/base/a.h"],
-            "game/g.cpp": ["engine/widgets/w.h", "engine/collision/c.h"],
+            "engine/menus/m.h": ["engine/widgets/w.h", "engine/base/a.h"],
+            "game/g.cpp": ["engine/menus/m.h", "engine/widgets/w.h", "engine/collision/c.h"],
             "engine/collision/c.h": ["engine/graphics/b.h"],
             "tests/support/s.h": ["engine/base/a.h"],
         }), [])
 
     def test_wrong_direction_includes_fail(self):
         cases = [
-            ("a lower layer", {"engine/base/a.h": ["engine/graphics/b.h"], "engine/graphics/b.h": []},
+            ("the layer above", {"engine/base/a.h": ["engine/graphics/b.h"], "engine/graphics/b.h": []},
              "engine/base/a.h:1: base includes engine/graphics/b.h of graphics"),
-            ("a layer two ranks up", {"engine/graphics/b.cpp": ["game/g.h"], "game/g.h": []},
+            ("a layer two levels up", {"engine/graphics/b.cpp": ["game/g.h"], "game/g.h": []},
              "engine/graphics/b.cpp:1: graphics includes game/g.h of game"),
-            ("a peer of equal rank", {"engine/collision/c.cpp": ["engine/widgets/w.h"], "engine/widgets/w.h": []},
+            ("a peer", {"engine/collision/c.cpp": ["engine/widgets/w.h"], "engine/widgets/w.h": []},
              "engine/collision/c.cpp:1: collision includes engine/widgets/w.h of widgets"),
+            ("a lower layer it does not use", {"engine/menus/m.cpp": ["engine/collision/c.h"],
+                                               "engine/collision/c.h": []},
+             "engine/menus/m.cpp:1: menus includes engine/collision/c.h of collision"),
+            ("a header in no layer", {"engine/base/a.h": ["docs/x.h"], "docs/x.h": []},
+             "engine/base/a.h:1: includes docs/x.h, which is in no layer"),
+            ("a test helper from engine code", {"engine/base/a.cpp": ["tests/support/s.h"], "tests/support/s.h": []},
+             "engine/base/a.cpp:1: includes the test helper tests/support/s.h"),
             ("a path relative to the file", {"engine/base/a.cpp": ["../graphics/b.h"], "engine/graphics/b.h": []},
              "engine/base/a.cpp:1: base includes engine/graphics/b.h of graphics"),
         ]
@@ -64,7 +73,7 @@ class RulesTest(unittest.TestCase):
                 self.assertEqual(self.findings(files), [expected])
 
     def test_the_longest_prefix_decides_the_layer(self):
-        table = [(0, "low", ["engine/"]), (1, "high", ["engine/high/"])]
+        table = [("low", ["engine/"], []), ("high", ["engine/high/"], ["low"])]
         with tempfile.TemporaryDirectory() as root:
             write_tree(root, {"engine/a.h": ["engine/high/b.h"], "engine/high/b.h": ["engine/a.h"]})
             self.assertEqual(check_layers.check(root, table, ["engine"]),
@@ -84,8 +93,8 @@ class ScriptTest(unittest.TestCase):
             return subprocess.run([sys.executable, SCRIPT, "--root", root], capture_output=True, text=True)
 
     def lowest_and_highest(self):
-        layers = sorted(check_layers.LAYERS, key=lambda layer: layer[0])
-        return layers[0][2][0] + "low.h", layers[-1][2][0] + "high.h"
+        layers = check_layers.LAYERS
+        return layers[0][1][0] + "low.h", layers[-1][1][0] + "high.h"
 
     def test_fails_on_a_wrong_direction_include(self):
         low, high = self.lowest_and_highest()
