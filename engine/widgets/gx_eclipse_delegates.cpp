@@ -1,12 +1,9 @@
 #include "engine/widgets/gx_eclipse_delegates.h"
 
-#include <algorithm>
-
 #include "engine/widgets/gx_backgrounds.h"
 #include "engine/widgets/gx_basic_delegates.h"
 #include "engine/widgets/gx_borders.h"
 #include "engine/widgets/gx_button.h"
-#include "engine/widgets/gx_checkbox.h"
 #include "engine/widgets/gx_theme.h"
 
 using gx_delegate::widget_as;

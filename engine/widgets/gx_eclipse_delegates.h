@@ -12,7 +12,6 @@
 #include "engine/widgets/gx_background.h"
 #include "engine/widgets/gx_border.h"
 #include "engine/widgets/gx_widget_delegate.h"
-#include "engine/widgets/gx_widget_drawing.h"
 
 // A light-grey state background over the whole button, the content, then a
 // raised frame (sunken while pressed).
@@ -45,7 +44,7 @@ private:
 
 // Transparent background; an 11 x 11 box in standard_background in a sunken
 // bevel, ticked while checked, the text right of it.
-class GX_ECLIPSE_CHECKBOX_DELEGATE : public GX_WIDGET_DELEGATE, public GX_WIDGET_DRAWING {
+class GX_ECLIPSE_CHECKBOX_DELEGATE : public GX_WIDGET_DELEGATE {
 public:
     void prepare(GX_WIDGET& widget) override;
     int32_t optimal_width(GX_WIDGET& widget) override;

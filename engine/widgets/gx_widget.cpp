@@ -332,17 +332,10 @@ void GX_WIDGET::handle_mouse_entered() {
     }
 }
 
-void GX_WIDGET::handle_mouse_exited() {
-    // Every level the pointer left hears it, the deepest first.
-    const auto self = gx_keep_alive(*this);
-    if (GX_WIDGET* child = mouse_focus()) {
-        mouse_focus_.reset();
-        child->handle_mouse_exited();
-    }
-    mouse_exited_event.publish(this);
-}
+void GX_WIDGET::handle_mouse_exited() { leave_mouse_focus_chain(); }
 
 void GX_WIDGET::leave_mouse_focus_chain() {
+    // Every level the pointer left hears it, the deepest first.
     const auto self = gx_keep_alive(*this);
     if (GX_WIDGET* child = mouse_focus()) {
         mouse_focus_.reset();

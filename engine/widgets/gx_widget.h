@@ -141,9 +141,8 @@ public:
     void handle_mouse_wheel_up() override;
     void handle_mouse_wheel_down() override;
     void handle_mouse_entered() override;
-    // The exit reaches the chain of mouse_focus children first (through
-    // their handlers), then this widget publishes its own; the chain is
-    // forgotten.
+    // The chain of mouse_focus children is forgotten, each of them, then
+    // this widget, publishing mouse_exited_event.
     void handle_mouse_exited() override;
     // Moves mouse_focus to the topmost visible child strictly containing
     // (x, y) (relative to this widget). The old child and its chain of

@@ -20,10 +20,8 @@ std::shared_ptr<GX_WIDGET_DELEGATE> GX_WINDOW::default_delegate() {
     return theme_delegates().window_delegate_factory(*this);
 }
 
-std::shared_ptr<GX_WINDOW> GX_WINDOW::shared_self() { return std::static_pointer_cast<GX_WINDOW>(shared_from_this()); }
-
 void GX_WINDOW::show_window() {
-    const std::shared_ptr<GX_WINDOW> self = shared_self();
+    const auto self = shared_from_this();
     if (GX_COMPONENT_SCENE* old_scene = parent_scene_.get()) old_scene->remove_component(*this);
     GX_SCENE* running = running_scene();
     auto* scene = dynamic_cast<GX_COMPONENT_SCENE*>(running);
@@ -44,7 +42,7 @@ void GX_WINDOW::show_window() {
 }
 
 void GX_WINDOW::hide_window() {
-    const std::shared_ptr<GX_WINDOW> self = shared_self();
+    const auto self = shared_from_this();
     if (GX_COMPONENT_SCENE* scene = parent_scene_.get()) {
         scene->remove_component(*window_layer_);
         scene->remove_component(*this);
@@ -56,7 +54,7 @@ void GX_WINDOW::hide_window() {
 void GX_WINDOW::bring_to_front() {
     GX_COMPONENT_SCENE* scene = parent_scene_.get();
     if (scene == nullptr) return;
-    const std::shared_ptr<GX_WINDOW> self = shared_self();
+    const auto self = shared_from_this();
     if (scene->has_component(*window_layer_)) {
         scene->remove_component(*window_layer_);
         scene->add_component(window_layer_);

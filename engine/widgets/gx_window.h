@@ -51,9 +51,6 @@ public:
     void handle_mouse_button_down(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) override;
 
 private:
-    // This window, held (the scene may hold its only other reference).
-    std::shared_ptr<GX_WINDOW> shared_self();
-
     GX_GUARD<GX_COMPONENT_SCENE> parent_scene_;
     std::shared_ptr<GX_WINDOW_LAYER> window_layer_;
     bool is_modal_ = false;
