@@ -42,7 +42,7 @@ void GX_EVENT_LOOP::dispatch() {
                 // The event-queue kit is not running, so nothing can arrive:
                 // block as an empty queue would, waking as often as the kit
                 // does, so that delayed procedures still run (and may stop us).
-                gx_time().delay(wait_wake_up_ms);
+                gx_time().delay(GX_EQ_WAKE_UP_MS);
             }
         }
     } else {

@@ -45,9 +45,6 @@ public:
     static constexpr int32_t music_finished_code = 21;
 
     static constexpr int32_t default_time_for_event_processing = 30;
-    // In wait mode without a running event-queue kit, the loop sleeps this
-    // long between two looks at the delayed procedures.
-    static constexpr int32_t wait_wake_up_ms = 10;
 
     GX_EVENT_LOOP() = default;  // make: polling mode, not stopped, 30 ms slice
     GX_EVENT_LOOP(const GX_EVENT_LOOP&) = delete;
@@ -76,7 +73,7 @@ public:
     bool wait() const { return wait_; }
     // Wait mode blocks for each event and publishes no update tick. Without a
     // running event-queue kit it still blocks (no event can come), calling
-    // the delayed procedures every wait_wake_up_ms.
+    // the delayed procedures every GX_EQ_WAKE_UP_MS, as the kit wakes up.
     void set_wait(bool value) { wait_ = value; }
     bool dispose() const { return dispose_; }
     int32_t time_for_event_processing() const { return time_for_event_processing_; }

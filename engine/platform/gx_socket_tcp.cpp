@@ -2,6 +2,7 @@
 
 #include "engine/platform/c/gxnet.h"
 #include "engine/base/gx_error_handler.h"
+#include "engine/base/gx_lifetime.h"
 #include "engine/platform/gx_network_subsystem.h"
 
 GX_TCP_CLIENT_SOCKET::GX_TCP_CLIENT_SOCKET() : address_(std::make_shared<GX_INET_SOCKET_ADDRESS>(0)) {}
@@ -50,8 +51,6 @@ void GX_TCP_CLIENT_SOCKET::close() {
 }
 
 void GX_TCP_CLIENT_SOCKET::handle_connection_established(int32_t socket_id) {
-    // Every publication keeps its socket alive: a subscriber may drop the last owner.
-    const auto self = weak_from_this().lock();
     gxnet_socket_id_ = socket_id;
     is_connected_ = true;
     is_trying_to_connect_ = false;
@@ -59,15 +58,14 @@ void GX_TCP_CLIENT_SOCKET::handle_connection_established(int32_t socket_id) {
 }
 
 void GX_TCP_CLIENT_SOCKET::handle_connection_failed(int32_t error_code) {
-    const auto self = weak_from_this().lock();
     is_trying_to_connect_ = false;
     connection_failed_event.publish(error_code);
 }
 
 void GX_TCP_CLIENT_SOCKET::handle_connection_closed() {
     is_connected_ = false;
-    // Kept alive through the publication even if the registry held the last reference.
-    const auto self = weak_from_this().lock();
+    // Used after the registry lets go: the registry may have held the last reference.
+    const auto self = gx_keep_alive(*this);
     network_subsystem().sockets().remove_socket(*this);
     // The layer keeps a closed connection's record until it is told to close
     // it; without this every peer-closed connection would leak a record and
@@ -78,7 +76,8 @@ void GX_TCP_CLIENT_SOCKET::handle_connection_closed() {
 }
 
 void GX_TCP_CLIENT_SOCKET::handle_data_received() {
-    const auto self = weak_from_this().lock();
+    // Reads on after each notice, whose subscribers may drop the socket.
+    const auto self = gx_keep_alive(*this);
     while (true) {
         std::string chunk(GXNET_TCP_BUFFER_SIZE, '\0');
         const int n = gxnet_tcp_read(gxnet_socket_id_, chunk.data(), GXNET_TCP_BUFFER_SIZE);
@@ -113,7 +112,6 @@ void GX_TCP_SERVER_SOCKET::close() {
 }
 
 void GX_TCP_SERVER_SOCKET::handle_connection_accepted(const std::shared_ptr<GX_TCP_CLIENT_SOCKET_BASE>& client) {
-    const auto self = weak_from_this().lock();
     auto connection = std::dynamic_pointer_cast<GX_TCP_CLIENT_SOCKET>(client);
     if (!is_open_) {
         // Accepted just before this listener was closed: nobody takes it.

@@ -2,6 +2,7 @@
 
 #include "engine/platform/c/gxnet.h"
 #include "engine/base/gx_error_handler.h"
+#include "engine/base/gx_lifetime.h"
 #include "engine/platform/gx_network_subsystem.h"
 
 GX_UDP_PACKET::GX_UDP_PACKET() : cstr_(1, '\0') {
@@ -82,13 +83,12 @@ void GX_UDP_SOCKET::finish_send_to(GX_UDP_SOCKET* socket, const GX_INET_SOCKET_A
 }
 
 void GX_UDP_SOCKET::handle_send_failed(int32_t error_code) {
-    // Every publication keeps its socket alive: a subscriber may drop the last owner.
-    const auto self = weak_from_this().lock();
     send_failed_event.publish(error_code);
 }
 
 void GX_UDP_SOCKET::handle_data_received() {
-    const auto self = weak_from_this().lock();
+    // Reads on after each notice, whose subscribers may drop the socket.
+    const auto self = gx_keep_alive(*this);
     while (UDPpacket* record = gxnet_udp_read(gxnet_socket_id_)) {
         last_packet_ = GX_UDP_PACKET::make_from_struct(*record);
         gxnet_udp_free_packet(record);

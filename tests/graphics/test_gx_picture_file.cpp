@@ -103,7 +103,7 @@ TEST_F(PictureFiles, SmallValidPicturesStillLoad) {
 TEST_F(PictureFiles, InputsFoundByFuzzingAreRefusedOrLoaded) {
     const std::string found_dir = gx_test::source_dir() + "/tests/graphics/data/pictures";
     DIR* d = opendir(found_dir.c_str());
-    if (d == nullptr) GTEST_SKIP() << "no fuzzing finds kept";
+    ASSERT_NE(d, nullptr) << found_dir;
     std::vector<std::string> names;
     while (dirent* e = readdir(d)) {
         if (e->d_name[0] != '.') names.emplace_back(e->d_name);

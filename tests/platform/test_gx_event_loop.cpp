@@ -442,7 +442,7 @@ TEST_F(event_loop, WaitModeWithoutTheEventQueueKitBlocksInsteadOfSpinning) {
     EXPECT_LT(reads, 100000);
     // Blocked in steps of the kit's wake-up period: ten until the procedure was
     // due, one more in the step in which it stopped the loop.
-    EXPECT_EQ(sleeps, std::vector<int32_t>(11, GX_EVENT_LOOP::wait_wake_up_ms));
+    EXPECT_EQ(sleeps, std::vector<int32_t>(11, GX_EQ_WAKE_UP_MS));
 }
 
 TEST(EventLoopPacing, RealClockStepsLastAboutTheSlice) {

@@ -12,6 +12,7 @@
 #include "engine/platform/gx_network_subsystem.h"
 #include "engine/platform/gx_socket_tcp.h"
 #include "engine/platform/gx_socket_udp.h"
+#include "tests/platform/sdl_session.h"
 #include "tests/platform/test_gxnet_support.h"
 #include "tests/support/test_support.h"
 
@@ -444,22 +445,14 @@ TEST_F(socket_traffic, NoticesTheSocketsCannotTakeAreErrorsNamingTheSection) {
     Uint16 port = free_port();
     auto server = open_server(port);
     const intptr_t listener = server->gxnet_socket_id();
-    auto notice = [](int code, intptr_t data1, intptr_t data2) {
-        SDL_Event e{};
-        e.type = SDL_USEREVENT;
-        e.user.code = code;
-        e.user.data1 = reinterpret_cast<void*>(data1);
-        e.user.data2 = reinterpret_cast<void*>(data2);
-        return e;
-    };
     const struct {
         SDL_Event event;
         const char* section;
     } cases[] = {
         // An accept notice naming an id that holds no connection.
-        {notice(1, listener, port), "GX_TCP_CLIENT_SOCKET.make_from_socket_id"},
+        {gx_test::user_event(1, listener, port), "GX_TCP_CLIENT_SOCKET.make_from_socket_id"},
         // Data for a listener.
-        {notice(2, listener, -1), "GX_TCP_SERVER_SOCKET.handle_data_received"},
+        {gx_test::user_event(2, listener, -1), "GX_TCP_SERVER_SOCKET.handle_data_received"},
     };
     gx_test::scoped_work_dir dir;
     for (const auto& c : cases) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/sdl_session.h"
 #include "tests/platform/test_gxnet_support.h"
 
 using namespace gxnet_test;
@@ -322,10 +323,7 @@ TEST_F(GxnetLayer, NoticesCarryTheGenerationTheirSocketHadWhenPosted) {
     // Ids outside the table and hand-made notices have none.
     EXPECT_EQ(gxnet_socket_generation(-1), 0u);
     EXPECT_EQ(gxnet_socket_generation(GXNET_MAX_SOCKETS), 0u);
-    SDL_Event plain{};
-    plain.type = SDL_USEREVENT;
-    plain.user.code = GXNET_EVENT_TCP_CLOSE;
-    plain.user.data1 = reinterpret_cast<void*>(static_cast<intptr_t>(connection));
+    SDL_Event plain = gx_test::user_event(GXNET_EVENT_TCP_CLOSE, connection);
     EXPECT_EQ(gxnet_event_generation(&plain), 0u);
 }
 

@@ -1,8 +1,5 @@
 #include "engine/platform/c/gx_event_queue.h"
 
-/* How long a waiting reader or pusher sleeps before it looks again. */
-#define GX_EQ_WAKE_UP_MS 10
-
 static SDL_mutex* gx_eq_lock = NULL;
 static SDL_cond* gx_eq_room_or_event = NULL;
 

@@ -16,6 +16,9 @@
 
 #include <SDL/SDL.h>
 
+/* How long a waiting reader or pusher sleeps before it looks again. */
+#define GX_EQ_WAKE_UP_MS 10
+
 #ifdef __cplusplus
 extern "C" {
 #endif
