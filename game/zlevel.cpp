@@ -378,11 +378,11 @@ void ZLEVEL::add_interior_wall(const std::shared_ptr<GX_BITMAP>& tile, bool vert
     walls_interior_->push_back(std::move(wall));
 }
 
-std::shared_ptr<ALIEN> ZLEVEL::add_alien(const GX_ANIMATION& animation, int32_t x, int32_t y, GX_VECTOR_2D direction,
-                                         int32_t state) {
+std::shared_ptr<ALIEN> ZLEVEL::add_alien(const GX_ANIMATION& animation, int32_t x, int32_t y, int32_t patrol) {
     auto alien = std::make_shared<ALIEN>(animation, x, y);
-    alien->set_direction(gx_new_vector_2d(direction));
-    alien->set_state(state);
+    const double dy = patrol == TL_CONSTANTS::alien_up ? -1.0 : patrol == TL_CONSTANTS::alien_down ? 1.0 : 0.0;
+    alien->set_direction(gx_new_vector_2d(0.0, dy));
+    alien->set_state(patrol);
     if (!aliens_) aliens_.emplace();
     aliens_->push_back(alien);
     return alien;

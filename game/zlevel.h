@@ -118,9 +118,9 @@ protected:
     void create_standard_exit();
     // Appends a column (vertical) or row of `count` wall tiles at (x, y).
     void add_interior_wall(const std::shared_ptr<GX_BITMAP>& tile, bool vertical, int32_t x, int32_t y, int32_t count);
-    // Appends an alien of the animation at (x, y) with its patrol.
-    std::shared_ptr<ALIEN> add_alien(const GX_ANIMATION& animation, int32_t x, int32_t y, GX_VECTOR_2D direction,
-                                     int32_t state);
+    // Appends an alien of the animation at (x, y) with its patrol (its state),
+    // moving up, down, or not at all for any other patrol.
+    std::shared_ptr<ALIEN> add_alien(const GX_ANIMATION& animation, int32_t x, int32_t y, int32_t patrol);
     // Levels 1 to 5: aliens patrol up and down, turning at the screen's edges.
     void patrol_aliens();
     // Score + level_bonus, then `next` gets score and lives and follows this level.

@@ -82,12 +82,6 @@ int32_t field_y(const TL_FIELD_Y& y, const GX_BITMAP& tile) {
     return ZLEVEL::field_top + y.row * tile.height() + y.offset;
 }
 
-GX_VECTOR_2D patrol_direction(int32_t patrol) {
-    if (patrol == TL_CONSTANTS::alien_up) return {0.0, -1.0};
-    if (patrol == TL_CONSTANTS::alien_down) return {0.0, 1.0};
-    return {0.0, 0.0};
-}
-
 }  // namespace
 
 // --- the set-up routines ---
@@ -132,9 +126,8 @@ void TL_LAYOUT_LEVEL::create_bonus() {
 void TL_LAYOUT_LEVEL::create_aliens() {
     if (layout_.aliens.empty()) return;
     const GX_ANIMATION animation(alien_animation_file);
-    aliens_.emplace();
     for (const TL_ALIEN_PLACE& alien : layout_.aliens) {
-        add_alien(animation, alien.x, alien.y, patrol_direction(alien.patrol), alien.patrol);
+        add_alien(animation, alien.x, alien.y, alien.patrol);
     }
 }
 
