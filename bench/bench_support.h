@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
 
 #include <SDL/SDL.h>
 
@@ -9,6 +10,14 @@ namespace gx_bench {
 
 constexpr int screen_w = 1024;
 constexpr int screen_h = 900;
+
+// The build tree this program sits in (its fonts and pictures), as GX
+// unless GX is set already.
+inline std::filesystem::path use_build_tree() {
+    const auto build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
+    setenv("GX", build.c_str(), 0);
+    return build;
+}
 
 // The video mode the game uses, on the dummy driver; set once per program.
 inline SDL_Surface* video_mode() {

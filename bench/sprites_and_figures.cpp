@@ -47,7 +47,7 @@ BENCHMARK(sprite_current_frame);
 
 void sprite_draw(benchmark::State& state) {
     auto s = eight_frame_sprite();
-    auto target = bitmap_factory().create_empty_bitmap(1024, 900);
+    auto target = bitmap_factory().create_empty_bitmap(gx_bench::screen_w, gx_bench::screen_h);
     int32_t now = 0;
     gx_time().set_tick_source([&now] { return now; });
     s->play();
@@ -61,7 +61,7 @@ BENCHMARK(sprite_draw);
 
 void circle_draw_filled(benchmark::State& state) {
     video_mode();
-    auto target = bitmap_factory().create_empty_bitmap(1024, 900);
+    auto target = bitmap_factory().create_empty_bitmap(gx_bench::screen_w, gx_bench::screen_h);
     GX_CIRCLE c(gx_new_vector_2d(500, 400), 40);
     c.set_line_width(1);
     for (auto _ : state) c.draw(*target);
@@ -80,7 +80,7 @@ BENCHMARK(polygon_hit_test);
 
 void tile_wall_draw(benchmark::State& state) {
     video_mode();
-    auto target = bitmap_factory().create_empty_bitmap(1024, 900);
+    auto target = bitmap_factory().create_empty_bitmap(gx_bench::screen_w, gx_bench::screen_h);
     GX_TILE_PATTERN_HORIZONTAL wall(bitmap_factory().create_empty_bitmap(32, 32), 32);
     wall.set_x_y(0, 868);
     for (auto _ : state) target->draw_object(wall);

@@ -8,11 +8,10 @@
 
 #include <SDL/SDL.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "engine/application/gx_frame_counter.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_standard_fonts.h"
@@ -24,14 +23,9 @@ const std::string text = "Score 001250  Lives 3";
 
 std::shared_ptr<GX_BITMAP> target() {
     static std::shared_ptr<GX_BITMAP> screen_sized = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        if (std::getenv("GX") == nullptr) {
-            const auto build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
-            setenv("GX", build.c_str(), 1);
-        }
-        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);
-        SDL_SetVideoMode(1024, 900, 32, SDL_SWSURFACE);
-        return bitmap_factory().create_empty_bitmap(1024, 900);
+        gx_bench::use_build_tree();
+        gx_bench::video_mode();
+        return bitmap_factory().create_empty_bitmap(gx_bench::screen_w, gx_bench::screen_h);
     }();
     return screen_sized;
 }

@@ -8,11 +8,10 @@
 
 #include <SDL/SDL.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "engine/widgets/gx_backgrounds.h"
 #include "engine/widgets/gx_button.h"
 #include "engine/widgets/gx_checkbox.h"
@@ -26,13 +25,8 @@ namespace {
 // benchmark asks for it first, before any widget or theme object is made.
 GX_BUTTON& parent() {
     static std::shared_ptr<GX_BUTTON> p = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        if (std::getenv("GX") == nullptr) {
-            const auto build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
-            setenv("GX", build.c_str(), 1);
-        }
-        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);
-        SDL_SetVideoMode(1024, 900, 32, SDL_SWSURFACE);
+        gx_bench::use_build_tree();
+        gx_bench::video_mode();
         set_default_theme();
         auto b = gx_make_with_size<GX_BUTTON>(400, 300);
         b->redraw();
