@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/base/gx_error_handler.h"
+#include "engine/base/gx_support.h"
 
 #include "tests/widgets/widget_test_support.h"
 
@@ -514,12 +515,6 @@ TEST_F(WidgetTest, DragFollowsThePointerOutOfANestedChild) {
     EXPECT_EQ(n.log, (log_type{"button exited by button", "panel dragged 40,30"}));
 }
 
-}  // namespace
-
-namespace {
-
-using namespace gx_widget_test;
-
 class WidgetExtremes : public widget_test {};
 
 // Sizes and positions at the ends of the 32-bit range keep the widget's
@@ -538,19 +533,21 @@ TEST_F(WidgetExtremes, SizesAndPositionsAtTheEndsOfTheRangeAreHandled) {
         try {
             component_event_queue().flush();
         } catch (const GX_ERROR_EXCEPTION&) {
-            // a surface of that size cannot be made: error 2210
-            EXPECT_EQ(error_handler().last_error_code(), 2210);
+            // A surface of that size cannot be made.
+            EXPECT_EQ(error_handler().last_error_code(), GX_ERROR_CODES::empty_alpha_surface_failed);
             component_event_queue().flush();
         }
         (void)child->inner_width();
         (void)child->inner_height();
-        (void)child->absolute_x();
-        (void)child->absolute_y();
+        EXPECT_EQ(child->absolute_x(), v);
+        EXPECT_EQ(child->absolute_y(), v);
         parent->refresh();
         parent->handle_mouse_moved(motion_event(5, 5));
         parent->set_position(v, v);
         component_event_queue().flush();
-        (void)child->absolute_x();
+        // Parent and child offsets add up, held at the ends of the range.
+        EXPECT_EQ(child->absolute_x(), gx_saturate_int32(2 * int64_t{v}));
+        EXPECT_EQ(child->absolute_y(), gx_saturate_int32(2 * int64_t{v}));
         parent->refresh();
         EXPECT_GE(child->surface() != nullptr ? child->surface()->width() : 0, 0);
     }

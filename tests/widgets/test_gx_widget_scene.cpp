@@ -571,7 +571,8 @@ private:
         }
     }
 
-    // Somewhere on the screen, or on a widget or one pixel off its edges.
+    // Somewhere on the screen, or on a widget, or just either side of one of
+    // its four edges.
     void aim() {
         GX_WIDGET* w = chance(70) ? random_widget() : nullptr;
         if (w == nullptr) {
@@ -586,6 +587,8 @@ private:
         y_ = ay + pick(std::max(w->height(), 1));
         if (edge == 0) x_ = ax - 1 + 2 * pick(2);
         if (edge == 1) x_ = ax + w->width() - 1 + pick(2);
+        if (edge == 2) y_ = ay - 1 + 2 * pick(2);
+        if (edge == 3) y_ = ay + w->height() - 1 + pick(2);
         x_ = std::clamp(x_, 0, 159);
         y_ = std::clamp(y_, 0, 119);
     }
