@@ -9,17 +9,17 @@
 
 START::START() {
     make_menu();
-    struct entry {
+    struct menu_entry {
         const char* text;
         int32_t y;
         void (START::*action)();
     };
-    const entry entries[] = {
+    const menu_entry entries[] = {
         {"Start", 540, &START::start_game},
         {"Instructions", 590, &START::show_instructions},
         {"Quit", 640, &START::handle_escape},
     };
-    for (const entry& e : entries) {
+    for (const menu_entry& e : entries) {
         std::shared_ptr<MENU_BUTTON> button = make_menu_button(e.text);
         button->set_position(centered_x(button->width()), e.y);
         button->pressed_event.subscribe([this, action = e.action] { (this->*action)(); });

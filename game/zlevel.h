@@ -1,11 +1,13 @@
 // zlevel.h: ZLEVEL, the abstract scene of one game level.
 //
-// A level builds itself from nine per-level operations (ZLEVEL01..ZLEVEL06
-// define them), then plays: every update tick it measures the frame time
-// (at most 200 ms), moves the aliens and the dragon, runs its two collision
-// detectors and hands each contact to the game object concerned, books
-// bonuses, lives and killed aliens, and watches the exit. It draws the level
-// and hands over to the next level or back to the start menu.
+// A level builds itself from nine per-level operations: TL_LAYOUT_LEVEL
+// (zlevels.h) defines the set-up and the patrol from a level's layout table,
+// each level class only its successor (go_to_next_level), and level 6 also
+// its steered alien. Then it plays: every update tick it measures the frame
+// time (at most 200 ms), moves the aliens and the dragon, runs its two
+// collision detectors and hands each contact to the game object concerned,
+// books bonuses, lives and killed aliens, and watches the exit. It draws the
+// level and hands over to the next level or back to the start menu.
 //
 // Ownership: the level owns every game object until it ends (std::shared_ptr,
 // shared with the detectors' sets); an object that leaves a list or the
