@@ -13,14 +13,18 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/base/gx_time.h"
 #include "engine/graphics/gx_video_subsystem.h"
 #include "engine/graphics/gx_blit.h"
 #include "game/zlevels.h"
+#include "tests/support/fake_clock.h"
 
 namespace {
 
-int32_t fake_now = 1000;
+// The clock of every benchmark here, made once for the run.
+gx_test::fake_clock& bench_clock() {
+    static gx_test::fake_clock fake{1000};
+    return fake;
+}
 
 // The build's run directory (./pics) and font tree, beside this program's
 // directory; the game's video mode.
@@ -36,7 +40,7 @@ void set_up_once() {
         video.set_video_surface_bpp(32);
         video.set_software_surface(true);
         video.enable();
-        gx_time().set_tick_source([] { return fake_now; });
+        bench_clock();
         return true;
     }();
     (void)done;
@@ -59,7 +63,7 @@ void level5_frame(benchmark::State& state) {
     set_up_once();
     auto level = prepared_level();
     for (auto _ : state) {
-        fake_now += 30;
+        bench_clock().now += 30;
         level->handle_update_event();
         level->redraw();
     }
@@ -79,7 +83,7 @@ void level5_frame_logic_only(benchmark::State& state) {
     set_up_once();
     auto level = prepared_level();
     for (auto _ : state) {
-        fake_now += 30;
+        bench_clock().now += 30;
         level->handle_update_event();
     }
 }

@@ -17,6 +17,7 @@
 #include "engine/graphics/gx_rectangle.h"
 #include "engine/graphics/gx_sprite.h"
 #include "engine/graphics/gx_tile_pattern.h"
+#include "tests/support/fake_clock.h"
 
 namespace {
 
@@ -34,28 +35,24 @@ std::unique_ptr<GX_SPRITE> eight_frame_sprite() {
 
 void sprite_current_frame(benchmark::State& state) {
     auto s = eight_frame_sprite();
-    int32_t now = 0;
-    gx_time().set_tick_source([&now] { return now; });
+    gx_test::fake_clock clock;
     s->play();
     for (auto _ : state) {
-        now += 30;
+        clock.now += 30;
         benchmark::DoNotOptimize(s->current_frame());
     }
-    gx_time().reset_tick_source();
 }
 BENCHMARK(sprite_current_frame);
 
 void sprite_draw(benchmark::State& state) {
     auto s = eight_frame_sprite();
     auto target = bitmap_factory().create_empty_bitmap(gx_bench::screen_w, gx_bench::screen_h);
-    int32_t now = 0;
-    gx_time().set_tick_source([&now] { return now; });
+    gx_test::fake_clock clock;
     s->play();
     for (auto _ : state) {
-        now += 30;
+        clock.now += 30;
         target->draw_object(*s);
     }
-    gx_time().reset_tick_source();
 }
 BENCHMARK(sprite_draw);
 

@@ -14,6 +14,7 @@
 #include "engine/graphics/gx_video_subsystem.h"
 #include "engine/graphics/gx_standard_fonts.h"
 #include "tests/graphics/graphics_test_support.h"
+#include "tests/support/fake_clock.h"
 
 namespace {
 
@@ -22,18 +23,14 @@ using namespace gx_graphics_test;
 // A video mode (the standard fonts are pictures) and a clock the test sets.
 class FrameCounter : public graphics_test {
 protected:
-    void SetUp() override {
-        graphics_test::SetUp();
-        gx_time().set_tick_source([this] { return now; });
-    }
-    void TearDown() override { gx_time().reset_tick_source(); }
 
     // n draws onto a scratch surface.
     void draw_times(GX_FRAME_COUNTER& counter, int n) {
         for (int i = 0; i < n; ++i) counter.draw(scratch);
     }
 
-    int32_t now = 0;
+    gx_test::fake_clock clock;
+    int32_t& now = clock.now;
     GX_SURFACE scratch{new_rgb(200, 40)};
 };
 

@@ -9,6 +9,8 @@
 #include "engine/base/gx_time.h"
 #include "engine/graphics/gx_video_subsystem.h"
 #include "engine/graphics/gx_video_surface.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/platform/stale_events.h"
 
 namespace {
 
@@ -68,15 +70,9 @@ protected:
         video.set_video_surface_height(48);
         video.set_software_surface(true);
         video.enable();
-        SDL_Event stale;
-        while (gx_eq_poll(&stale) == 1) {
-        }
-        gx_time().set_tick_source([this] { return now_; });
-        gx_time().set_delay_function([this](int32_t ms) { now_ += ms; });
+        gx_test::drain_stale_events();
     }
     void TearDown() override {
-        gx_time().reset_tick_source();
-        gx_time().reset_delay_function();
         video_subsystem().disable();
     }
 
@@ -97,7 +93,7 @@ protected:
         push(event);
     }
 
-    int32_t now_ = 1000;
+    gx_test::fake_clock clock_{1000};
     std::vector<std::string> log_;
 };
 

@@ -18,6 +18,8 @@
 #include "engine/graphics/gx_video_surface.h"
 #include "game/zlevel.h"
 #include "tests/support/test_support.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/platform/stale_events.h"
 
 namespace tl_test {
 
@@ -33,17 +35,11 @@ protected:
         video.set_video_surface_bpp(32);
         video.set_software_surface(true);
         video.enable();
-        SDL_Event stale;
-        while (gx_eq_poll(&stale) == 1) {
-        }
-        gx_time().set_tick_source([this] { return now_; });
-        gx_time().set_delay_function([this](int32_t ms) { now_ += ms; });
+        gx_test::drain_stale_events();
         gx_time().set_timed_procedures_paused(false);
     }
     void TearDown() override {
         gx_time().set_timed_procedures_paused(false);
-        gx_time().reset_tick_source();
-        gx_time().reset_delay_function();
         video_subsystem().disable();
         if (chdir(previous_dir_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << previous_dir_;
     }
@@ -76,7 +72,8 @@ protected:
         return frame;
     }
 
-    int32_t now_ = 5000;
+    gx_test::fake_clock clock_{5000};
+    int32_t& now_ = clock_.now;
 
 private:
     std::string previous_dir_;

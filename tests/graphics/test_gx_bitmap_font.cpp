@@ -11,6 +11,7 @@
 #include "engine/graphics/gx_rectangle.h"
 #include "font_test_support.h"
 #include "graphics_test_support.h"
+#include "tests/support/graphics/pixels.h"
 #include "engine/base/gx_color.h"
 
 namespace {
@@ -18,13 +19,7 @@ namespace {
 using namespace gx_graphics_test;
 using namespace gx_font_test;
 
-// Red, green and blue of a pixel, packed as 0xRRGGBB (0 for black or outside).
-uint32_t rgb_at(GX_SURFACE& s, int x, int y) {
-    const uint32_t v = read_pixel(s, x, y);
-    Uint8 r, g, b;
-    SDL_GetRGB(v, s.item()->format, &r, &g, &b);
-    return (static_cast<uint32_t>(r) << 16) | (g << 8) | b;
-}
+using gx_test::rgb_at;
 // What a pixel of code c's cell reads as, packed the same way.
 uint32_t cell_rgb(int c) { return (static_cast<uint32_t>(c) << 16) | (128 << 8) | 200; }
 

@@ -11,6 +11,7 @@
 #include "engine/base/gx_time.h"
 #include "engine/graphics/gx_bitmap.h"
 #include "graphics_test_support.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/test_support.h"
 #include "engine/base/gx_color.h"
 
@@ -27,12 +28,6 @@ std::shared_ptr<GX_BITMAP> frame_bitmap(int tag, int height = 1) {
 
 class SpriteTest : public graphics_test {
 protected:
-    void SetUp() override {
-        graphics_test::SetUp();
-        gx_time().set_tick_source([this] { return now; });
-    }
-    void TearDown() override { gx_time().reset_tick_source(); }
-
     // A sprite of the given frame durations; frame k (1-based) is k pixels wide.
     std::unique_ptr<GX_SPRITE> sprite_of(std::initializer_list<int32_t> durations, bool loop) {
         std::unique_ptr<GX_SPRITE> s;
@@ -54,7 +49,8 @@ protected:
         return d == nullptr ? 0 : d->width();
     }
 
-    int32_t now = 1000;
+    gx_test::fake_clock clock{1000};
+    int32_t& now = clock.now;
 };
 
 TEST_F(SpriteTest, FrameEndTimesAccumulate) {

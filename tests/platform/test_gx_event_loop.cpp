@@ -16,6 +16,7 @@
 #include "engine/platform/gx_network_subsystem.h"
 #include "engine/base/gx_time.h"
 #include "tests/platform/sdl_session.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/test_support.h"
 #include "engine/base/gx_vector_2d.h"
 
@@ -30,18 +31,11 @@ struct event_loop : testing::Test {
     gx_test::scoped_work_dir dir;  // error.txt lands here
     gx_test::sdl_session sdl;
     GX_EVENT_LOOP loop;
-    int32_t now = 1000;
-    std::vector<int32_t> sleeps;
+    gx_test::fake_clock clock{1000, gx_test::fake_clock::delays::record_only};
+    int32_t& now = clock.now;
+    std::vector<int32_t>& sleeps = clock.sleeps;
     trace calls;
 
-    event_loop() {
-        gx_time().set_tick_source([this] { return now; });
-        gx_time().set_delay_function([this](int32_t ms) { sleeps.push_back(ms); });
-    }
-    ~event_loop() override {
-        gx_time().reset_tick_source();
-        gx_time().reset_delay_function();
-    }
     void push(SDL_Event e) { ASSERT_EQ(gx_eq_push(&e), 0); }
     void push_key(SDLKey sym, Uint8 type = SDL_KEYDOWN) {
         SDL_Event e{};

@@ -19,20 +19,16 @@
 #include "engine/widgets/gx_component_event_queue.h"
 #include "engine/widgets/gx_focus.h"
 #include "engine/widgets/gx_widget.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/graphics/pixels.h"
+#include "tests/support/platform/stale_events.h"
 
 namespace gx_widget_test {
 
 using log_type = std::vector<std::string>;
 
 // The RGB of a pixel (widget surfaces are ARGB with alpha always 255).
-inline uint32_t rgb_at(GX_SURFACE& s, int x, int y) {
-    s.lock();
-    uint32_t v = s.pixel_value(x, y);
-    s.unlock();
-    Uint8 r = 0, g = 0, b = 0;
-    SDL_GetRGB(v, s.item()->format, &r, &g, &b);
-    return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
-}
+using gx_test::rgb_at;
 
 // Paints the whole surface in one colour and notes each call in a log.
 class fill_background : public GX_BACKGROUND {
@@ -147,11 +143,7 @@ protected:
         video.set_software_surface(true);
         video.set_opengl(false);
         video.enable();
-        SDL_Event stale;
-        while (gx_eq_poll(&stale) == 1) {
-        }
-        gx_time().set_tick_source([this] { return now_; });
-        gx_time().set_delay_function([this](int32_t ms) { now_ += ms; });
+        gx_test::drain_stale_events();
         component_event_queue().flush();
         keyboard_focus().set_default_focus(nullptr);
         keyboard_focus().set_focus(nullptr);
@@ -160,14 +152,13 @@ protected:
     }
     void TearDown() override {
         component_event_queue().flush();
-        gx_time().reset_tick_source();
-        gx_time().reset_delay_function();
         video_subsystem().disable();
     }
 
     GX_VIDEO_SURFACE& screen() { return *video_subsystem().video_surface(); }
 
-    int32_t now_ = 1000;
+    gx_test::fake_clock clock_{1000};
+    int32_t& now_ = clock_.now;
 
 private:
     int32_t width_ = screen_width;
