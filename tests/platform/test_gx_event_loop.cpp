@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/c/gx_event_queue.h"
@@ -416,6 +418,38 @@ TEST_F(event_loop, WaitModeBlocksForEventsWithoutUpdates) {
     EXPECT_EQ(calls, (trace{"key 97", "key 98"}));
     SDL_Event left{};
     EXPECT_EQ(gx_eq_poll(&left), 1);  // c is still queued
+}
+
+// Delayed procedures run before each wait, so one that falls due while the
+// loop waits runs only once the next event has arrived and been dispatched.
+TEST_F(event_loop, WaitModeRunsDueProceduresOnlyAfterTheNextEvent) {
+    record_keys();
+    loop.set_wait(true);
+    std::atomic<int32_t> ticks{1000};
+    std::atomic<int> reads{0};
+    gx_time().set_tick_source([&] {
+        ++reads;
+        return ticks.load();
+    });
+    loop.key_down_event.subscribe([this](const std::shared_ptr<GX_KEYBOARD_EVENT>& e) {
+        if (e->key() == SDLK_b) loop.stop();
+    });
+    gx_time().add_procedure([this] { calls.push_back("procedure"); }, 1050);
+    std::thread sender([&] {
+        // The loop has looked at the procedures and waits: it is due from now.
+        while (reads == 0) std::this_thread::yield();
+        ticks = 1100;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        SDL_Event e{};
+        e.type = e.key.type = SDL_KEYDOWN;
+        for (SDLKey key : {SDLK_a, SDLK_b}) {
+            e.key.keysym.sym = key;
+            gx_eq_push(&e);
+        }
+    });
+    loop.dispatch();
+    sender.join();
+    EXPECT_EQ(calls, (trace{"key 97", "procedure", "key 98"}));
 }
 
 TEST_F(event_loop, WaitModeWithoutTheEventQueueKitBlocksInsteadOfSpinning) {
