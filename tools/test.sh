@@ -7,9 +7,10 @@ cd "$(dirname "$0")/.."
 
 bash tools/setup.sh
 
-# The layer order: a file includes headers of its own layer or of layers
-# below it, never of a layer above or of a peer. The second script shows the
-# check fails on a wrong-direction include.
+# The layer order of layers.txt: a file includes headers of its own layer or
+# of layers below it, never of a layer above or of a peer, and a layer's
+# library links only the layers it uses. The second script shows the check
+# fails on a wrong-direction include and on a wrong-direction link.
 python3 tools/check_layers.py
 python3 tools/test_check_layers.py
 
