@@ -44,8 +44,8 @@ TEST_HELPER_USERS = ("tests/", "bench/")
 LINK_CALL = re.compile(r"\btarget_link_libraries\s*\(([^)]*)\)", re.S)
 # The library of a layer in the CMake files, when it is not gx_<layer>.
 LAYER_TARGETS = {"game": "tolvenar_game"}
-# Targets that stand for several layers at once.
-GROUP_TARGETS = {"gx": ["widgets", "collision"]}
+# The target that stands for every engine layer at once.
+WHOLE_ENGINE = "gx"
 
 
 def read_table(path):
@@ -215,6 +215,7 @@ def check_links(root, layers):
     names = [name for name, _, _ in layers]
     target_layer = {LAYER_TARGETS.get(name, f"gx_{name}"): name for name in names}
     linking = dict(target_layer, **{f"test_{name}": name for name in names})
+    groups = {WHOLE_ENGINE: [name for name, prefixes, _ in layers if f"engine/{name}/" in prefixes]}
     allowed = below(layers)
     findings = []
     for path in cmake_files(root):
@@ -227,7 +228,7 @@ def check_links(root, layers):
             own = linking[words[0]]
             number = text.count("\n", 0, call.start()) + 1
             for word in words[1:]:
-                linked = GROUP_TARGETS.get(word, [target_layer[word]] if word in target_layer else [])
+                linked = groups.get(word, [target_layer[word]] if word in target_layer else [])
                 for theirs in linked:
                     if theirs != own and theirs not in allowed[own]:
                         findings.append(f"{path}:{number}: {own} links {word} of {theirs}")
