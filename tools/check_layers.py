@@ -58,7 +58,12 @@ def read_table(path):
                 continue
             if fields[0] == "layer" and ":" in fields:
                 colon = fields.index(":")
-                layers.append(Layer(fields[1], fields[colon + 1:], fields[2:colon]))
+                layer = Layer(fields[1], fields[colon + 1:], fields[2:colon])
+                # Lowest first: a layer uses only layers above it in the table.
+                for used in layer.uses:
+                    if used not in (earlier.name for earlier in layers):
+                        raise ValueError(f"{path}:{number}: {layer.name} uses {used}, which is not a layer below it")
+                layers.append(layer)
             elif fields[0] == "library" and len(fields) >= 5 and fields[3] in ("PUBLIC", "PRIVATE"):
                 libraries.append(Library(fields[1], fields[2], fields[3], fields[5:]))
             else:
@@ -253,7 +258,11 @@ def main(argv):
     parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
     args = parser.parse_args(argv)
     root = os.path.abspath(args.root)
-    layers, _ = read_table(os.path.join(root, TABLE_FILE))
+    try:
+        layers, _ = read_table(os.path.join(root, TABLE_FILE))
+    except ValueError as error:
+        print(error)
+        return 1
     findings = check(root)
     for finding in findings:
         print(finding)

@@ -197,6 +197,13 @@ class ScriptTest(unittest.TestCase):
         self.assertIn(f"CMakeLists.txt:1: {low.name} links gx_{high.name} of {high.name}", result.stdout)
         self.assertIn("1 layer violation(s)", result.stdout)
 
+    def test_fails_on_a_table_whose_layer_uses_one_above_it(self):
+        with tempfile.TemporaryDirectory() as root:
+            write_raw(root, {check_layers.TABLE_FILE: "layer low high : engine/low/\nlayer high : engine/high/\n"})
+            result = subprocess.run([sys.executable, SCRIPT, "--root", root], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("layers.txt:1: low uses high, which is not a layer below it", result.stdout)
+
     def test_passes_on_a_tree_that_respects_the_order(self):
         low, high = self.lowest_and_highest()
         low_h, high_h = low.prefixes[0] + "low.h", high.prefixes[0] + "high.h"
