@@ -2,18 +2,20 @@
 """Fails when a file includes, or a library links, what its layer may not use.
 
 The layers come from layers.txt at the root of the tree, the one table that
-the build reads too. Every file below the scanned folders belongs to the
-layer whose folder matches it (the longest folder wins). A file may include
-headers of its own layer and of every layer reached through the uses of its
-layer, and nothing else (so peers, such as collision and application, stay
-apart); code outside tests/ and bench/ never includes test helpers, and includes a
-third-party library's headers only in a layer that links that library, or
-above a layer that links it PUBLIC. Includes inside `#if 0` are skipped; an
-include through a macro is followed to the macro's `#define` in the same
-file, and reported when the check cannot follow it. Includes that name no
-file of the tree and no library of the table (system headers) are not
-checked. A scanned source file that belongs to no layer is reported too, so
-that a new folder gets a place in the table.
+the build reads too; a layer there uses only layers listed before it. Every
+file below the scanned folders belongs to the layer whose folder matches it
+(the longest folder wins). A file may include headers of its own layer and
+of every layer reached through the uses of its layer, and nothing else (so
+peers, such as collision and application, stay apart). Code outside tests/
+and bench/ never includes test helpers, and includes a third-party
+library's headers only in a layer that links that library, or above a layer
+that links it PUBLIC (tests may read back with what their layer links
+privately). Includes inside `#if 0` are skipped; an include through a macro
+is followed to the macro's `#define` in the same file, and reported when
+the check cannot follow it. Includes that name no file of the tree and no
+library of the table (system headers) are not checked. A scanned source
+file that belongs to no layer is reported too, so that a new folder gets a
+place in the table.
 
 Library links: every target_link_libraries of a layer's library in the
 CMake files (gx_<layer>, or tolvenar_game for the game) and of a layer's test
