@@ -6,7 +6,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <array>
+#include <unordered_map>
 #include <climits>
 #include <vector>
 
@@ -126,11 +126,11 @@ public:
         return static_cast<int64_t>(delta.x >> 6);
     }
 
-    // The glyph of code c, whose index SDL_ttf's character map gives.
-    const glyph& glyph_of(uint8_t c, int index) {
-        glyph& g = glyphs_[c];
-        if (!g.loaded || g.index != index) {
-            g = glyph{};
+    // The glyph of that index (SDL_ttf's character map gives it for a code),
+    // rendered once: many codes of a damaged font may share one huge glyph.
+    const glyph& glyph_of(int index) {
+        glyph& g = glyphs_[index];
+        if (!g.loaded) {
             g.loaded = true;
             g.index = index;
             render(g);
@@ -182,7 +182,7 @@ private:
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
     bool usable_ = false;
-    std::array<glyph, 256> glyphs_;
+    std::unordered_map<int, glyph> glyphs_;
 };
 
 // ---------------------------------------------------------------------------
@@ -275,7 +275,7 @@ SDL_Surface* GX_TTF_FONT::render_text(const std::string& text, SDL_Color colour)
             SDL_FreeSurface(s);
             return nullptr;
         }
-        const glyph_renderer::glyph& g = renderer_->glyph_of(c, TTF_GlyphIsProvided(font_, c));
+        const glyph_renderer::glyph& g = renderer_->glyph_of(TTF_GlyphIsProvided(font_, c));
         if (!g.valid) {
             SDL_FreeSurface(s);
             return nullptr;
@@ -303,7 +303,7 @@ SDL_Surface* GX_TTF_FONT::render_text(const std::string& text, SDL_Color colour)
 
 // TTF_RenderGlyph_Blended: a surface of exactly the glyph's coverage.
 SDL_Surface* GX_TTF_FONT::render_glyph(uint8_t c, SDL_Color colour) {
-    const glyph_renderer::glyph& g = renderer_->glyph_of(c, TTF_GlyphIsProvided(font_, c));
+    const glyph_renderer::glyph& g = renderer_->glyph_of(TTF_GlyphIsProvided(font_, c));
     if (!g.valid || !surface_fits(g.width, g.rows)) return nullptr;
     const uint32_t pixel = (uint32_t{colour.r} << 16) | (uint32_t{colour.g} << 8) | colour.b;
     SDL_Surface* s = new_blended_surface(g.width, g.rows, pixel);
