@@ -209,6 +209,45 @@ TEST_F(TtfFont, DisposeClosesTheHandleOnce) {
     EXPECT_EQ(lit_count(target, 0, 0, 40, 20), 0);
 }
 
+// Fonts found by fuzzing (each crashed, corrupted the heap, measured a
+// negative size or took minutes before the checks): each is refused with
+// 6001, or measures no negative size and draws texts and glyphs.
+TEST_F(TtfFont, DamagedFontsAreRefusedOrMeasureAndDrawSafely) {
+    const std::string found_dir = gx_test::source_dir() + "/tests/graphics/data/fonts/";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(found_dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    ASSERT_FALSE(names.empty());
+    std::string every_code;
+    for (int c = 1; c < 256; ++c) every_code += static_cast<char>(c);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        error_handler().clear_last_error();
+        try {
+            GX_TTF_FONT font(found_dir + name, 13);
+            for (const std::string& text : {std::string("Hello"), every_code}) {
+                EXPECT_GE(font.string_width(text), 0);
+                EXPECT_GE(font.string_height(text), 0);
+            }
+            GX_SURFACE target(new_rgb(80, 40));
+            target.set_drawing_color(std::make_shared<GX_COLOR>(255, 200, 100));
+            font.draw_string("Hello", target, 3, 2);
+            font.draw_string(every_code, target, -40, -10);
+            for (int c = 0; c < 256; ++c) font.draw_char(static_cast<uint8_t>(c), target, 1, 1);
+        } catch (const GX_ERROR_EXCEPTION&) {
+            EXPECT_EQ(error_handler().last_error_code(), GX_ERROR_CODES::ttf_font_failed);
+        }
+    }
+}
+
+TEST_F(TtfFont, AFontWhoseDescentLiesAboveItsAscentIsRefused) {
+    const std::string path = gx_test::source_dir() + "/tests/graphics/data/fonts/negative-height.ttf";
+    const auto [code, message] = error_of([&] { GX_TTF_FONT font(path, 13); });
+    EXPECT_EQ(code, 6001);
+    EXPECT_EQ(message, "Failed to load TTF font file '" + path + "'");
+}
+
 // What the standard fonts draw, as hashes of the target's pixels taken from
 // SDL_ttf's own blended renderer: the engine's renderer must give the same
 // bytes for every text, style and size here.
@@ -273,6 +312,46 @@ TEST_F(TtfFont, StandardFontsDrawTheSameBytesAsSdlTtf) {
             font.draw_string(c.text, target, c.x, c.y);
         }
         EXPECT_EQ(pixel_hash(target), c.hash);
+    }
+}
+
+// The same for every code, as one character and in runs, beside what
+// SDL_ttf's own renderers draw with the same handle.
+TEST_F(TtfFont, StandardFontsDrawEveryCodeAsSdlTtfDoes) {
+    const std::string vera = gx_test::binary_dir() + "/resource/font/ttf/bitstream/";
+    std::vector<std::string> fonts = {vera + "Vera.ttf", vera + "VeraBd.ttf", vera + "VeraIt.ttf", vera + "VeraBI.ttf"};
+    for (const char* name : {"DejaVuSans.ttf", "DejaVuSerif-Italic.ttf"}) {
+        if (std::filesystem::exists(system_font(name))) fonts.push_back(system_font(name));
+    }
+    const SDL_Color colour{230, 170, 40, 0};
+    GX_SURFACE ours(new_rgb(420, 60));
+    GX_SURFACE theirs(new_rgb(420, 60));
+    ours.set_drawing_color(std::make_shared<GX_COLOR>(230, 170, 40));
+    auto draw_theirs = [&](SDL_Surface* rendered) {
+        SDL_FillRect(theirs.item(), nullptr, rgb(theirs, 20, 40, 60));
+        if (rendered == nullptr) return;
+        GX_TTF_SURFACE text(rendered);
+        theirs.draw_surface_in_rectangle(text, GX_RECTANGLE(2, 3, 2 + text.width(), 3 + text.height()));
+    };
+    for (const std::string& path : fonts) {
+        for (const int size : {9, 26}) {
+            SCOPED_TRACE(path + " " + std::to_string(size));
+            GX_TTF_FONT font(path, size);
+            for (int c = 0; c < 256; ++c) {
+                SDL_FillRect(ours.item(), nullptr, rgb(ours, 20, 40, 60));
+                font.draw_char(static_cast<uint8_t>(c), ours, 2, 3);
+                draw_theirs(TTF_RenderGlyph_Blended(font.font(), static_cast<Uint16>(c), colour));
+                EXPECT_EQ(pixel_hash(ours), pixel_hash(theirs)) << "draw_char " << c;
+            }
+            for (int first = 0; first < 256; first += 12) {
+                std::string run;
+                for (int c = first; c < first + 12 && c < 256; ++c) run += static_cast<char>(c == 0 ? 'x' : c);
+                SDL_FillRect(ours.item(), nullptr, rgb(ours, 20, 40, 60));
+                font.draw_string(run, ours, 2, 3);
+                draw_theirs(TTF_RenderText_Blended(font.font(), run.c_str(), colour));
+                EXPECT_EQ(pixel_hash(ours), pixel_hash(theirs)) << "draw_string from " << first;
+            }
+        }
     }
 }
 
