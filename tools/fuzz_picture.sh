@@ -13,7 +13,10 @@ clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
   "$root/tests/fuzz/fuzz_picture.cpp" "$root/engine/graphics/gx_picture_file.cpp" \
   $(sdl-config --libs) -lSDL_image -lgif \
   -o "$out/fuzz_picture"
-# Small seeds of every accepted format.
+# Small seeds of every accepted format: the picture samples (PNG with
+# ancillary chunks, interlaced PNG, baseline and progressive JPEG, GIF, BMP)
+# and the generated pictures.
+cp -n "$root"/tests/graphics/data/samples/* "$out/picture-corpus/"
 find "$root/build" -path '*pics*' \( -name '*.gif' -o -name '*.png' -o -name '*.jpg' -o -name '*.bmp' \) -size -8k \
   -exec cp -n {} "$out/picture-corpus/" \; 2>/dev/null || true
 # A 2 x 2 BMP (24 bits) and the start of a PCX, a format that is refused.

@@ -2,8 +2,9 @@
 // onto a surface.
 //
 // Two kinds stand behind it: GX_BMP_FONT (gx_bitmap_font.h), cut from one
-// picture of 16 x 16 glyph cells, and GX_TTF_FONT (gx_ttf_font.h), rendered by
-// SDL_ttf. Characters are codes 0 to 255 (a char is read as unsigned); sizes
+// picture of 16 x 16 glyph cells, and GX_TTF_FONT (gx_ttf_font.h), measured
+// by SDL_ttf and drawn as its blended renderer draws, but clipped to the
+// surface made for the text (damaged font files are refused or drawn safely). Characters are codes 0 to 255 (a char is read as unsigned); sizes
 // and positions are pixels; x, y are the top-left corner of what is drawn.
 // A font owns nothing of the surfaces it draws on. Fonts are shared between
 // the text drawables that use them through std::shared_ptr.

@@ -5,6 +5,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -32,9 +33,41 @@ struct bytes {
     uint32_t le32(std::size_t at) const { return (le16(at + 2) << 16) | le16(at); }
 };
 
+uint32_t crc_of(const unsigned char* data, std::size_t size) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+// SDL_image's PNG reader ignores short reads, and libpng then reads stale
+// bytes for ever: the whole chunk list must lie in the file, from the header
+// (IHDR, whose size must fit) to IEND, every chunk with its checksum right
+// (libpng warns once for every damaged one).
 bool png_fits(const bytes& b) {
-    if (b.size < 24 || std::memcmp(b.data + 12, "IHDR", 4) != 0) return false;
-    return size_fits(b.be32(16), b.be32(20));
+    std::size_t at = 8;
+    bool first = true;
+    for (;;) {
+        if (b.size - at < 12) return false;
+        const uint32_t length = b.be32(at);
+        if (length > 0x7FFFFFFFu || length > b.size - at - 12) return false;
+        const unsigned char* type = b.data + at + 4;
+        if (crc_of(type, 4 + std::size_t{length}) != b.be32(at + 8 + length)) return false;
+        const bool header = std::memcmp(type, "IHDR", 4) == 0;
+        if (first != header) return false;
+        if (header && (length != 13 || !size_fits(b.be32(at + 8), b.be32(at + 12)))) return false;
+        if (std::memcmp(type, "IEND", 4) == 0) return true;
+        first = false;
+        at += 12 + std::size_t{length};
+    }
 }
 
 bool bmp_fits(const bytes& b) {

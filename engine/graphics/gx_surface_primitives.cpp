@@ -21,6 +21,9 @@ namespace {
 // SDL_gfx takes 16-bit coordinates; far values are clamped rather than
 // wrapped, so a far end point keeps its side of the surface.
 Sint16 s16(int32_t v) { return static_cast<Sint16>(std::clamp<int32_t>(v, -32768, 32767)); }
+// The same for a sum of two 32-bit values (a point moved by an offset), taken
+// in 64 bits so that it cannot overflow.
+Sint16 s16(int64_t a, int64_t b) { return static_cast<Sint16>(std::clamp<int64_t>(a + b, -32768, 32767)); }
 
 Uint8 r8(const GX_COLOR& c) { return static_cast<Uint8>(c.red()); }
 Uint8 g8(const GX_COLOR& c) { return static_cast<Uint8>(c.green()); }
@@ -130,14 +133,14 @@ void GX_SURFACE::draw_wide_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
     const int32_t down_y = gx_floor_int32(oy);
     GX_INTEGER_ARRAY& xs = gx_scratch::wide_line_x();
     GX_INTEGER_ARRAY& ys = gx_scratch::wide_line_y();
-    xs.put(s16(x1 + up_x), 0);
-    ys.put(s16(y1 + up_y), 0);
-    xs.put(s16(x2 + up_x), 1);
-    ys.put(s16(y2 + up_y), 1);
-    xs.put(s16(x2 - down_x), 2);
-    ys.put(s16(y2 - down_y), 2);
-    xs.put(s16(x1 - down_x), 3);
-    ys.put(s16(y1 - down_y), 3);
+    xs.put(s16(x1, up_x), 0);
+    ys.put(s16(y1, up_y), 0);
+    xs.put(s16(x2, up_x), 1);
+    ys.put(s16(y2, up_y), 1);
+    xs.put(s16(x2, -int64_t{down_x}), 2);
+    ys.put(s16(y2, -int64_t{down_y}), 2);
+    xs.put(s16(x1, -int64_t{down_x}), 3);
+    ys.put(s16(y1, -int64_t{down_y}), 3);
     fill_polygon(xs.item_address(), ys.item_address(), 4, color);
     set_modified();
 }

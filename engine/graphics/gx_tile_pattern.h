@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "engine/graphics/gx_drawable.h"
 #include "engine/base/gx_vector_2d.h"
@@ -19,7 +20,8 @@ public:
     const std::shared_ptr<GX_DRAWABLE>& img() const { return img_; }
     int32_t times() const { return times_; }
 
-    // The tile drawn `times` times from the pattern's position on.
+    // The tile drawn `times` times from the pattern's position on; only the
+    // tiles that may meet the surface's clipping rectangle are visited.
     void draw(GX_SURFACE& surface) override;
 
 protected:
@@ -27,6 +29,8 @@ protected:
     GX_TILE_PATTERN(std::shared_ptr<GX_DRAWABLE> img, int32_t times);
     // How far the next tile lies from the one before, read for every tile.
     virtual GX_VECTOR_2D step() const = 0;
+    // The indices [first, end) of the tiles that may meet the clip.
+    std::pair<int32_t, int32_t> tiles_meeting_clip(GX_SURFACE& surface) const;
 
     std::shared_ptr<GX_DRAWABLE> img_;
     int32_t times_ = 0;

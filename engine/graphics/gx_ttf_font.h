@@ -1,13 +1,30 @@
-// gx_ttf_font.h: GX_TTF_FONT, a TrueType font rendered by SDL_ttf, and the
-// process's access to that library.
+// gx_ttf_font.h: GX_TTF_FONT, a TrueType font measured by SDL_ttf and drawn
+// with its metrics, and the process's access to that library.
 //
 // A GX_TTF_FONT owns its SDL_ttf handle: dispose() closes it, and so does the
 // destructor when dispose has not run. Text is rendered anti-aliased
 // ("blended") in the target surface's drawing colour into a new surface that
 // lives for the one draw call (a GX_TTF_SURFACE) and is drawn at its natural
 // size with its top-left corner at (x, y), through the target's clipping and
-// zoom. Text that SDL_ttf renders no surface for (the empty text, a failure)
-// draws nothing.
+// zoom. Text that renders no surface (the empty text, a failure) draws
+// nothing.
+//
+// Font files come from outside, and SDL_ttf trusts them: a damaged font can
+// make its renderer write past the surface it made, or give a negative
+// height. So the font is checked when it is opened, and the glyphs are
+// rendered by the engine itself:
+// - opening refuses (error 6001) a file FreeType cannot read, a font without
+//   outlines and without a bitmap size to pick, and a font whose height is
+//   negative;
+// - drawing places the glyphs exactly where SDL_ttf's blended renderer puts
+//   them (its glyph metrics, kerning and the size TTF_SizeText gives), with
+//   the same pixels, but the coverage comes from a FreeType face of its own
+//   on the same bytes and every write is clipped to the surface; a text or
+//   glyph wider than an SDL surface can hold (16383 pixels at 32 bits) or
+//   larger than 2^26 pixels draws nothing.
+// Fonts with outlines (Vera, DejaVu) draw the same bytes as SDL_ttf's
+// TTF_RenderText_Blended and TTF_RenderGlyph_Blended; styles, outlines and
+// hinting modes set on the handle are not drawn.
 //
 // SDL_ttf is initialised once per process, on the first font made
 // (ttf_library()), and never shut down.
@@ -15,8 +32,10 @@
 
 #include <SDL/SDL_ttf.h>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/graphics/gx_font.h"
@@ -63,7 +82,8 @@ struct GX_TTF_GLYPH_METRICS {
 class GX_TTF_FONT : public GX_FONT {
 public:
     // make: initialises SDL_ttf unless done and opens the file at the point
-    // size. Error 6001 naming the file exactly as given when it cannot be opened.
+    // size. Error 6001 naming the file exactly as given when it cannot be
+    // opened or is refused (see above).
     GX_TTF_FONT(const std::string& file_name, int32_t point_size);
     ~GX_TTF_FONT() override;
 
@@ -71,7 +91,8 @@ public:
     // The SDL_ttf handle; null once disposed.
     TTF_Font* font() const { return font_; }
 
-    // Sizes that TTF_SizeText gives; 0 when it fails or the font is disposed.
+    // Sizes that TTF_SizeText gives; 0 when it fails (or gives a negative
+    // size) or the font is disposed.
     int32_t string_width(const std::string& text) const override;
     int32_t string_height(const std::string& text) const override;
     // Those of the one-character text.
@@ -84,11 +105,16 @@ public:
     void dispose();
 
 private:
-    // Draws what SDL_ttf rendered (nothing when it rendered nothing) and frees it.
+    class glyph_renderer;  // the engine's own FreeType face (gx_ttf_font.cpp)
+
+    // Draws what was rendered (nothing when nothing was) and frees it.
     static void draw_rendered(SDL_Surface* rendered, GX_SURFACE& surface, int32_t x, int32_t y);
     void text_size(const std::string& text, int& w, int& h) const;
+    SDL_Surface* render_text(const std::string& text, SDL_Color colour);
+    SDL_Surface* render_glyph(uint8_t c, SDL_Color colour);
 
     int32_t point_size_ = 0;
     std::string file_content_;  // the font file, read by FreeType while the font lives
     TTF_Font* font_ = nullptr;
+    std::unique_ptr<glyph_renderer> renderer_;
 };

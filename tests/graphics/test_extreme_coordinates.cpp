@@ -11,6 +11,7 @@
 #include "engine/graphics/gx_bitmap.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_rectangle.h"
+#include "engine/base/gx_vector_2d.h"
 #include "graphics_test_support.h"
 #include "engine/base/gx_color.h"
 
@@ -90,6 +91,68 @@ TEST_F(ExtremeSizes, BitmapsDrawAtAnyPositionAndThroughAnyVisibleArea) {
     b->draw(target);
     EXPECT_EQ(read_pixel(target, 3, 3), rgb(target, 255, 255, 255));
     EXPECT_EQ(read_pixel(target, 7, 7), 0u);
+}
+
+class ExtremeCoordinates : public graphics_test {};
+
+// Every drawing primitive at the ends of the 32-bit range, with and without
+// anti-aliasing: the sanitizer build reports any overflow on the way to the
+// library, and a drawing ends with a defined picture.
+TEST_F(ExtremeCoordinates, EveryPrimitiveTakesTheEndsOfTheRange) {
+    GX_SURFACE target(new_rgb(20, 20));
+    const GX_COLOR white(255, 255, 255);
+    constexpr int32_t ends[] = {lowest, 0, highest};
+    constexpr int32_t widths[] = {lowest, -1, 0, 2, 3, highest};
+    for (const bool smooth : {false, true}) {
+        target.set_anti_aliasing(smooth);
+        for (const int32_t a : extremes) {
+            for (const int32_t b : extremes) {
+                target.put_pixel(a, b, white);
+                for (const int32_t r : extremes) {
+                    target.draw_circle(a, b, r, white);
+                    target.fill_circle(a, b, r, white);
+                }
+                for (const int32_t c : extremes) {
+                    for (const int32_t d : extremes) {
+                        target.draw_line(a, b, c, d, white);
+                        target.draw_rectangle(a, b, c, d, white);
+                        target.draw_box(a, b, c, d, white);
+                    }
+                }
+            }
+        }
+        for (const int32_t a : ends) {
+            for (const int32_t b : ends) {
+                for (const int32_t c : ends) {
+                    for (const int32_t d : ends) {
+                        for (const int32_t w : widths) target.draw_wide_line(a, b, c, d, w, white);
+                    }
+                }
+            }
+        }
+        for (const double line_width : {1.0, 5.0}) {
+            target.set_line_width(line_width);
+            for (const int32_t a : extremes) {
+                for (const int32_t b : extremes) {
+                    const GX_VECTOR_2D p(a, b);
+                    const GX_VECTOR_2D q(b, a);
+                    const GX_VECTOR_2D o(0, 0);
+                    target.draw_point(p);
+                    target.draw_polyline({p, q, o}, false);
+                    target.draw_polyline({p, q, o}, true);
+                    target.draw_filled_polygon({p, q, o});
+                    target.draw_rectangle_figure(GX_RECTANGLE(a, b, b, a));
+                    target.fill_rectangle_figure(GX_RECTANGLE(a, b, b, a));
+                }
+            }
+        }
+    }
+    // A wide line from far off the surface still crosses it.
+    target.set_anti_aliasing(false);
+    target.clear();
+    target.draw_wide_line(lowest, 10, highest, 10, 3, white);
+    EXPECT_EQ(read_pixel(target, 10, 10), rgb(target, 255, 255, 255));
+    EXPECT_EQ(read_pixel(target, 10, 14), 0u);
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 
 #include <SDL/SDL_image.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -44,7 +48,102 @@ std::string pcx_with_crossed_edges() {
     return header + std::string(36, '\xC1');
 }
 
+std::string be32(uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+uint32_t crc32_of(const std::string& bytes) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (const char ch : bytes) {
+        c ^= static_cast<unsigned char>(ch);
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+// A PNG chunk with its length and checksum right.
+std::string png_chunk(const std::string& type, const std::string& data) {
+    return be32(static_cast<uint32_t>(data.size())) + type + data + be32(crc32_of(type + data));
+}
+
+const std::string png_signature("\x89PNG\r\n\x1A\n", 8);
+// The header of a 1 x 1 grey picture, and its one row of image data.
+const std::string png_header = png_chunk("IHDR", be32(1) + be32(1) + std::string("\x08\x00\x00\x00\x00", 5));
+const std::string png_data = png_chunk("IDAT", std::string("\x78\x9c\x63\x60\x00\x00\x00\x02\x00\x01", 10));
+const std::string png_end = png_chunk("IEND", "");
+
+// A chunk that claims `length` bytes and holds the 8 after its type.
+std::string png_chunk_claiming(const std::string& type, uint32_t length) {
+    return be32(length) + type + "12345678";
+}
+
+// The lines written to standard error (by the libraries) while it lives.
+class stderr_capture {
+public:
+    stderr_capture() : saved_(dup(2)) {
+        std::fflush(stderr);
+        const int fd = open("stderr.txt", O_CREAT | O_TRUNC | O_WRONLY, 0644);
+        dup2(fd, 2);
+        close(fd);
+    }
+    ~stderr_capture() { restore(); }
+    stderr_capture(const stderr_capture&) = delete;
+    stderr_capture& operator=(const stderr_capture&) = delete;
+
+    int lines() {
+        restore();
+        const std::string text = gx_test::read_file("stderr.txt");
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, 2);
+        close(saved_);
+        saved_ = -1;
+    }
+    int saved_;
+};
+
 class PictureFiles : public graphics_test {};
+
+TEST_F(PictureFiles, PngsWhoseChunksLeaveTheFileEndInTheFormatErrorAtOnce) {
+    const std::string valid = png_signature + png_header + png_data + png_end;
+    std::string bad_checksum = png_signature + png_header + png_chunk("tEXt", "Title\0x") + png_data + png_end;
+    bad_checksum[8 + 25 + 8 + 2] ^= 1;  // inside the text
+    struct bad_png {
+        const char* what;
+        std::string bytes;
+    };
+    const bad_png cases[] = {
+        {"49 bytes, tEXt claiming 1000", png_signature + png_header + png_chunk_claiming("tEXt", 1000)},
+        {"49 bytes, cHRM claiming 32", png_signature + png_header + png_chunk_claiming("cHRM", 32)},
+        {"text after the image data claiming 4000",
+         png_signature + png_header + png_data + png_chunk_claiming("tEXt", 4000)},
+        {"chunk claiming 2^31 bytes", png_signature + png_header + png_chunk_claiming("tEXt", 0x80000000u) + png_end},
+        {"no IEND", png_signature + png_header + png_data},
+        {"cut inside IEND", valid.substr(0, valid.size() - 3)},
+        {"text with a wrong checksum", bad_checksum},
+        {"image data before the header", png_signature + png_data + png_header + png_end},
+        {"header of 12 bytes", png_signature + png_chunk("IHDR", png_header.substr(8, 12)) + png_data + png_end},
+    };
+    gx_test::scoped_work_dir dir;
+    {
+        const std::shared_ptr<GX_BITMAP> b = (gx_test::write_file("good.png", valid),
+                                              bitmap_factory().create_bitmap_from_image("good.png"));
+        EXPECT_EQ(b->width(), 1);
+    }
+    for (const auto& c : cases) {
+        gx_test::write_file("bad.png", c.bytes);
+        error_handler().clear_last_error();
+        stderr_capture output;
+        EXPECT_THROW(bitmap_factory().create_bitmap_from_image("bad.png"), GX_ERROR_EXCEPTION) << c.what;
+        EXPECT_LE(output.lines(), 3) << c.what;
+        EXPECT_EQ(error_handler().last_error_code(), GX_ERROR_CODES::image_format_not_supported) << c.what;
+    }
+}
 
 TEST_F(PictureFiles, FilesThatBreakTheLibraryReadersEndInTheFormatError) {
     std::string garbage;
@@ -139,6 +238,40 @@ std::string surface_record(const SDL_Surface* s) {
     r += " pixels ";
     r.append(static_cast<const char*>(s->pixels), static_cast<std::size_t>(s->pitch) * s->h);
     return r;
+}
+
+// One picture of every kind the engine reads (tools/make_picture_samples.py),
+// cut at every length, as an interrupted copy leaves it: each cut gives a
+// picture or a refusal, never a hang, a crash, a sanitizer report or a flood
+// of library warnings; the whole file loads as SDL_image alone reads it.
+TEST_F(PictureFiles, EveryCutOfAValidPictureLoadsOrIsRefused) {
+    const std::string samples = gx_test::source_dir() + "/tests/graphics/data/samples/";
+    gx_test::scoped_work_dir dir;
+    for (const char* name : {"ancillary.png", "interlaced.png", "baseline.jpg", "progressive.jpg", "sample.gif",
+                             "sample.bmp"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = gx_test::read_file(samples + name);
+        ASSERT_GT(bytes.size(), 100u);
+        SDL_Surface* library = IMG_Load((samples + name).c_str());
+        ASSERT_NE(library, nullptr);
+        SDL_Surface* whole = gx_load_picture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        ASSERT_NE(whole, nullptr);
+        EXPECT_TRUE(surface_record(library) == surface_record(whole));
+        SDL_FreeSurface(whole);
+        SDL_FreeSurface(library);
+        stderr_capture output;
+        for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+            SDL_Surface* s = gx_load_picture(reinterpret_cast<const unsigned char*>(bytes.data()), cut);
+            if (s == nullptr) continue;
+            EXPECT_GT(s->w, 0) << cut;
+            EXPECT_GT(s->h, 0) << cut;
+            SDL_Surface* converted = SDL_DisplayFormatAlpha(s);
+            if (converted != nullptr) SDL_FreeSurface(converted);
+            SDL_FreeSurface(s);
+        }
+        // At most a line for a cut (a flood writes millions).
+        EXPECT_LE(output.lines(), static_cast<int>(bytes.size())) << "library warnings";
+    }
 }
 
 TEST_F(PictureFiles, GeneratedPicturesLoadExactlyAsTheLibraryReadsThem) {

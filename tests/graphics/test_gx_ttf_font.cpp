@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/gx_rectangle.h"
 #include "font_test_support.h"
@@ -206,6 +207,154 @@ TEST_F(TtfFont, DisposeClosesTheHandleOnce) {
     font.draw_string("abc", target, 0, 0);
     font.draw_char('a', target, 0, 0);
     EXPECT_EQ(lit_count(target, 0, 0, 40, 20), 0);
+}
+
+// Fonts found by fuzzing (each crashed, corrupted the heap, measured a
+// negative size or took minutes before the checks): each is refused with
+// 6001, or measures no negative size and draws texts and glyphs.
+TEST_F(TtfFont, DamagedFontsAreRefusedOrMeasureAndDrawSafely) {
+    const std::string found_dir = gx_test::source_dir() + "/tests/graphics/data/fonts/";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(found_dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    ASSERT_FALSE(names.empty());
+    std::string every_code;
+    for (int c = 1; c < 256; ++c) every_code += static_cast<char>(c);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        error_handler().clear_last_error();
+        try {
+            GX_TTF_FONT font(found_dir + name, 13);
+            for (const std::string& text : {std::string("Hello"), every_code}) {
+                EXPECT_GE(font.string_width(text), 0);
+                EXPECT_GE(font.string_height(text), 0);
+            }
+            GX_SURFACE target(new_rgb(80, 40));
+            target.set_drawing_color(std::make_shared<GX_COLOR>(255, 200, 100));
+            font.draw_string("Hello", target, 3, 2);
+            font.draw_string(every_code, target, -40, -10);
+            for (const int c : {0, 65, 106, 0xE9, 0xFF}) font.draw_char(static_cast<uint8_t>(c), target, 1, 1);
+        } catch (const GX_ERROR_EXCEPTION&) {
+            EXPECT_EQ(error_handler().last_error_code(), GX_ERROR_CODES::ttf_font_failed);
+        }
+    }
+}
+
+TEST_F(TtfFont, AFontWhoseDescentLiesAboveItsAscentIsRefused) {
+    const std::string path = gx_test::source_dir() + "/tests/graphics/data/fonts/negative-height.ttf";
+    const auto [code, message] = error_of([&] { GX_TTF_FONT font(path, 13); });
+    EXPECT_EQ(code, 6001);
+    EXPECT_EQ(message, "Failed to load TTF font file '" + path + "'");
+}
+
+// What the standard fonts draw, as hashes of the target's pixels taken from
+// SDL_ttf's own blended renderer: the engine's renderer must give the same
+// bytes for every text, style and size here.
+std::string system_font(const char* name) { return std::string("/usr/share/fonts/truetype/dejavu/") + name; }
+
+uint64_t pixel_hash(GX_SURFACE& s) {
+    uint64_t h = 1469598103934665603ull;
+    s.lock();
+    const auto* base = static_cast<const unsigned char*>(s.item()->pixels);
+    for (int y = 0; y < s.height(); ++y) {
+        for (int i = 0; i < s.width() * s.item()->format->BytesPerPixel; ++i) {
+            h = (h ^ base[y * s.item()->pitch + i]) * 1099511628211ull;
+        }
+    }
+    s.unlock();
+    return h;
+}
+
+struct drawn_text {
+    std::string font;
+    int size;
+    std::string text;
+    bool as_char;  // draw_char of the text's one character
+    int x, y;
+    uint64_t hash;
+};
+
+TEST_F(TtfFont, StandardFontsDrawTheSameBytesAsSdlTtf) {
+    const std::string vera = gx_test::binary_dir() + "/resource/font/ttf/bitstream/";
+    if (!std::filesystem::exists(system_font("DejaVuSans.ttf"))) GTEST_SKIP() << "fonts-dejavu-core missing";
+    const std::string pangram = "The quick brown fox jumps over the lazy dog. 0123456789";
+    const std::string accents = "\xC0\xE9\xFF\xDF\xA9 \xBF\xD8\xE6 \xB5\xB0";
+    const std::vector<drawn_text> cases = {
+        {vera + "Vera.ttf", 12, "Hello", false, 5, 3, 0x6d0bdb68939bdc83ull},
+        {vera + "Vera.ttf", 12, pangram, false, 5, 3, 0x1b9725e6eaea50e6ull},
+        {vera + "Vera.ttf", 9, "AVATAR WAVE To Ty", false, 0, 0, 0xe643e8b1dc627a7aull},
+        {vera + "Vera.ttf", 40, "jfg/", false, 2, 1, 0x5162737543d0a3feull},
+        {vera + "VeraBd.ttf", 16, pangram, false, 1, 10, 0x982b8eb7ceca9097ull},
+        {vera + "VeraIt.ttf", 24, "fjord jiffy", false, 3, 3, 0x95dc5dcfd2709b17ull},
+        {vera + "VeraIt.ttf", 24, "j", true, 3, 3, 0x69cc2e82b0449cf3ull},
+        {vera + "VeraBI.ttf", 11, accents, false, 4, 4, 0xff6c75e96a359330ull},
+        {vera + "Vera.ttf", 16, " leading and trailing ", false, 4, 4, 0x33bf677a5494dc63ull},
+        {vera + "Vera.ttf", 16, "Clipped", false, -9, -6, 0x3c11cff45c2148feull},
+        {vera + "Vera.ttf", 16, "W", true, 7, 2, 0x3262a333d9d9664full},
+        {vera + "Vera.ttf", 16, "\xE9", true, 7, 2, 0x89a16986f8bf405dull},
+        {vera + "Vera.ttf", 16, " ", true, 7, 2, 0x3413f147105a7b83ull},
+        {system_font("DejaVuSans.ttf"), 14, pangram, false, 2, 2, 0x742d7e13e6bceb36ull},
+        {system_font("DejaVuSans.ttf"), 14, accents, false, 2, 2, 0x9a12c4ae9a10ef18ull},
+        {system_font("DejaVuSerif-Italic.ttf"), 20, "fjord AVATAR", false, 0, 5, 0x07cb2f7e2b8e2f1bull},
+        {system_font("DejaVuSansMono.ttf"), 13, "if (x) { y = -1; }", false, 1, 1, 0x7e532c7932f8b0d9ull},
+        {system_font("DejaVuSans-Bold.ttf"), 30, "g", true, 1, 1, 0x6b97c4e568647d07ull},
+    };
+    for (const drawn_text& c : cases) {
+        SCOPED_TRACE(c.font + " " + std::to_string(c.size) + " '" + c.text + "'");
+        GX_TTF_FONT font(c.font, c.size);
+        GX_SURFACE target(new_rgb(420, 60));
+        SDL_FillRect(target.item(), nullptr, rgb(target, 20, 40, 60));
+        target.set_drawing_color(std::make_shared<GX_COLOR>(230, 170, 40));
+        if (c.as_char) {
+            font.draw_char(static_cast<uint8_t>(c.text[0]), target, c.x, c.y);
+        } else {
+            font.draw_string(c.text, target, c.x, c.y);
+        }
+        EXPECT_EQ(pixel_hash(target), c.hash);
+    }
+}
+
+// The same for every code, as one character and in runs, beside what
+// SDL_ttf's own renderers draw with the same handle.
+TEST_F(TtfFont, StandardFontsDrawEveryCodeAsSdlTtfDoes) {
+    const std::string vera = gx_test::binary_dir() + "/resource/font/ttf/bitstream/";
+    std::vector<std::string> fonts = {vera + "Vera.ttf", vera + "VeraBd.ttf", vera + "VeraIt.ttf", vera + "VeraBI.ttf"};
+    for (const char* name : {"DejaVuSans.ttf", "DejaVuSerif-Italic.ttf"}) {
+        if (std::filesystem::exists(system_font(name))) fonts.push_back(system_font(name));
+    }
+    const SDL_Color colour{230, 170, 40, 0};
+    GX_SURFACE ours(new_rgb(420, 60));
+    GX_SURFACE theirs(new_rgb(420, 60));
+    ours.set_drawing_color(std::make_shared<GX_COLOR>(230, 170, 40));
+    auto draw_theirs = [&](SDL_Surface* rendered) {
+        SDL_FillRect(theirs.item(), nullptr, rgb(theirs, 20, 40, 60));
+        if (rendered == nullptr) return;
+        GX_TTF_SURFACE text(rendered);
+        theirs.draw_surface_in_rectangle(text, GX_RECTANGLE(2, 3, 2 + text.width(), 3 + text.height()));
+    };
+    for (const std::string& path : fonts) {
+        for (const int size : {9, 26}) {
+            SCOPED_TRACE(path + " " + std::to_string(size));
+            GX_TTF_FONT font(path, size);
+            // Code 0 is left out: SDL_ttf keeps its glyph in a cache slot it
+            // never frees.
+            for (int c = 1; c < 256; ++c) {
+                SDL_FillRect(ours.item(), nullptr, rgb(ours, 20, 40, 60));
+                font.draw_char(static_cast<uint8_t>(c), ours, 2, 3);
+                draw_theirs(TTF_RenderGlyph_Blended(font.font(), static_cast<Uint16>(c), colour));
+                EXPECT_EQ(pixel_hash(ours), pixel_hash(theirs)) << "draw_char " << c;
+            }
+            for (int first = 0; first < 256; first += 12) {
+                std::string run;
+                for (int c = first; c < first + 12 && c < 256; ++c) run += static_cast<char>(c == 0 ? 'x' : c);
+                SDL_FillRect(ours.item(), nullptr, rgb(ours, 20, 40, 60));
+                font.draw_string(run, ours, 2, 3);
+                draw_theirs(TTF_RenderText_Blended(font.font(), run.c_str(), colour));
+                EXPECT_EQ(pixel_hash(ours), pixel_hash(theirs)) << "draw_string from " << first;
+            }
+        }
+    }
 }
 
 }  // namespace
