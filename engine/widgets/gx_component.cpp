@@ -1,6 +1,7 @@
 #include "engine/widgets/gx_component.h"
 
 #include "engine/widgets/gx_component_event_queue.h"
+#include "engine/widgets/gx_focus.h"
 
 // --- GX_INPUT_SENSITIVE ----------------------------------------------------
 
@@ -35,11 +36,11 @@ void GX_INPUT_SENSITIVE::make_input_channels() {
 }
 
 void GX_INPUT_SENSITIVE::suspend_input_channels() {
-    for_each_input_channel([](auto& channel) { channel.suspend(); });
+    for_each_input_channel([](auto& input) { input.suspend(); });
 }
 
 void GX_INPUT_SENSITIVE::resume_input_channels() {
-    for_each_input_channel([](auto& channel) { channel.resume(); });
+    for_each_input_channel([](auto& input) { input.resume(); });
 }
 
 // --- GX_COMPONENT ----------------------------------------------------------
@@ -79,6 +80,7 @@ void GX_COMPONENT::show() {
 void GX_COMPONENT::hide() {
     is_visible_ = false;
     component_event_queue().add(*this, hide_event);
+    withdraw_input();
 }
 
 void GX_COMPONENT::enable() {
@@ -88,7 +90,32 @@ void GX_COMPONENT::enable() {
 
 void GX_COMPONENT::disable() {
     is_enabled_ = false;
+    // Before the channels fall silent, so the focus holder hears its loss.
+    withdraw_input();
     suspend_input_channels();
+}
+
+bool GX_COMPONENT::is_input_reachable() const {
+    for (const GX_COMPONENT* c = this; c != nullptr; c = c->input_parent()) {
+        if (!c->is_visible() || !c->is_enabled()) return false;
+    }
+    return true;
+}
+
+bool GX_COMPONENT::contains_component(const GX_COMPONENT* c) const {
+    for (; c != nullptr; c = c->input_parent()) {
+        if (c == this) return true;
+    }
+    return false;
+}
+
+void GX_COMPONENT::withdraw_input() {
+    GX_KEYBOARD_FOCUS& keys = keyboard_focus();
+    if (contains_component(keys.current_focus())) {
+        // The loser's subscribers may drop this component.
+        const auto self = gx_keep_alive(*this);
+        keys.drop_focus();
+    }
 }
 
 void GX_COMPONENT::refresh() {

@@ -205,16 +205,31 @@ public:
     void make_component();
 
     // Each assigns at once and queues its notice, even when nothing changed.
+    // hide also takes input away from the component (withdraw_input).
     void set_position(int32_t x, int32_t y);
     void set_size(int32_t width, int32_t height);
     void set_width(int32_t width) { set_size(width, height_); }
     void show();
     void hide();
 
-    // disable suspends the 20 input channels, enable resumes them; the
-    // position, size and visibility channels are never touched.
+    // disable suspends the 20 input channels and takes input away from the
+    // component (withdraw_input), enable resumes them; the position, size
+    // and visibility channels are never touched.
     virtual void enable();
     virtual void disable();
+
+    // The component that hands this one its input (a widget's parent), or none.
+    virtual GX_COMPONENT* input_parent() const { return nullptr; }
+    // Visible and enabled, with every input parent: only such a component
+    // takes pointer, key or joystick input.
+    bool is_input_reachable() const;
+    // Whether c is this component or lies inside it.
+    bool contains_component(const GX_COMPONENT* c) const;
+    // Called when the component is hidden, disabled or taken out of what
+    // showed it: a keyboard focus held by it, or by a component inside it,
+    // goes to the default focus (the loser hears focus_lost). Widgets also
+    // leave the pointer's chain, so hover and pressed looks clear.
+    virtual void withdraw_input();
     // prepare_drawing, redraw, draw (the scene calls it once per frame for
     // every visible component).
     virtual void refresh();

@@ -36,9 +36,19 @@ void GX_COMPONENT_SCENE::add_component_unowned(GX_COMPONENT& component) {
 }
 
 void GX_COMPONENT_SCENE::remove_component(const GX_COMPONENT& component) {
-    // The removed component may die here; nothing of it is used afterwards.
-    std::erase_if(components_impl_, [&](const entry& e) { return e.get() == &component; });
+    // Held until the keyboard focus has left it; it may die at the end.
+    std::shared_ptr<GX_COMPONENT> keep;
+    bool listed = false;
+    std::erase_if(components_impl_, [&](const entry& e) {
+        if (e.get() != &component) return false;
+        listed = true;
+        if (e.owner) keep = e.owner;
+        return true;
+    });
     ++components_revision_;
+    if (!listed) return;
+    const GX_GUARD<GX_COMPONENT> removed(const_cast<GX_COMPONENT*>(&component));
+    if (removed.get()->contains_component(keyboard_focus().current_focus())) keyboard_focus().drop_focus();
 }
 
 bool GX_COMPONENT_SCENE::has_component(const GX_COMPONENT& component) const {
@@ -92,9 +102,15 @@ void GX_COMPONENT_SCENE::register_input_activity() {
     }
 }
 
-GX_COMPONENT* GX_COMPONENT_SCENE::pressable_focus() const {
+void GX_COMPONENT_SCENE::refresh_mouse_focus(bool even_none) {
     GX_COMPONENT* c = mouse_focus();
-    if (c == nullptr || !c->is_visible() || !has_component(*c)) return nullptr;
+    if (c == nullptr ? !even_none : c->is_visible() && has_component(*c)) return;
+    set_mouse_focus(component_at(screen_mouse_x_, screen_mouse_y_));
+}
+
+GX_COMPONENT* GX_COMPONENT_SCENE::input_focus() const {
+    GX_COMPONENT* c = mouse_focus();
+    if (c == nullptr || !c->is_input_reachable() || !has_component(*c)) return nullptr;
     return c;
 }
 
@@ -112,6 +128,9 @@ void GX_COMPONENT_SCENE::end_scene() {
 }
 
 void GX_COMPONENT_SCENE::handle_update_event() {
+    // A mouse focus hidden or taken out since the last input hears that the
+    // pointer left it (its hover look clears) before the frame is drawn.
+    refresh_mouse_focus(false);
     show_tooltip_if_due();
     component_event_queue().flush();
 }
@@ -145,12 +164,14 @@ void GX_COMPONENT_SCENE::redraw() {
 
 void GX_COMPONENT_SCENE::handle_key_down_event(const std::shared_ptr<GX_KEYBOARD_EVENT>& event) {
     register_input_activity();
-    if (GX_COMPONENT* c = keyboard_focus().current_focus()) c->key_down_event.publish(event);
+    GX_COMPONENT* c = keyboard_focus().current_focus();
+    if (c != nullptr && c->is_input_reachable()) c->key_down_event.publish(event);
 }
 
 void GX_COMPONENT_SCENE::handle_key_up_event(const std::shared_ptr<GX_KEYBOARD_EVENT>& event) {
     register_input_activity();
-    if (GX_COMPONENT* c = keyboard_focus().current_focus()) c->key_up_event.publish(event);
+    GX_COMPONENT* c = keyboard_focus().current_focus();
+    if (c != nullptr && c->is_input_reachable()) c->key_up_event.publish(event);
 }
 
 void GX_COMPONENT_SCENE::handle_mouse_motion_event(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
@@ -158,15 +179,15 @@ void GX_COMPONENT_SCENE::handle_mouse_motion_event(const std::shared_ptr<GX_MOUS
     set_mouse_focus(component_at(event->x(), event->y()));
     screen_mouse_x_ = event->x();
     screen_mouse_y_ = event->y();
-    GX_COMPONENT* c = mouse_focus();
+    GX_COMPONENT* c = input_focus();
     if (c == nullptr) return;
     if (is_mouse_down_) {
         if (!is_mouse_dragged_) {
             is_mouse_dragged_ = true;
             make_relative(*event);
             c->handle_mouse_drag_start(event);
-            // A handler may have moved or dropped the component.
-            c = mouse_focus();
+            // A handler may have moved, hidden or dropped the component.
+            c = input_focus();
             if (c == nullptr) return;
         }
         make_relative(*event);
@@ -179,7 +200,8 @@ void GX_COMPONENT_SCENE::handle_mouse_motion_event(const std::shared_ptr<GX_MOUS
 
 void GX_COMPONENT_SCENE::handle_mouse_button_down_event(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
     register_input_activity();
-    GX_COMPONENT* c = pressable_focus();
+    refresh_mouse_focus(true);
+    GX_COMPONENT* c = input_focus();
     if (c == nullptr) {
         keyboard_focus().set_focus(nullptr);
         return;
@@ -192,14 +214,15 @@ void GX_COMPONENT_SCENE::handle_mouse_button_down_event(const std::shared_ptr<GX
     GX_KEYBOARD_FOCUS& keys = keyboard_focus();
     keys.clear_new_focus();
     c->handle_mouse_button_down(event);
-    c = mouse_focus();
+    c = input_focus();
     if (keys.new_focus() == nullptr && c != nullptr && c->is_keyboard_sensitive()) keys.set_new_focus(c);
     keys.apply_new_focus();
 }
 
 void GX_COMPONENT_SCENE::handle_mouse_button_up_event(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
     register_input_activity();
-    GX_COMPONENT* c = pressable_focus();
+    refresh_mouse_focus(true);
+    GX_COMPONENT* c = input_focus();
     if (c == nullptr) return;
     if (event->is_wheel_down()) {
         c->handle_mouse_wheel_down();
@@ -208,17 +231,18 @@ void GX_COMPONENT_SCENE::handle_mouse_button_up_event(const std::shared_ptr<GX_M
     } else {
         make_relative(*event);
         c->handle_mouse_button_up(event);
-        c = mouse_focus();
-        if (c != nullptr) {
+        // A handler that hid, disabled or removed the component (or moved
+        // the mouse focus) cancels the rest of the release.
+        if (input_focus() == c) {
             // Again from the raw position: the widgets' forwarding rewrote it.
             make_relative(*event);
             if (is_mouse_dragged_) {
                 c->handle_mouse_drag_stop(event);
-                is_mouse_dragged_ = false;
             } else {
                 c->handle_mouse_clicked(event);
             }
         }
+        is_mouse_dragged_ = false;
     }
     is_mouse_down_ = false;
 }

@@ -18,6 +18,24 @@ void GX_KEYBOARD_FOCUS::set_focus(GX_COMPONENT* c) {
     if (GX_COMPONENT* now = current_focus()) now->focus_received_event.publish();
 }
 
+void GX_KEYBOARD_FOCUS::apply_new_focus() {
+    GX_COMPONENT* c = new_focus();
+    set_focus(c != nullptr && c->is_input_reachable() ? c : nullptr);
+}
+
+void GX_KEYBOARD_FOCUS::drop_focus() {
+    GX_COMPONENT* old = current_focus();
+    if (old == nullptr) return;
+    current_focus_.reset();
+    old->focus_lost_event.publish();
+    // A focus set by the loser's subscribers stands.
+    if (current_focus() != nullptr) return;
+    GX_COMPONENT* fallback = default_focus();
+    if (fallback == nullptr || fallback == old || !fallback->is_input_reachable()) return;
+    current_focus_ = fallback;
+    fallback->focus_received_event.publish();
+}
+
 bool GX_JOYSTICK_FOCUS::has_focus() const {
     return std::any_of(focus_list_impl_.begin(), focus_list_impl_.end(),
                        [](const GX_GUARD<GX_COMPONENT>& g) { return g.get() != nullptr; });
@@ -49,7 +67,9 @@ void publish_to_all(const std::vector<GX_GUARD<GX_COMPONENT>>& list, C GX_JOYSTI
             return c != nullptr && std::any_of(list.begin(), list.end(),
                                                [c](const GX_GUARD<GX_COMPONENT>& l) { return l.get() == c; });
         },
-        [channel, &event](const GX_GUARD<GX_COMPONENT>& g) { (g.get()->*channel).publish(event); });
+        [channel, &event](const GX_GUARD<GX_COMPONENT>& g) {
+            if (g.get()->is_input_reachable()) (g.get()->*channel).publish(event);
+        });
 }
 }  // namespace
 

@@ -36,7 +36,7 @@ void GX_WIDGET::add_widget(std::shared_ptr<GX_WIDGET> child) {
     if (!child) return;
     // Leave the old parent before joining: re-adding a child to its own parent
     // would otherwise append it and then remove every occurrence of it.
-    if (GX_WIDGET* old = child->parent_widget()) old->remove_widget(*child);
+    if (GX_WIDGET* old = child->parent_widget()) old->detach_widget(*child);
     widgets_impl_.push_back(child);
     changed_children_.emplace_back(child.get());
     child->set_parent_widget(this);
@@ -44,6 +44,20 @@ void GX_WIDGET::add_widget(std::shared_ptr<GX_WIDGET> child) {
 }
 
 void GX_WIDGET::remove_widget(GX_WIDGET& child) {
+    const bool held_keys = child.contains_component(keyboard_focus().current_focus());
+    // Keeps the child alive until the focus has left it.
+    std::shared_ptr<GX_WIDGET> keep;
+    for (const auto& w : widgets_impl_) {
+        if (w.get() == &child) keep = w;
+    }
+    detach_widget(child);
+    if (held_keys && child.contains_component(keyboard_focus().current_focus())) {
+        const auto self = gx_keep_alive(*this);
+        keyboard_focus().drop_focus();
+    }
+}
+
+void GX_WIDGET::detach_widget(GX_WIDGET& child) {
     // Keeps the child alive to the end of this call even if this list held
     // its last owner.
     std::shared_ptr<GX_WIDGET> keep;
@@ -64,7 +78,8 @@ void GX_WIDGET::set_parent_widget(GX_WIDGET* p) {
         for (const auto& w : old->widgets_impl_) {
             if (w.get() == this) keep = w;
         }
-        old->remove_widget(*this);
+        // Moved, not taken out: a keyboard focus inside stays.
+        old->detach_widget(*this);
         parent_widget_ = p;
         return;  // keep may release this widget now
     }
@@ -179,6 +194,21 @@ void GX_WIDGET::disable() {
     set_changed();
 }
 
+void GX_WIDGET::withdraw_input() {
+    // The exit notices may drop this widget's last owner.
+    const auto self = gx_keep_alive(*this);
+    GX_2D_COMPONENT::withdraw_input();
+    is_release_pending_ = false;
+    GX_WIDGET* p = parent_widget();
+    if (p != nullptr && p->mouse_focus() == this) {
+        p->mouse_focus_.reset();
+        leave_mouse_focus_chain();
+    } else if (GX_WIDGET* child = mouse_focus()) {
+        mouse_focus_.reset();
+        child->leave_mouse_focus_chain();
+    }
+}
+
 // --- per-frame work ----------------------------------------------------------------
 
 void GX_WIDGET::update() {
@@ -233,7 +263,8 @@ GX_WIDGET* GX_WIDGET::focused_child() const {
     return child != nullptr && child->parent_widget() == this ? child : nullptr;
 }
 
-GX_WIDGET* GX_WIDGET::forward_target(GX_MOUSE_EVENT& event) {
+GX_WIDGET* GX_WIDGET::forward_target(GX_MOUSE_EVENT& event, bool retarget) {
+    if (retarget && focused_child() == nullptr) update_mouse_focus(event.x(), event.y());
     GX_WIDGET* child = focused_child();
     if (child != nullptr) {
         event.set_position(gx_saturate_int32(int64_t{event.x()} - child->x()),
@@ -242,19 +273,35 @@ GX_WIDGET* GX_WIDGET::forward_target(GX_MOUSE_EVENT& event) {
     return child;
 }
 
+bool GX_WIDGET::takes_release_follow_up(GX_WIDGET* child) {
+    if (!is_release_pending_) return true;
+    is_release_pending_ = false;
+    GX_WIDGET* receiver = release_receiver_.get();
+    return receiver != nullptr && receiver == (child != nullptr ? child : this);
+}
+
 void GX_WIDGET::handle_mouse_button_down(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
+    if (!is_input_reachable()) return;
+    // The entry notices of a new pointer child may drop this widget.
+    const auto self = gx_keep_alive(*this);
+    if (focused_child() == nullptr) update_mouse_focus(event->x(), event->y());
     GX_WIDGET* child = focused_child();
     if (child == nullptr) {
         mouse_button_down_event.publish(event, this);
         return;
     }
-    if (child->is_keyboard_sensitive()) keyboard_focus().set_new_focus(child);
+    if (child->is_keyboard_sensitive() && child->is_input_reachable()) keyboard_focus().set_new_focus(child);
     forward_target(*event);
     child->handle_mouse_button_down(event);
 }
 
 void GX_WIDGET::handle_mouse_button_up(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
-    if (GX_WIDGET* child = forward_target(*event)) {
+    if (!is_input_reachable()) return;
+    const auto self = gx_keep_alive(*this);
+    GX_WIDGET* child = forward_target(*event, true);
+    release_receiver_ = child != nullptr ? child : this;
+    is_release_pending_ = true;
+    if (child != nullptr) {
         child->handle_mouse_button_up(event);
     } else {
         mouse_button_up_event.publish(event, this);
@@ -262,7 +309,10 @@ void GX_WIDGET::handle_mouse_button_up(const std::shared_ptr<GX_MOUSEBUTTON_EVEN
 }
 
 void GX_WIDGET::handle_mouse_clicked(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
-    if (GX_WIDGET* child = forward_target(*event)) {
+    if (!is_input_reachable()) return;
+    GX_WIDGET* child = forward_target(*event);
+    if (!takes_release_follow_up(child)) return;
+    if (child != nullptr) {
         child->handle_mouse_clicked(event);
     } else {
         mouse_clicked_event.publish(event, this);
@@ -270,29 +320,32 @@ void GX_WIDGET::handle_mouse_clicked(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>
 }
 
 void GX_WIDGET::handle_mouse_moved(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
+    if (!is_input_reachable()) return;
     // The exit and entry notices may drop this widget's last owner.
     const auto self = gx_keep_alive(*this);
     update_mouse_focus(event->x(), event->y());
     if (GX_WIDGET* child = forward_target(*event)) {
         child->handle_mouse_moved(event);
-    } else {
+    } else if (is_input_reachable()) {
         mouse_moved_event.publish(event, this);
     }
 }
 
 void GX_WIDGET::handle_mouse_dragged(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
+    if (!is_input_reachable()) return;
     // Drags follow the pointer into and out of children as moves do, so a
     // nested button hears that the pointer left it during a press.
     const auto self = gx_keep_alive(*this);
     update_mouse_focus(event->x(), event->y());
     if (GX_WIDGET* child = forward_target(*event)) {
         child->handle_mouse_dragged(event);
-    } else {
+    } else if (is_input_reachable()) {
         mouse_dragged_event.publish(event, this);
     }
 }
 
 void GX_WIDGET::handle_mouse_drag_start(const std::shared_ptr<GX_MOUSE_EVENT>& event) {
+    if (!is_input_reachable()) return;
     if (GX_WIDGET* child = forward_target(*event)) {
         child->handle_mouse_drag_start(event);
     } else {
@@ -301,7 +354,10 @@ void GX_WIDGET::handle_mouse_drag_start(const std::shared_ptr<GX_MOUSE_EVENT>& e
 }
 
 void GX_WIDGET::handle_mouse_drag_stop(const std::shared_ptr<GX_MOUSE_EVENT>& event) {
-    if (GX_WIDGET* child = forward_target(*event)) {
+    if (!is_input_reachable()) return;
+    GX_WIDGET* child = forward_target(*event);
+    if (!takes_release_follow_up(child)) return;
+    if (child != nullptr) {
         child->handle_mouse_drag_stop(event);
     } else {
         mouse_drag_stop_event.publish(event, this);
@@ -309,6 +365,7 @@ void GX_WIDGET::handle_mouse_drag_stop(const std::shared_ptr<GX_MOUSE_EVENT>& ev
 }
 
 void GX_WIDGET::handle_mouse_wheel_up() {
+    if (!is_input_reachable()) return;
     if (GX_WIDGET* child = focused_child()) {
         child->handle_mouse_wheel_up();
     } else {
@@ -317,6 +374,7 @@ void GX_WIDGET::handle_mouse_wheel_up() {
 }
 
 void GX_WIDGET::handle_mouse_wheel_down() {
+    if (!is_input_reachable()) return;
     if (GX_WIDGET* child = focused_child()) {
         child->handle_mouse_wheel_down();
     } else {
@@ -325,6 +383,7 @@ void GX_WIDGET::handle_mouse_wheel_down() {
 }
 
 void GX_WIDGET::handle_mouse_entered() {
+    if (!is_input_reachable()) return;
     if (GX_WIDGET* child = focused_child()) {
         child->handle_mouse_entered();
     } else {
@@ -363,6 +422,6 @@ void GX_WIDGET::update_mouse_focus(int32_t x, int32_t y) {
     hit = next.get();
     if (hit == nullptr || hit->parent_widget() != this) return;
     mouse_focus_ = hit;
-    hit->mouse_entered_event.publish(hit);
+    if (hit->is_input_reachable()) hit->mouse_entered_event.publish(hit);
     if (GX_WIDGET* still = next.get()) ::mouse_focus().set_focus(still);
 }
