@@ -102,6 +102,11 @@ bool GX_COMPONENT::is_input_reachable() const {
     return true;
 }
 
+bool GX_COMPONENT::takes_input_now() const {
+    const uint64_t arrival = GX_INPUT_ARRIVAL::current();
+    return is_input_reachable() && (arrival == 0 || input_arrival_ == arrival);
+}
+
 bool GX_COMPONENT::contains_component(const GX_COMPONENT* c) const {
     for (; c != nullptr; c = c->input_parent()) {
         if (c == this) return true;
@@ -111,11 +116,7 @@ bool GX_COMPONENT::contains_component(const GX_COMPONENT* c) const {
 
 void GX_COMPONENT::withdraw_input() {
     GX_KEYBOARD_FOCUS& keys = keyboard_focus();
-    if (contains_component(keys.current_focus())) {
-        // The loser's subscribers may drop this component.
-        const auto self = gx_keep_alive(*this);
-        keys.drop_focus();
-    }
+    if (contains_component(keys.current_focus())) keys.drop_focus();
 }
 
 void GX_COMPONENT::refresh() {
@@ -149,3 +150,24 @@ void GX_COMPONENT::handle_mouse_wheel_up() { mouse_wheel_up_event.publish(nullpt
 void GX_COMPONENT::handle_mouse_wheel_down() { mouse_wheel_down_event.publish(nullptr); }
 void GX_COMPONENT::handle_mouse_entered() { mouse_entered_event.publish(nullptr); }
 void GX_COMPONENT::handle_mouse_exited() { mouse_exited_event.publish(nullptr); }
+
+// --- GX_INPUT_ARRIVAL --------------------------------------------------------
+
+namespace {
+struct input_arrivals {
+    uint64_t last = 0;
+    uint64_t current = 0;
+};
+input_arrivals& arrivals() {
+    static input_arrivals state;
+    return state;
+}
+}  // namespace
+
+GX_INPUT_ARRIVAL::GX_INPUT_ARRIVAL() : number_(++arrivals().last), outer_(arrivals().current) {
+    arrivals().current = number_;
+}
+
+GX_INPUT_ARRIVAL::~GX_INPUT_ARRIVAL() { arrivals().current = outer_; }
+
+uint64_t GX_INPUT_ARRIVAL::current() { return arrivals().current; }

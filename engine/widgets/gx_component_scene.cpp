@@ -36,7 +36,7 @@ void GX_COMPONENT_SCENE::add_component_unowned(GX_COMPONENT& component) {
 }
 
 void GX_COMPONENT_SCENE::remove_component(const GX_COMPONENT& component) {
-    // Held until the keyboard focus has left it; it may die at the end.
+    // Held while it withdraws from input; it may die at the end.
     std::shared_ptr<GX_COMPONENT> keep;
     bool listed = false;
     std::erase_if(components_impl_, [&](const entry& e) {
@@ -46,9 +46,7 @@ void GX_COMPONENT_SCENE::remove_component(const GX_COMPONENT& component) {
         return true;
     });
     ++components_revision_;
-    if (!listed) return;
-    const GX_GUARD<GX_COMPONENT> removed(const_cast<GX_COMPONENT*>(&component));
-    if (removed.get()->contains_component(keyboard_focus().current_focus())) keyboard_focus().drop_focus();
+    if (listed) const_cast<GX_COMPONENT&>(component).withdraw_input();
 }
 
 bool GX_COMPONENT_SCENE::has_component(const GX_COMPONENT& component) const {
@@ -108,9 +106,23 @@ void GX_COMPONENT_SCENE::refresh_mouse_focus(bool even_none) {
     set_mouse_focus(component_at(screen_mouse_x_, screen_mouse_y_));
 }
 
+void GX_COMPONENT_SCENE::mark_input_arrival(const GX_INPUT_ARRIVAL& arrival) {
+    for (const entry& e : components_impl_) {
+        GX_COMPONENT* c = e.get();
+        if (c != nullptr && c->is_visible() && c->is_enabled()) c->mark_input_arrival(arrival.number());
+    }
+    // The focus holders take keys and joystick events wherever they are.
+    if (GX_COMPONENT* keys = keyboard_focus().current_focus(); keys != nullptr && keys->is_input_reachable()) {
+        keys->mark_input_arrival(arrival.number());
+    }
+    for (GX_COMPONENT* listed : joystick_focus().focus_list()) {
+        if (listed->is_input_reachable()) listed->mark_input_arrival(arrival.number());
+    }
+}
+
 GX_COMPONENT* GX_COMPONENT_SCENE::input_focus() const {
     GX_COMPONENT* c = mouse_focus();
-    if (c == nullptr || !c->is_input_reachable() || !has_component(*c)) return nullptr;
+    if (c == nullptr || !c->takes_input_now() || !has_component(*c)) return nullptr;
     return c;
 }
 
@@ -130,7 +142,11 @@ void GX_COMPONENT_SCENE::end_scene() {
 void GX_COMPONENT_SCENE::handle_update_event() {
     // A mouse focus hidden or taken out since the last input hears that the
     // pointer left it (its hover look clears) before the frame is drawn.
-    refresh_mouse_focus(false);
+    {
+        const GX_INPUT_ARRIVAL arrival;
+        mark_input_arrival(arrival);
+        refresh_mouse_focus(false);
+    }
     show_tooltip_if_due();
     component_event_queue().flush();
 }
@@ -164,18 +180,24 @@ void GX_COMPONENT_SCENE::redraw() {
 
 void GX_COMPONENT_SCENE::handle_key_down_event(const std::shared_ptr<GX_KEYBOARD_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_ARRIVAL arrival;
+    mark_input_arrival(arrival);
     GX_COMPONENT* c = keyboard_focus().current_focus();
-    if (c != nullptr && c->is_input_reachable()) c->key_down_event.publish(event);
+    if (c != nullptr && c->takes_input_now()) c->key_down_event.publish(event);
 }
 
 void GX_COMPONENT_SCENE::handle_key_up_event(const std::shared_ptr<GX_KEYBOARD_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_ARRIVAL arrival;
+    mark_input_arrival(arrival);
     GX_COMPONENT* c = keyboard_focus().current_focus();
-    if (c != nullptr && c->is_input_reachable()) c->key_up_event.publish(event);
+    if (c != nullptr && c->takes_input_now()) c->key_up_event.publish(event);
 }
 
 void GX_COMPONENT_SCENE::handle_mouse_motion_event(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_ARRIVAL arrival;
+    mark_input_arrival(arrival);
     set_mouse_focus(component_at(event->x(), event->y()));
     screen_mouse_x_ = event->x();
     screen_mouse_y_ = event->y();
@@ -200,6 +222,8 @@ void GX_COMPONENT_SCENE::handle_mouse_motion_event(const std::shared_ptr<GX_MOUS
 
 void GX_COMPONENT_SCENE::handle_mouse_button_down_event(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_ARRIVAL arrival;
+    mark_input_arrival(arrival);
     refresh_mouse_focus(true);
     GX_COMPONENT* c = input_focus();
     if (c == nullptr) {
@@ -221,6 +245,8 @@ void GX_COMPONENT_SCENE::handle_mouse_button_down_event(const std::shared_ptr<GX
 
 void GX_COMPONENT_SCENE::handle_mouse_button_up_event(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_ARRIVAL arrival;
+    mark_input_arrival(arrival);
     refresh_mouse_focus(true);
     GX_COMPONENT* c = input_focus();
     if (c == nullptr) return;
@@ -249,26 +275,36 @@ void GX_COMPONENT_SCENE::handle_mouse_button_up_event(const std::shared_ptr<GX_M
 
 void GX_COMPONENT_SCENE::handle_joystick_axis_event(const std::shared_ptr<GX_JOYSTICK_AXIS_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_ARRIVAL arrival;
+    mark_input_arrival(arrival);
     if (joystick_focus().has_focus()) joystick_focus().publish_joystick_axis_event(event);
 }
 
 void GX_COMPONENT_SCENE::handle_joystick_ball_event(const std::shared_ptr<GX_JOYSTICK_BALL_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_ARRIVAL arrival;
+    mark_input_arrival(arrival);
     if (joystick_focus().has_focus()) joystick_focus().publish_joystick_ball_event(event);
 }
 
 void GX_COMPONENT_SCENE::handle_joystick_button_down_event(const std::shared_ptr<GX_JOYSTICK_BUTTON_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_ARRIVAL arrival;
+    mark_input_arrival(arrival);
     if (joystick_focus().has_focus()) joystick_focus().publish_joystick_button_down_event(event);
 }
 
 void GX_COMPONENT_SCENE::handle_joystick_button_up_event(const std::shared_ptr<GX_JOYSTICK_BUTTON_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_ARRIVAL arrival;
+    mark_input_arrival(arrival);
     if (joystick_focus().has_focus()) joystick_focus().publish_joystick_button_up_event(event);
 }
 
 void GX_COMPONENT_SCENE::handle_joystick_hat_event(const std::shared_ptr<GX_JOYSTICK_HAT_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_ARRIVAL arrival;
+    mark_input_arrival(arrival);
     if (joystick_focus().has_focus()) joystick_focus().publish_joystick_hat_event(event);
 }
 

@@ -19,8 +19,9 @@
 // GX_WINDOW_LAYER is an invisible full-screen component that a window puts
 // into its scene; it refers to its window through a guard.
 //
-// Only a component that is visible and enabled, with all its parents
-// (is_input_reachable), gets pointer, key or joystick input: a hidden or
+// Only a component that is visible and enabled, with all its parents, when
+// the input arrives and still when it is handed over (takes_input_now), gets
+// pointer, key or joystick input: a hidden or
 // disabled mouse focus takes no press, and the keyboard focus gets no key
 // while it cannot take input. A press or release first checks the mouse
 // focus again at the pointer's last position, so what was hidden or taken
@@ -119,6 +120,9 @@ private:
     // focus becomes the component under the pointer's last position, so a
     // press reaches what the user sees there now.
     void refresh_mouse_focus(bool even_none);
+    // Each input handler numbers its input and marks the components that
+    // can take it as it arrives (visible and enabled, with their parents).
+    void mark_input_arrival(const GX_INPUT_ARRIVAL& arrival);
     // mouse_focus, when it is in the scene and takes input; else none.
     GX_COMPONENT* input_focus() const;
     // The event's position relative to the mouse focus (from its raw position).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/widgets/gx_component_event_queue.h"
+
 void GX_KEYBOARD_FOCUS::set_focus(GX_COMPONENT* c) {
     GX_COMPONENT* old = current_focus();
     if (c == old) return;
@@ -26,14 +28,14 @@ void GX_KEYBOARD_FOCUS::apply_new_focus() {
 void GX_KEYBOARD_FOCUS::drop_focus() {
     GX_COMPONENT* old = current_focus();
     if (old == nullptr) return;
-    current_focus_.reset();
-    old->focus_lost_event.publish();
-    // A focus set by the loser's subscribers stands.
-    if (current_focus() != nullptr) return;
     GX_COMPONENT* fallback = default_focus();
-    if (fallback == nullptr || fallback == old || !fallback->is_input_reachable()) return;
+    if (fallback == old || (fallback != nullptr && !fallback->is_input_reachable())) fallback = nullptr;
     current_focus_ = fallback;
-    fallback->focus_received_event.publish();
+    // Queued: the caller (a hide or a removal in the middle of other work)
+    // must not see its world changed by the notices' subscribers.
+    GX_COMPONENT_EVENT_QUEUE& queue = component_event_queue();
+    queue.add(*old, old->focus_lost_event);
+    if (fallback != nullptr) queue.add(*fallback, fallback->focus_received_event);
 }
 
 bool GX_JOYSTICK_FOCUS::has_focus() const {
@@ -68,7 +70,7 @@ void publish_to_all(const std::vector<GX_GUARD<GX_COMPONENT>>& list, C GX_JOYSTI
                                                [c](const GX_GUARD<GX_COMPONENT>& l) { return l.get() == c; });
         },
         [channel, &event](const GX_GUARD<GX_COMPONENT>& g) {
-            if (g.get()->is_input_reachable()) (g.get()->*channel).publish(event);
+            if (g.get()->takes_input_now()) (g.get()->*channel).publish(event);
         });
 }
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/base/gx_time.h"
 #include "engine/graphics/gx_font.h"
 #include "engine/widgets/gx_component_event_queue.h"
+#include "engine/widgets/gx_focus.h"
 #include "engine/widgets/gx_theme.h"
 
 namespace {
@@ -100,6 +101,12 @@ void GX_TEXTBOX::set_cursor_x(int32_t x) {
 void GX_TEXTBOX::set_font(std::shared_ptr<GX_FONT> font) {
     GX_WIDGET::set_font(std::move(font));
     follow_cursor();
+}
+
+void GX_TEXTBOX::disable() {
+    GX_WIDGET::disable();
+    // Its focus_lost, queued by the withdrawal, reaches a suspended channel.
+    if (has_focus_ && keyboard_focus().current_focus() != this) handle_focus_lost();
 }
 
 void GX_TEXTBOX::update() {

@@ -112,6 +112,10 @@ public:
     // The widget's set_font, then cursor_x in the new font.
     void set_font(std::shared_ptr<GX_FONT> font) override;
 
+    // The widget's version; a box that loses the keyboard focus by it (its
+    // channels are silent now) clears has_focus and the cursor itself.
+    void disable() override;
+
     // The blink: with the focus, once the clock is past cursor_switch_tick,
     // the cursor toggles and the next switch is 300 ms later. Child widgets
     // are not updated.

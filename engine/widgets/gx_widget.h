@@ -15,9 +15,9 @@
 // itself appended as the last argument. When the pointer leaves a widget,
 // every level of its chain hears mouse_exited, the deepest first.
 //
-// A widget that cannot take input (is_input_reachable: hidden or disabled,
-// itself or a parent) passes no mouse notice on and publishes none, except
-// mouse_exited. A press or release on a widget whose pointer child was
+// A widget that cannot take input (takes_input_now: hidden or disabled,
+// itself or a parent, or only since the input arrived) passes no mouse
+// notice on and publishes none, except mouse_exited. A press or release on a widget whose pointer child was
 // hidden or is none looks for the child under the pointer again, so it
 // reaches what is shown there now; a click or drag stop reaches only the
 // widget that took the release, and nobody when that one was hidden meanwhile.
@@ -77,7 +77,7 @@ public:
     // parent (this one included) leaves it first.
     void add_widget(std::shared_ptr<GX_WIDGET> child);
     // Removes every occurrence of the child; the child has no parent after.
-    // A keyboard focus inside the child goes to the default focus.
+    // A child of this widget withdraws from input first (withdraw_input).
     void remove_widget(GX_WIDGET& child);
     // With p none just forgets the parent; otherwise the old parent (if any)
     // drops this widget first.
@@ -127,10 +127,15 @@ public:
     void enable() override;
     void disable() override;
     GX_COMPONENT* input_parent() const override { return parent_widget(); }
+    // This widget and, through them, its visible and enabled children.
+    void mark_input_arrival(uint64_t arrival) override;
     // The component version, then the widget leaves the pointer's chain: the
-    // parent forgets it as its mouse_focus and it and its chain of
-    // mouse_focus children hear mouse_exited (a top-level widget: only its
-    // chain; the scene tells the widget itself).
+    // parent forgets it as its mouse_focus at once, and it and its chain of
+    // mouse_focus children hear mouse_exited, deepest first, through the
+    // component event queue (a top-level widget: only its chain; the scene
+    // tells the widget itself); then every child withdraws. Nothing is
+    // published at once, so callers of hide, disable and the removals may go
+    // on as before.
     void withdraw_input() override;
 
     // --- per-frame work ---
@@ -183,6 +188,8 @@ private:
     // Forgets the chain of mouse_focus children below this widget, each of
     // which, then this widget, publishes mouse_exited_event.
     void leave_mouse_focus_chain();
+    // The same, with the exit notices queued instead of published.
+    void leave_mouse_focus_chain_queued();
 
     std::shared_ptr<GX_FONT> font_;
     std::shared_ptr<GX_COLOR> foreground_color_;

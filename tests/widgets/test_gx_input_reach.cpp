@@ -129,19 +129,21 @@ TEST_F(InputReachTest, ReleaseHandlerThatTakesItsComponentAwayGetsNoClick) {
 
 // A text box in a dialog panel: hiding, disabling or removing the box or
 // the panel takes the keyboard focus to the default focus; typing and
-// Return then reach nothing.
+// Return then reach nothing. (A disabled box's channels are silent, so it
+// does not hear its loss, but it knows it has no focus.)
 TEST_F(InputReachTest, TextBoxGivesUpTheKeyboardFocusWhenItOrItsPanelGoesAway) {
     struct action_case {
         const char* name;
         std::function<void(GX_WIDGET_SCENE&, GX_PANEL&, GX_TEXTBOX&)> act;
+        bool box_hears_loss;
     };
     const action_case actions[] = {
-        {"box hidden", [](GX_WIDGET_SCENE&, GX_PANEL&, GX_TEXTBOX& b) { b.hide(); }},
-        {"panel hidden", [](GX_WIDGET_SCENE&, GX_PANEL& p, GX_TEXTBOX&) { p.hide(); }},
-        {"box disabled", [](GX_WIDGET_SCENE&, GX_PANEL&, GX_TEXTBOX& b) { b.disable(); }},
-        {"panel disabled", [](GX_WIDGET_SCENE&, GX_PANEL& p, GX_TEXTBOX&) { p.disable(); }},
-        {"box removed", [](GX_WIDGET_SCENE&, GX_PANEL& p, GX_TEXTBOX& b) { p.remove_widget(b); }},
-        {"panel removed", [](GX_WIDGET_SCENE& s, GX_PANEL& p, GX_TEXTBOX&) { s.remove_component(p); }},
+        {"box hidden", [](GX_WIDGET_SCENE&, GX_PANEL&, GX_TEXTBOX& b) { b.hide(); }, true},
+        {"panel hidden", [](GX_WIDGET_SCENE&, GX_PANEL& p, GX_TEXTBOX&) { p.hide(); }, true},
+        {"box disabled", [](GX_WIDGET_SCENE&, GX_PANEL&, GX_TEXTBOX& b) { b.disable(); }, false},
+        {"panel disabled", [](GX_WIDGET_SCENE&, GX_PANEL& p, GX_TEXTBOX&) { p.disable(); }, true},
+        {"box removed", [](GX_WIDGET_SCENE&, GX_PANEL& p, GX_TEXTBOX& b) { p.remove_widget(b); }, true},
+        {"panel removed", [](GX_WIDGET_SCENE& s, GX_PANEL& p, GX_TEXTBOX&) { s.remove_component(p); }, true},
     };
     for (const auto& a : actions) {
         SCOPED_TRACE(a.name);
@@ -176,7 +178,9 @@ TEST_F(InputReachTest, TextBoxGivesUpTheKeyboardFocusWhenItOrItsPanelGoesAway) {
         EXPECT_FALSE(box->has_focus());
         EXPECT_EQ(keyboard_focus().current_focus(), fallback.get());
         EXPECT_EQ(fallback->text(), "b");
-        EXPECT_EQ(log, (log_type{"box lost", "fallback received"}));
+        const log_type heard = a.box_hears_loss ? log_type{"box lost", "fallback received"} : log_type{"fallback received"};
+        EXPECT_EQ(log, heard);
+        EXPECT_FALSE(box->is_cursor_visible());
         keyboard_focus().set_default_focus(nullptr);
     }
 }

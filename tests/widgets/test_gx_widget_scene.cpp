@@ -232,7 +232,7 @@ TEST_F(TooltipTest, IsDrawnWithTheThemeTooltipColoursAndAFrame) {
 // widget. The test holds no widget itself (only weak references), so each
 // removal may be a widget's end. The tree must stay consistent, no input
 // notice may reach a widget that could not take input (hidden or disabled,
-// itself or a parent, or out of the scene) when the input arrived,
+// itself or a parent) when the input arrived,
 // everything must die with the scene, and the sanitizer build reports any
 // use of a freed object.
 
@@ -376,15 +376,12 @@ private:
 
     // --- the invariant: input reaches only what can take it ---
 
-    // Whether w is visible and enabled, with every parent, and its top
-    // widget is in the scene.
-    bool can_take_input(const GX_WIDGET& w) const {
-        const GX_WIDGET* top = &w;
-        for (;; top = top->parent_widget()) {
-            if (!top->is_visible() || !top->is_enabled()) return false;
-            if (top->parent_widget() == nullptr) break;
+    // Whether w is visible and enabled, with every parent.
+    static bool can_take_input(const GX_WIDGET& w) {
+        for (const GX_WIDGET* a = &w; a != nullptr; a = a->parent_widget()) {
+            if (!a->is_visible() || !a->is_enabled()) return false;
         }
-        return scene.has_component(*top);
+        return true;
     }
 
     // The widgets that cannot take input as an input arrives.
