@@ -62,7 +62,22 @@ void GX_APPLICATION::initialize_screen() {
     screen_resolution_ = item->format->BitsPerPixel;
 }
 
+void GX_APPLICATION::set_scene(std::unique_ptr<GX_SCENE> scene) {
+    if (is_launching_ && scene_ != nullptr) {
+        // The current scene is on the stack: it hands over at its loop's end.
+        scene_->set_next_scene(std::move(scene));
+        scene_->end_scene();
+        return;
+    }
+    scene_ = std::move(scene);
+}
+
 void GX_APPLICATION::launch() {
+    is_launching_ = true;
+    struct launch_end {
+        bool& flag;
+        ~launch_end() { flag = false; }
+    } const end{is_launching_};
     while (scene_ != nullptr) {
         scene_->initialize_scene();
         scene_->run(screen_);

@@ -68,12 +68,19 @@ public:
     // when there is none) and records the mode SDL really set.
     void initialize_screen();
 
-    void set_scene(std::unique_ptr<GX_SCENE> scene) { scene_ = std::move(scene); }
+    // The first scene to run. Called while launch runs a scene (from one of
+    // its handlers, say), it names the successor of that scene instead and
+    // ends it (set_next_scene, then end_scene): the running scene finishes
+    // its current loop iteration and is released by launch, never while it
+    // is still publishing.
+    void set_scene(std::unique_ptr<GX_SCENE> scene);
     // Runs the scene chain; returns when a scene names no successor.
     void launch();
 
 private:
     std::unique_ptr<GX_SCENE> scene_;
+    // launch is preparing or running scene_.
+    bool is_launching_ = false;
     std::shared_ptr<GX_VIDEO_SURFACE> screen_;
     std::string icon_filename_;
     std::string window_title_;

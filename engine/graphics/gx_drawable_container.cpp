@@ -66,11 +66,16 @@ void GX_DRAWABLE_CONTAINER::draw(GX_SURFACE& surface) {
     // Read after the translation: in the container's own coordinates.
     const std::shared_ptr<GX_RECTANGLE> saved = surface.clipping_rectangle();
     surface.set_clipping(*GX_RECTANGLE(0.0, 0.0, width(), height()).intersection(*saved));
-    // Each item is held while it draws, in case its drawing changes the list.
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        const std::shared_ptr<GX_DRAWABLE> item = items_[i];
-        surface.draw_object(*item);
-    }
+    // An item's drawing may change the list or drop the container's last
+    // owner: the container holds itself, and the walk keeps to the items as
+    // they were, without those taken out meanwhile.
+    const auto self = gx_keep_alive(*this);
+    const uint64_t revision = revision_;
+    gx_walk_snapshot(
+        items_, [this, revision](const std::shared_ptr<GX_DRAWABLE>& item) {
+            return revision_ == revision || has(item.get());
+        },
+        [&surface](const std::shared_ptr<GX_DRAWABLE>& item) { surface.draw_object(*item); });
     surface.set_clipping(*saved);
     surface.translate_by(offset.opposite());
 }

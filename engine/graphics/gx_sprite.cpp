@@ -131,12 +131,17 @@ GX_DRAWABLE* GX_SPRITE::current_frame() {
 
 void GX_SPRITE::draw(GX_SURFACE& surface) {
     if (!is_visible()) return;
-    if (GX_DRAWABLE* shown = current_frame()) shown->draw(surface);
+    if (GX_DRAWABLE* shown = current_frame()) {
+        // The frame's drawing may replace the frames, which held it.
+        const auto frame_held = gx_keep_alive(*shown);
+        shown->draw(surface);
+    }
 }
 
 void GX_SPRITE::draw_part(const GX_BLITTING_RECTANGLE& part, GX_SURFACE& surface) {
     if (!is_visible()) return;
     if (GX_DRAWABLE* shown = current_frame()) {
+        const auto frame_held = gx_keep_alive(*shown);
         shown->set_x(x_);
         shown->set_y(y_);
         shown->draw_part(part, surface);

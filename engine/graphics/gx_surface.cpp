@@ -69,8 +69,9 @@ void GX_SURFACE::set_drawing_color(std::shared_ptr<GX_COLOR> color) { drawing_co
 // Locking and pixels
 
 void GX_SURFACE::lock() {
-    // Whoever locks may write the pixels.
-    key_rows_.invalidate();
+    // Whoever locks may write the pixels: the learnt rows and the OpenGL
+    // texture must take them again.
+    set_modified();
     if (SDL_LockSurface(item_) < 0) {
         error_handler().raise_error(GX_ERROR_CODES::lock_failed);
     }
@@ -118,6 +119,8 @@ void GX_SURFACE::disable_color_key() {
         error_handler().raise_error(GX_ERROR_CODES::disable_colorkey_failed);
     }
     has_transparent_colorkey_ = false;
+    // The texture showed the key-coloured pixels as transparent.
+    set_modified();
 }
 
 void GX_SURFACE::set_alpha(int32_t alpha) {
@@ -136,6 +139,22 @@ void GX_SURFACE::disable_alpha() {
 void GX_SURFACE::clear_alpha_mask() {
     if (is_per_pixel_alpha_enabled()) {
         pixel_format().set_amask(0);
+        forget_blit_map();
+    }
+}
+
+void GX_SURFACE::forget_blit_map() {
+    // SDL keeps the blitter it chose for the old format until one of its own
+    // setters changes the surface; its invalidation is not exported, so the
+    // alpha switch goes off and on again, which leaves everything as it was.
+    const uint32_t rle = (item_->flags & SDL_RLEACCELOK) != 0 ? SDL_RLEACCEL : 0;
+    if (is_alpha_enabled()) {
+        const uint8_t alpha = item_->format->alpha;
+        SDL_SetAlpha(item_, 0, 0);
+        SDL_SetAlpha(item_, SDL_SRCALPHA | rle, alpha);
+    } else {
+        SDL_SetAlpha(item_, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
+        SDL_SetAlpha(item_, rle, SDL_ALPHA_OPAQUE);
     }
 }
 

@@ -66,8 +66,8 @@ public:
     uint32_t flags() const { return item_->flags; }
     uint16_t pitch() const { return item_->pitch; }
     // Written only between lock() and unlock(), as SDL requires of surfaces
-    // that may be encoded: lock() is where a keyed surface forgets what it
-    // learnt of its rows.
+    // that may be encoded: lock() counts as a write (the surface is marked
+    // modified, a keyed surface forgets what it learnt of its rows).
     void* pixels() const { return item_->pixels; }
     SDL_PixelFormat* pixel_format_address() const { return item_->format; }
     GX_PIXELFORMAT pixel_format() const { return GX_PIXELFORMAT(item_->format); }
@@ -113,8 +113,13 @@ public:
     void set_alpha(int32_t alpha);  // error set_alpha_failed
     void disable_alpha();  // error disable_alpha_failed
     // Drops the alpha channel from SDL's view of the format once SRCALPHA is
-    // set, so that the colour key or the surface alpha decide the blending.
+    // set, so that the colour key or the surface alpha decide the blending;
+    // SDL's cached blitter is forgotten with it (forget_blit_map).
     void clear_alpha_mask();
+    // Makes SDL choose its blitter for this surface anew: needed whenever a
+    // field of the SDL pixel format is written directly instead of through
+    // SDL's own setters, which do it themselves.
+    void forget_blit_map();
 
     // --- Filling ---
     virtual void clear();  // every pixel 0

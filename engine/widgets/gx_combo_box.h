@@ -12,9 +12,17 @@
 // to it, or list()), is copied to the other. The drop-down list shows the
 // box's selection, also one made by set_selected_index.
 //
-// The box owns its drop-down list; while shown, the scene holds the list
-// too. The list refers back to the box through a guard. The box and its list
-// share one font and one to_string_agent. Made with gx_make_combo_box.
+// While the list is shown, an invisible layer under it covers the rest of
+// the screen: a press anywhere but on the list closes the list (the press
+// goes no further). The open list follows changes of the elements in size.
+// Hiding, disabling or removing the box (or a parent), or destroying it,
+// closes the list. Clearing the elements (make_list, on the box or on the
+// list) drops the selection with a selection_changed notice of none.
+//
+// The box owns its drop-down list and the layer; while shown, the scene
+// holds both too. The list refers back to the box through a guard. The box
+// and its list share one font and one to_string_agent. Made with
+// gx_make_combo_box.
 #pragma once
 
 #include <SDL/SDL.h>
@@ -37,6 +45,10 @@ public:
     using to_string_type = std::function<std::string(const G&)>;
 
     GX_COMBOBOX() = default;
+    ~GX_COMBOBOX() override {
+        // The list must not stay in the scene, taking clicks, without its box.
+        if (is_list_visible_) close_list();
+    }
 
     // make_list, the agent, the drop-down list (which set_font reaches from
     // the delegate's prepare), make_widget, the subscriptions, then
@@ -62,6 +74,12 @@ public:
         list_->selection_changed_event.subscribe([this, box](const std::optional<G>&) {
             if (box.get() == nullptr) return;
             take_list_selection();
+        });
+        layer_ = std::make_shared<dismiss_layer>();
+        layer_->make_component();
+        layer_->set_keyboard_sensitive(false);
+        layer_->mouse_button_down_event.subscribe([this, box](const std::shared_ptr<GX_MOUSEBUTTON_EVENT>&, GX_WIDGET*) {
+            if (box.get() != nullptr && is_list_visible_) close_list();
         });
         this->resize_to_optimal_size();
     }
@@ -106,8 +124,15 @@ public:
         list_->set_has_void_element(this->has_void_element());
         list_->set_position(this->absolute_x(), this->absolute_y() + this->height());
         list_->set_size(this->width(), list_->optimal_height());
-        if (!scene->has_component(*list_)) scene->add_component(list_);
+        // The layer right under the list, both on top of everything else.
+        scene->remove_component(*list_);
+        scene->remove_component(*layer_);
+        layer_->set_position(0, 0);
+        layer_->set_size(scene->screen_width(), scene->screen_height());
+        scene->add_component(layer_);
+        scene->add_component(list_);
         list_->show();
+        shown_in_ = scene;
         is_list_visible_ = true;
     }
     // Takes the drop-down list out of the running component scene.
@@ -115,15 +140,20 @@ public:
         GX_COMPONENT_SCENE* scene = running_component_scene(GX_ERROR_CODES::combobox_hide_no_scene,
                                                              GX_ERROR_CODES::combobox_hide_not_component_scene);
         if (scene == nullptr) return;
-        list_->hide();
-        scene->remove_component(*list_);
-        is_list_visible_ = false;
+        close_list();
+    }
+
+    // The widget's version; an open list closes with its box.
+    void withdraw_input() override {
+        GX_LIST<G>::withdraw_input();
+        if (is_list_visible_) close_list();
     }
 
 protected:
     // The box's elements changed: the drop-down list takes them.
     void elements_changed() override {
         if (drop_down_) drop_down_->mirror(*this);
+        fit_list();
     }
 
 private:
@@ -143,6 +173,8 @@ private:
         void elements_changed() override {
             if (GX_COMBOBOX* box = box_.get()) box->take_list_elements();
         }
+        // The box announces a selection the elements took away.
+        void selection_dropped() override {}
 
     private:
         GX_GUARD<GX_COMBOBOX> box_;
@@ -151,9 +183,38 @@ private:
     // The drop-down list's elements changed: the box takes them and the list
     // shows what is left of the box's selection.
     void take_list_elements() {
+        const bool had_selection = this->selected_element().has_value();
         this->assign_elements(list_->elements());
         drop_down_->show_selection(this->selected_index());
+        if (had_selection && !this->selected_element().has_value()) this->selection_dropped();
+        fit_list();
     }
+
+    // The open list as high as its elements.
+    void fit_list() {
+        if (is_list_visible_) list_->set_size(this->width(), list_->optimal_height());
+    }
+
+    // Takes the list and the layer out of the scene they were shown in.
+    void close_list() {
+        is_list_visible_ = false;
+        const auto list = list_;
+        const auto layer = layer_;
+        list->hide();
+        if (GX_COMPONENT_SCENE* scene = shown_in_.get()) {
+            scene->remove_component(*layer);
+            scene->remove_component(*list);
+        }
+        shown_in_.reset();
+    }
+
+    // Covers the screen under the open list; draws nothing.
+    class dismiss_layer : public GX_COMPONENT {
+    public:
+        void prepare_drawing() override {}
+        void redraw() override {}
+        void draw() override {}
+    };
 
     GX_COMPONENT_SCENE* running_component_scene(int32_t no_scene, int32_t wrong_scene) {
         GX_SCENE* scene = running_scene();
@@ -180,6 +241,8 @@ private:
     std::shared_ptr<drop_down_list> drop_down_;
     // The same object as drop_down_, as the text list it is to callers.
     std::shared_ptr<GX_TEXTLIST<G>> list_;
+    std::shared_ptr<dismiss_layer> layer_;
+    GX_GUARD<GX_COMPONENT_SCENE> shown_in_;
     bool is_list_visible_ = false;
 };
 

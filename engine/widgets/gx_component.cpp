@@ -1,6 +1,7 @@
 #include "engine/widgets/gx_component.h"
 
 #include "engine/widgets/gx_component_event_queue.h"
+#include "engine/widgets/gx_focus.h"
 
 // --- GX_INPUT_SENSITIVE ----------------------------------------------------
 
@@ -35,11 +36,11 @@ void GX_INPUT_SENSITIVE::make_input_channels() {
 }
 
 void GX_INPUT_SENSITIVE::suspend_input_channels() {
-    for_each_input_channel([](auto& channel) { channel.suspend(); });
+    for_each_input_channel([](auto& input) { input.suspend(); });
 }
 
 void GX_INPUT_SENSITIVE::resume_input_channels() {
-    for_each_input_channel([](auto& channel) { channel.resume(); });
+    for_each_input_channel([](auto& input) { input.resume(); });
 }
 
 // --- GX_COMPONENT ----------------------------------------------------------
@@ -79,6 +80,7 @@ void GX_COMPONENT::show() {
 void GX_COMPONENT::hide() {
     is_visible_ = false;
     component_event_queue().add(*this, hide_event);
+    withdraw_input();
 }
 
 void GX_COMPONENT::enable() {
@@ -88,7 +90,33 @@ void GX_COMPONENT::enable() {
 
 void GX_COMPONENT::disable() {
     is_enabled_ = false;
+    // Before the channels fall silent, so the focus holder hears its loss.
+    withdraw_input();
     suspend_input_channels();
+}
+
+bool GX_COMPONENT::is_input_reachable() const {
+    for (const GX_COMPONENT* c = this; c != nullptr; c = c->input_parent()) {
+        if (!c->is_visible() || !c->is_enabled()) return false;
+    }
+    return true;
+}
+
+bool GX_COMPONENT::takes_input_now() const {
+    const uint64_t arrival = GX_INPUT_ARRIVAL::current();
+    return is_input_reachable() && (arrival == 0 || input_arrival_ == arrival);
+}
+
+bool GX_COMPONENT::contains_component(const GX_COMPONENT* c) const {
+    for (; c != nullptr; c = c->input_parent()) {
+        if (c == this) return true;
+    }
+    return false;
+}
+
+void GX_COMPONENT::withdraw_input() {
+    GX_KEYBOARD_FOCUS& keys = keyboard_focus();
+    if (contains_component(keys.current_focus())) keys.drop_focus();
 }
 
 void GX_COMPONENT::refresh() {
@@ -122,3 +150,24 @@ void GX_COMPONENT::handle_mouse_wheel_up() { mouse_wheel_up_event.publish(nullpt
 void GX_COMPONENT::handle_mouse_wheel_down() { mouse_wheel_down_event.publish(nullptr); }
 void GX_COMPONENT::handle_mouse_entered() { mouse_entered_event.publish(nullptr); }
 void GX_COMPONENT::handle_mouse_exited() { mouse_exited_event.publish(nullptr); }
+
+// --- GX_INPUT_ARRIVAL --------------------------------------------------------
+
+namespace {
+struct input_arrivals {
+    uint64_t last = 0;
+    uint64_t current = 0;
+};
+input_arrivals& arrivals() {
+    static input_arrivals state;
+    return state;
+}
+}  // namespace
+
+GX_INPUT_ARRIVAL::GX_INPUT_ARRIVAL() : number_(++arrivals().last), outer_(arrivals().current) {
+    arrivals().current = number_;
+}
+
+GX_INPUT_ARRIVAL::~GX_INPUT_ARRIVAL() { arrivals().current = outer_; }
+
+uint64_t GX_INPUT_ARRIVAL::current() { return arrivals().current; }

@@ -20,7 +20,8 @@
 // Components made through std::make_shared (gx_make_with_size and the like)
 // keep themselves alive while they publish (gx_keep_alive, gx_lifetime.h).
 //
-// Index: gx_subscribe_leading, GX_GUARD, the input mix-ins, GX_COMPONENT.
+// Index: gx_subscribe_leading, GX_GUARD, the input mix-ins, GX_COMPONENT,
+// GX_INPUT_ARRIVAL.
 #pragma once
 
 #include <cstddef>
@@ -205,16 +206,41 @@ public:
     void make_component();
 
     // Each assigns at once and queues its notice, even when nothing changed.
+    // hide also takes input away from the component (withdraw_input).
     void set_position(int32_t x, int32_t y);
     void set_size(int32_t width, int32_t height);
     void set_width(int32_t width) { set_size(width, height_); }
     void show();
     void hide();
 
-    // disable suspends the 20 input channels, enable resumes them; the
-    // position, size and visibility channels are never touched.
+    // disable suspends the 20 input channels and takes input away from the
+    // component (withdraw_input), enable resumes them; the position, size
+    // and visibility channels are never touched.
     virtual void enable();
     virtual void disable();
+
+    // The component that hands this one its input (a widget's parent), or none.
+    virtual GX_COMPONENT* input_parent() const { return nullptr; }
+    // Visible and enabled, with every input parent: only such a component
+    // takes pointer, key or joystick input.
+    bool is_input_reachable() const;
+    // Whether c is this component or lies inside it.
+    bool contains_component(const GX_COMPONENT* c) const;
+    // Whether the component takes the input being handled now: it can take
+    // input and, while a scene hands out an input (GX_INPUT_ARRIVAL), it
+    // could already when that input arrived. So a component shown, enabled
+    // or put into the scene by a notice of an input gets nothing of that
+    // input.
+    bool takes_input_now() const;
+    // Notes that the component could take the input `arrival` when it
+    // arrived (a widget: also its visible and enabled children).
+    virtual void mark_input_arrival(uint64_t arrival) { input_arrival_ = arrival; }
+    // Called when the component is hidden, disabled or taken out of what
+    // showed it: a keyboard focus held by it, or by a component inside it,
+    // goes to the default focus (the loser's focus_lost is queued). Widgets
+    // also leave the pointer's chain, so hover and pressed looks clear.
+    // Publishes nothing at once.
+    virtual void withdraw_input();
     // prepare_drawing, redraw, draw (the scene calls it once per frame for
     // every visible component).
     virtual void refresh();
@@ -248,6 +274,7 @@ protected:
 
 private:
     std::shared_ptr<const int> lifetime_token_;
+    uint64_t input_arrival_ = 0;
     std::optional<std::string> tooltip_;
     bool is_make_component_called_ = false;
     bool is_visible_ = false;
@@ -256,4 +283,22 @@ private:
     int32_t y_ = 0;
     int32_t width_ = 0;
     int32_t height_ = 0;
+};
+
+// One input being handed out by a scene, from its arrival to the end of its
+// handling: numbers the input; components marked with the number take it.
+class GX_INPUT_ARRIVAL {
+public:
+    GX_INPUT_ARRIVAL();
+    ~GX_INPUT_ARRIVAL();
+    GX_INPUT_ARRIVAL(const GX_INPUT_ARRIVAL&) = delete;
+    GX_INPUT_ARRIVAL& operator=(const GX_INPUT_ARRIVAL&) = delete;
+
+    uint64_t number() const { return number_; }
+    // The number of the input being handed out, 0 when there is none.
+    static uint64_t current();
+
+private:
+    uint64_t number_;
+    uint64_t outer_;
 };

@@ -36,9 +36,17 @@ void GX_COMPONENT_SCENE::add_component_unowned(GX_COMPONENT& component) {
 }
 
 void GX_COMPONENT_SCENE::remove_component(const GX_COMPONENT& component) {
-    // The removed component may die here; nothing of it is used afterwards.
-    std::erase_if(components_impl_, [&](const entry& e) { return e.get() == &component; });
+    // Held while it withdraws from input; it may die at the end.
+    std::shared_ptr<GX_COMPONENT> keep;
+    bool listed = false;
+    std::erase_if(components_impl_, [&](const entry& e) {
+        if (e.get() != &component) return false;
+        listed = true;
+        if (e.owner) keep = e.owner;
+        return true;
+    });
     ++components_revision_;
+    if (listed) const_cast<GX_COMPONENT&>(component).withdraw_input();
 }
 
 bool GX_COMPONENT_SCENE::has_component(const GX_COMPONENT& component) const {
@@ -92,9 +100,29 @@ void GX_COMPONENT_SCENE::register_input_activity() {
     }
 }
 
-GX_COMPONENT* GX_COMPONENT_SCENE::pressable_focus() const {
+void GX_COMPONENT_SCENE::refresh_mouse_focus(bool even_none) {
     GX_COMPONENT* c = mouse_focus();
-    if (c == nullptr || !c->is_visible() || !has_component(*c)) return nullptr;
+    if (c == nullptr ? !even_none : c->is_visible() && has_component(*c)) return;
+    set_mouse_focus(component_at(screen_mouse_x_, screen_mouse_y_));
+}
+
+void GX_COMPONENT_SCENE::mark_input_arrival(const GX_INPUT_ARRIVAL& arrival) {
+    for (const entry& e : components_impl_) {
+        GX_COMPONENT* c = e.get();
+        if (c != nullptr && c->is_visible() && c->is_enabled()) c->mark_input_arrival(arrival.number());
+    }
+    // The focus holders take keys and joystick events wherever they are.
+    if (GX_COMPONENT* keys = keyboard_focus().current_focus(); keys != nullptr && keys->is_input_reachable()) {
+        keys->mark_input_arrival(arrival.number());
+    }
+    for (GX_COMPONENT* listed : joystick_focus().focus_list()) {
+        if (listed->is_input_reachable()) listed->mark_input_arrival(arrival.number());
+    }
+}
+
+GX_COMPONENT* GX_COMPONENT_SCENE::input_focus() const {
+    GX_COMPONENT* c = mouse_focus();
+    if (c == nullptr || !c->takes_input_now() || !has_component(*c)) return nullptr;
     return c;
 }
 
@@ -112,6 +140,13 @@ void GX_COMPONENT_SCENE::end_scene() {
 }
 
 void GX_COMPONENT_SCENE::handle_update_event() {
+    // A mouse focus hidden or taken out since the last input hears that the
+    // pointer left it (its hover look clears) before the frame is drawn.
+    {
+        const GX_INPUT_ARRIVAL arrival;
+        mark_input_arrival(arrival);
+        refresh_mouse_focus(false);
+    }
     show_tooltip_if_due();
     component_event_queue().flush();
 }
@@ -145,28 +180,36 @@ void GX_COMPONENT_SCENE::redraw() {
 
 void GX_COMPONENT_SCENE::handle_key_down_event(const std::shared_ptr<GX_KEYBOARD_EVENT>& event) {
     register_input_activity();
-    if (GX_COMPONENT* c = keyboard_focus().current_focus()) c->key_down_event.publish(event);
+    const GX_INPUT_ARRIVAL arrival;
+    mark_input_arrival(arrival);
+    GX_COMPONENT* c = keyboard_focus().current_focus();
+    if (c != nullptr && c->takes_input_now()) c->key_down_event.publish(event);
 }
 
 void GX_COMPONENT_SCENE::handle_key_up_event(const std::shared_ptr<GX_KEYBOARD_EVENT>& event) {
     register_input_activity();
-    if (GX_COMPONENT* c = keyboard_focus().current_focus()) c->key_up_event.publish(event);
+    const GX_INPUT_ARRIVAL arrival;
+    mark_input_arrival(arrival);
+    GX_COMPONENT* c = keyboard_focus().current_focus();
+    if (c != nullptr && c->takes_input_now()) c->key_up_event.publish(event);
 }
 
 void GX_COMPONENT_SCENE::handle_mouse_motion_event(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_ARRIVAL arrival;
+    mark_input_arrival(arrival);
     set_mouse_focus(component_at(event->x(), event->y()));
     screen_mouse_x_ = event->x();
     screen_mouse_y_ = event->y();
-    GX_COMPONENT* c = mouse_focus();
+    GX_COMPONENT* c = input_focus();
     if (c == nullptr) return;
     if (is_mouse_down_) {
         if (!is_mouse_dragged_) {
             is_mouse_dragged_ = true;
             make_relative(*event);
             c->handle_mouse_drag_start(event);
-            // A handler may have moved or dropped the component.
-            c = mouse_focus();
+            // A handler may have moved, hidden or dropped the component.
+            c = input_focus();
             if (c == nullptr) return;
         }
         make_relative(*event);
@@ -179,7 +222,10 @@ void GX_COMPONENT_SCENE::handle_mouse_motion_event(const std::shared_ptr<GX_MOUS
 
 void GX_COMPONENT_SCENE::handle_mouse_button_down_event(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
     register_input_activity();
-    GX_COMPONENT* c = pressable_focus();
+    const GX_INPUT_ARRIVAL arrival;
+    mark_input_arrival(arrival);
+    refresh_mouse_focus(true);
+    GX_COMPONENT* c = input_focus();
     if (c == nullptr) {
         keyboard_focus().set_focus(nullptr);
         return;
@@ -192,14 +238,17 @@ void GX_COMPONENT_SCENE::handle_mouse_button_down_event(const std::shared_ptr<GX
     GX_KEYBOARD_FOCUS& keys = keyboard_focus();
     keys.clear_new_focus();
     c->handle_mouse_button_down(event);
-    c = mouse_focus();
+    c = input_focus();
     if (keys.new_focus() == nullptr && c != nullptr && c->is_keyboard_sensitive()) keys.set_new_focus(c);
     keys.apply_new_focus();
 }
 
 void GX_COMPONENT_SCENE::handle_mouse_button_up_event(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
     register_input_activity();
-    GX_COMPONENT* c = pressable_focus();
+    const GX_INPUT_ARRIVAL arrival;
+    mark_input_arrival(arrival);
+    refresh_mouse_focus(true);
+    GX_COMPONENT* c = input_focus();
     if (c == nullptr) return;
     if (event->is_wheel_down()) {
         c->handle_mouse_wheel_down();
@@ -208,43 +257,54 @@ void GX_COMPONENT_SCENE::handle_mouse_button_up_event(const std::shared_ptr<GX_M
     } else {
         make_relative(*event);
         c->handle_mouse_button_up(event);
-        c = mouse_focus();
-        if (c != nullptr) {
+        // A handler that hid, disabled or removed the component (or moved
+        // the mouse focus) cancels the rest of the release.
+        if (input_focus() == c) {
             // Again from the raw position: the widgets' forwarding rewrote it.
             make_relative(*event);
             if (is_mouse_dragged_) {
                 c->handle_mouse_drag_stop(event);
-                is_mouse_dragged_ = false;
             } else {
                 c->handle_mouse_clicked(event);
             }
         }
+        is_mouse_dragged_ = false;
     }
     is_mouse_down_ = false;
 }
 
 void GX_COMPONENT_SCENE::handle_joystick_axis_event(const std::shared_ptr<GX_JOYSTICK_AXIS_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_ARRIVAL arrival;
+    mark_input_arrival(arrival);
     if (joystick_focus().has_focus()) joystick_focus().publish_joystick_axis_event(event);
 }
 
 void GX_COMPONENT_SCENE::handle_joystick_ball_event(const std::shared_ptr<GX_JOYSTICK_BALL_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_ARRIVAL arrival;
+    mark_input_arrival(arrival);
     if (joystick_focus().has_focus()) joystick_focus().publish_joystick_ball_event(event);
 }
 
 void GX_COMPONENT_SCENE::handle_joystick_button_down_event(const std::shared_ptr<GX_JOYSTICK_BUTTON_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_ARRIVAL arrival;
+    mark_input_arrival(arrival);
     if (joystick_focus().has_focus()) joystick_focus().publish_joystick_button_down_event(event);
 }
 
 void GX_COMPONENT_SCENE::handle_joystick_button_up_event(const std::shared_ptr<GX_JOYSTICK_BUTTON_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_ARRIVAL arrival;
+    mark_input_arrival(arrival);
     if (joystick_focus().has_focus()) joystick_focus().publish_joystick_button_up_event(event);
 }
 
 void GX_COMPONENT_SCENE::handle_joystick_hat_event(const std::shared_ptr<GX_JOYSTICK_HAT_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_ARRIVAL arrival;
+    mark_input_arrival(arrival);
     if (joystick_focus().has_focus()) joystick_focus().publish_joystick_hat_event(event);
 }
 

@@ -19,6 +19,16 @@
 // GX_WINDOW_LAYER is an invisible full-screen component that a window puts
 // into its scene; it refers to its window through a guard.
 //
+// Only a component that is visible and enabled, with all its parents, when
+// the input arrives and still when it is handed over (takes_input_now), gets
+// pointer, key or joystick input: a hidden or
+// disabled mouse focus takes no press, and the keyboard focus gets no key
+// while it cannot take input. A press or release first checks the mouse
+// focus again at the pointer's last position, so what was hidden or taken
+// out under a resting pointer gives way to what is shown there now; a
+// release handler that hides, disables or removes its component cancels
+// the click (or drag stop) of the same release.
+//
 // Index: GX_COMPONENT_SCENE (components, focus and hit test, input handlers,
 // frame), GX_WINDOW_LAYER.
 #pragma once
@@ -105,9 +115,16 @@ private:
         GX_COMPONENT* get() const { return component.get(); }
     };
 
-    // mouse_focus, unless it is hidden or no longer in the scene: presses and
-    // releases reach only what the pointer can see.
-    GX_COMPONENT* pressable_focus() const;
+    // When the mouse focus is none, hidden or no longer in the scene (with
+    // `even_none` false: only when it is hidden or taken out), the mouse
+    // focus becomes the component under the pointer's last position, so a
+    // press reaches what the user sees there now.
+    void refresh_mouse_focus(bool even_none);
+    // Each input handler numbers its input and marks the components that
+    // can take it as it arrives (visible and enabled, with their parents).
+    void mark_input_arrival(const GX_INPUT_ARRIVAL& arrival);
+    // mouse_focus, when it is in the scene and takes input; else none.
+    GX_COMPONENT* input_focus() const;
     // The event's position relative to the mouse focus (from its raw position).
     void make_relative(GX_MOUSE_EVENT& event) const;
     void show_tooltip_if_due();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/widgets/gx_component_event_queue.h"
+
 void GX_KEYBOARD_FOCUS::set_focus(GX_COMPONENT* c) {
     GX_COMPONENT* old = current_focus();
     if (c == old) return;
@@ -16,6 +18,24 @@ void GX_KEYBOARD_FOCUS::set_focus(GX_COMPONENT* c) {
     }
     current_focus_ = requested ? requested : default_focus_;
     if (GX_COMPONENT* now = current_focus()) now->focus_received_event.publish();
+}
+
+void GX_KEYBOARD_FOCUS::apply_new_focus() {
+    GX_COMPONENT* c = new_focus();
+    set_focus(c != nullptr && c->is_input_reachable() ? c : nullptr);
+}
+
+void GX_KEYBOARD_FOCUS::drop_focus() {
+    GX_COMPONENT* old = current_focus();
+    if (old == nullptr) return;
+    GX_COMPONENT* fallback = default_focus();
+    if (fallback == old || (fallback != nullptr && !fallback->is_input_reachable())) fallback = nullptr;
+    current_focus_ = fallback;
+    // Queued: the caller (a hide or a removal in the middle of other work)
+    // must not see its world changed by the notices' subscribers.
+    GX_COMPONENT_EVENT_QUEUE& queue = component_event_queue();
+    queue.add(*old, old->focus_lost_event);
+    if (fallback != nullptr) queue.add(*fallback, fallback->focus_received_event);
 }
 
 bool GX_JOYSTICK_FOCUS::has_focus() const {
@@ -49,7 +69,9 @@ void publish_to_all(const std::vector<GX_GUARD<GX_COMPONENT>>& list, C GX_JOYSTI
             return c != nullptr && std::any_of(list.begin(), list.end(),
                                                [c](const GX_GUARD<GX_COMPONENT>& l) { return l.get() == c; });
         },
-        [channel, &event](const GX_GUARD<GX_COMPONENT>& g) { (g.get()->*channel).publish(event); });
+        [channel, &event](const GX_GUARD<GX_COMPONENT>& g) {
+            if (g.get()->takes_input_now()) (g.get()->*channel).publish(event);
+        });
 }
 }  // namespace
 

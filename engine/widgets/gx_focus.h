@@ -44,7 +44,14 @@ public:
     // The focus requested while a mouse press is being handled.
     void set_new_focus(GX_COMPONENT* c) { new_focus_ = c; }
     void clear_new_focus() { new_focus_.reset(); }
-    void apply_new_focus() { set_focus(new_focus()); }
+    // A requested focus that can no longer take input (hidden or disabled
+    // meanwhile) counts as none.
+    void apply_new_focus();
+    // The focus holder was hidden, disabled or taken out: the focus goes at
+    // once to default_focus when that can take input, else to none; the
+    // loser's focus_lost and the default's focus_received are queued on the
+    // component event queue (published at the scene's next flush).
+    void drop_focus();
 
     void set_default_focus(GX_COMPONENT* c) { default_focus_ = c; }
 
@@ -65,7 +72,8 @@ public:
     std::vector<GX_COMPONENT*> focus_list() const;
 
     // Publish the event on the channel of the same name of every listed
-    // component, first to last.
+    // component that takes input now (takes_input_now), first to last;
+    // hidden or disabled ones stay listed and hear events again once shown.
     void publish_joystick_axis_event(const std::shared_ptr<GX_JOYSTICK_AXIS_EVENT>& event);
     void publish_joystick_ball_event(const std::shared_ptr<GX_JOYSTICK_BALL_EVENT>& event);
     void publish_joystick_button_down_event(const std::shared_ptr<GX_JOYSTICK_BUTTON_EVENT>& event);

@@ -65,12 +65,16 @@ public:
     // (the selected element, or none)
     GX_EVENT_CHANNEL<std::optional<G>> selection_changed_event;
 
-    // Empty, no selection (without a notice). The channel exists from
-    // construction.
+    // Empty, no selection. A selection that this drops is announced (the
+    // notice carries none), so subscribers do not go on believing in it;
+    // a new list has none to drop. The channel exists from construction.
     void make_list() {
+        const bool dropped = selected_element_.has_value();
         elements_impl_.clear();
         selected_element_.reset();
         assign_selected_index(0);
+        set_changed();
+        if (dropped) selection_dropped();
         elements_changed();
     }
 
@@ -112,6 +116,8 @@ protected:
 
     // Runs after every change of the elements.
     virtual void elements_changed() {}
+    // A change of the elements took the selection away: queues the notice.
+    virtual void selection_dropped() { component_event_queue().add(*this, selection_changed_event, selected_element_); }
 
     // For keeping a list in step with another: take its elements, without
     // elements_changed; a selection past the new end is dropped without a

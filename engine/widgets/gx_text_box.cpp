@@ -2,6 +2,7 @@
 
 #include <SDL/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "engine/base/gx_time.h"
 #include "engine/graphics/gx_font.h"
 #include "engine/widgets/gx_component_event_queue.h"
+#include "engine/widgets/gx_focus.h"
 #include "engine/widgets/gx_theme.h"
 
 namespace {
@@ -38,6 +40,8 @@ char typed_character(const GX_KEYBOARD_EVENT& event, bool unicode) {
     constexpr int32_t shift = GX_KEYBOARD_EVENT::shift_left | GX_KEYBOARD_EVENT::shift_right;
     if ((mods & (control | alt)) != 0) return 0;
     const int32_t key = event.key();
+    if (key >= SDLK_KP0 && key <= SDLK_KP9) return static_cast<char>('0' + (key - SDLK_KP0));
+    if (key == SDLK_KP_PERIOD) return '.';
     if (key < 32 || key > 126) return 0;
     const char c = static_cast<char>(key);
     const bool shifted = (mods & shift) != 0;
@@ -60,6 +64,8 @@ void GX_TEXTBOX::make_widget() {
     focus_received_event.subscribe([this] { handle_focus_received(); });
     focus_lost_event.subscribe([this] { handle_focus_lost(); });
     key_down_event.subscribe([this](const std::shared_ptr<GX_KEYBOARD_EVENT>& event) { handle_key(*event); });
+    // A new width shows another part of a long text.
+    resize_event.subscribe([this] { follow_cursor(); });
     gx_subscribe_leading(mouse_button_down_event, [this](const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
         if (event->button() == SDL_BUTTON_LEFT) place_cursor_at(event->x());
     });
@@ -94,7 +100,13 @@ void GX_TEXTBOX::set_cursor_x(int32_t x) {
 
 void GX_TEXTBOX::set_font(std::shared_ptr<GX_FONT> font) {
     GX_WIDGET::set_font(std::move(font));
-    cursor_x_ = width_before(cursor_position_);
+    follow_cursor();
+}
+
+void GX_TEXTBOX::disable() {
+    GX_WIDGET::disable();
+    // Its focus_lost, queued by the withdrawal, reaches a suspended channel.
+    if (has_focus_ && keyboard_focus().current_focus() != this) handle_focus_lost();
 }
 
 void GX_TEXTBOX::update() {
@@ -148,7 +160,8 @@ void GX_TEXTBOX::handle_key(const GX_KEYBOARD_EVENT& event) {
 }
 
 void GX_TEXTBOX::place_cursor_at(int32_t x) {
-    const int64_t target = int64_t{x} - border()->left();
+    // In the text's own coordinates: what is shown is scrolled by text_offset.
+    const int64_t target = int64_t{x} - border()->left() + text_offset_;
     const int32_t end = static_cast<int32_t>(text_.size());
     // Widths grow with the position: once a boundary reaches the pointer,
     // the later ones lie farther. On a tie the left boundary wins.
@@ -181,7 +194,22 @@ void GX_TEXTBOX::handle_focus_lost() {
 void GX_TEXTBOX::move_cursor(int32_t position) {
     const int32_t end = static_cast<int32_t>(text_.size());
     cursor_position_ = position < 0 ? 0 : (position > end ? end : position);
-    cursor_x_ = width_before(cursor_position_);
+    follow_cursor();
+}
+
+void GX_TEXTBOX::follow_cursor() {
+    const int64_t at = width_before(cursor_position_);
+    // The last column of the inside on which the cursor line can stand.
+    const int64_t last = std::max<int64_t>(int64_t{inner_width()} - 1, 0);
+    const int64_t full = width_before(static_cast<int32_t>(text_.size()));
+    // No blank scrolled in on the right while the text could fill it, so a
+    // text that fits is never scrolled; then the cursor inside.
+    int64_t offset = std::clamp<int64_t>(text_offset_, 0, std::max<int64_t>(full - last, 0));
+    if (at - offset > last) offset = at - last;
+    if (at < offset) offset = at;
+    if (offset != text_offset_) set_changed();
+    text_offset_ = static_cast<int32_t>(offset);
+    cursor_x_ = static_cast<int32_t>(at - offset);
 }
 
 void GX_TEXTBOX::insert_character(char c) {

@@ -24,7 +24,8 @@
 //     value, which SDL fills in while its Unicode translation is on
 //     (GX_KEYBOARD::enable_unicode), when it is a printable character of
 //     the 8-bit text (32 to 126, 160 to 255). Without it, the printable
-//     ASCII key symbols (32 to 126) type themselves, with Shift giving
+//     ASCII key symbols (32 to 126) and the keypad's digits and point type
+//     themselves, with Shift giving
 //     capitals and the shifted signs of a US keyboard and Caps Lock turning
 //     letters to capitals; nothing is typed while Control or Alt is held.
 //     Every other key and character is ignored.
@@ -36,13 +37,16 @@
 // leaves the text as it was queues nothing. Like the other widgets'
 // notices, both channels publish at the scene's next flush.
 //
-// cursor_x is the width, in the box's font, of the text before the cursor;
-// it follows every change of text, cursor and font.
-//
-// Text wider than the box is cut at the border: text and cursor keep their
-// places (the text from the inner left edge, the cursor at cursor_x) and are
-// clipped to the inside of the border, so the part past the right edge, and
-// a cursor there, are not shown.
+// The box follows its cursor. A text wider than the inside of the box is
+// scrolled to the left by text_offset pixels so that the cursor always
+// stands inside the border: moving the cursor past either edge scrolls just
+// far enough, and no blank is scrolled in on the right while the text could
+// fill it; a text that fits is not scrolled. The text is drawn from the
+// inner left edge minus text_offset and clipped to the inside. cursor_x is
+// where the cursor line stands from the inner left edge: the width, in the
+// box's font, of the text before the cursor, minus text_offset; both follow
+// every change of text, cursor, font and size. A click puts the cursor at
+// the boundary nearest to the pointer in the text as shown.
 //
 // The text area shows its text only: it stays keyboard insensitive (a press
 // on it takes the keyboard focus away from a text box, as a press on any
@@ -84,6 +88,9 @@ public:
     int32_t cursor_position() const { return cursor_position_; }
     // Pixel offset of the cursor line from the inner left edge.
     int32_t cursor_x() const { return cursor_x_; }
+    // How far a long text is scrolled to the left, in pixels (0 while the
+    // text fits).
+    int32_t text_offset() const { return text_offset_; }
     // The tick after which the cursor next toggles.
     int32_t cursor_switch_tick() const { return cursor_switch_tick_; }
 
@@ -105,6 +112,10 @@ public:
     // The widget's set_font, then cursor_x in the new font.
     void set_font(std::shared_ptr<GX_FONT> font) override;
 
+    // The widget's version; a box that loses the keyboard focus by it (its
+    // channels are silent now) clears has_focus and the cursor itself.
+    void disable() override;
+
     // The blink: with the focus, once the clock is past cursor_switch_tick,
     // the cursor toggles and the next switch is 300 ms later. Child widgets
     // are not updated.
@@ -118,6 +129,9 @@ private:
     void handle_focus_lost();
     // The cursor at position, kept within the text, and cursor_x measured.
     void move_cursor(int32_t position);
+    // text_offset and cursor_x for the cursor's place, the text and the
+    // inner width.
+    void follow_cursor();
     void insert_character(char c);
     // Removes the character at position (0-based).
     void erase_character(int32_t position);
@@ -131,6 +145,7 @@ private:
     bool has_focus_ = false;
     int32_t cursor_position_ = 0;
     int32_t cursor_x_ = 0;
+    int32_t text_offset_ = 0;
     int32_t cursor_switch_tick_ = 0;
 };
 

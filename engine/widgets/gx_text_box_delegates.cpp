@@ -63,7 +63,9 @@ void GX_BASIC_TEXTBOX_DELEGATE::draw_body(GX_WIDGET& widget) {
     const GX_BORDER& border = *box.border();
     const GX_BLITTING_RECTANGLE saved = surface->clipping();
     surface->set_clip_rectangle(inner_rectangle(box));
-    draw_text(box, box.foreground_color(), box.text(), border.left() + 1,
+    draw_text(box, box.foreground_color(), box.text(),
+              static_cast<int32_t>(std::clamp<int64_t>(int64_t{border.left()} + 1 - box.text_offset(), INT32_MIN,
+                                                       INT32_MAX)),
               half(box.height() - box.optimal_height()) + 1);
     if (box.is_cursor_visible() && box.foreground_color()) {
         const auto x = static_cast<int32_t>(

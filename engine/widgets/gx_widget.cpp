@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/widgets/gx_backgrounds.h"
+#include "engine/widgets/gx_component_event_queue.h"
 #include "engine/widgets/gx_focus.h"
 
 // --- creation ----------------------------------------------------------------
@@ -36,7 +37,7 @@ void GX_WIDGET::add_widget(std::shared_ptr<GX_WIDGET> child) {
     if (!child) return;
     // Leave the old parent before joining: re-adding a child to its own parent
     // would otherwise append it and then remove every occurrence of it.
-    if (GX_WIDGET* old = child->parent_widget()) old->remove_widget(*child);
+    if (GX_WIDGET* old = child->parent_widget()) old->detach_widget(*child);
     widgets_impl_.push_back(child);
     changed_children_.emplace_back(child.get());
     child->set_parent_widget(this);
@@ -44,6 +45,17 @@ void GX_WIDGET::add_widget(std::shared_ptr<GX_WIDGET> child) {
 }
 
 void GX_WIDGET::remove_widget(GX_WIDGET& child) {
+    // The child and this widget live through the notices of the withdrawal.
+    const auto self = gx_keep_alive(*this);
+    std::shared_ptr<GX_WIDGET> keep;
+    for (const auto& w : widgets_impl_) {
+        if (w.get() == &child) keep = w;
+    }
+    if (keep) child.withdraw_input();
+    detach_widget(child);
+}
+
+void GX_WIDGET::detach_widget(GX_WIDGET& child) {
     // Keeps the child alive to the end of this call even if this list held
     // its last owner.
     std::shared_ptr<GX_WIDGET> keep;
@@ -64,7 +76,8 @@ void GX_WIDGET::set_parent_widget(GX_WIDGET* p) {
         for (const auto& w : old->widgets_impl_) {
             if (w.get() == this) keep = w;
         }
-        old->remove_widget(*this);
+        // Moved, not taken out: a keyboard focus inside stays.
+        old->detach_widget(*this);
         parent_widget_ = p;
         return;  // keep may release this widget now
     }
@@ -179,6 +192,37 @@ void GX_WIDGET::disable() {
     set_changed();
 }
 
+void GX_WIDGET::mark_input_arrival(uint64_t arrival) {
+    GX_2D_COMPONENT::mark_input_arrival(arrival);
+    for (const auto& child : widgets_impl_) {
+        if (child->is_visible() && child->is_enabled()) child->mark_input_arrival(arrival);
+    }
+}
+
+void GX_WIDGET::withdraw_input() {
+    GX_2D_COMPONENT::withdraw_input();
+    is_release_pending_ = false;
+    GX_WIDGET* p = parent_widget();
+    if (p != nullptr && p->mouse_focus() == this) {
+        p->mouse_focus_.reset();
+        leave_mouse_focus_chain_queued();
+    } else if (GX_WIDGET* child = mouse_focus()) {
+        mouse_focus_.reset();
+        child->leave_mouse_focus_chain_queued();
+    }
+    // What the children hold for themselves (an open drop-down list) goes too.
+    gx_walk_snapshot(widgets_impl_, [this](const auto& child) { return child->parent_widget() == this; },
+                     [](const auto& child) { child->withdraw_input(); });
+}
+
+void GX_WIDGET::leave_mouse_focus_chain_queued() {
+    if (GX_WIDGET* child = mouse_focus()) {
+        mouse_focus_.reset();
+        child->leave_mouse_focus_chain_queued();
+    }
+    component_event_queue().add(*this, mouse_exited_event, this);
+}
+
 // --- per-frame work ----------------------------------------------------------------
 
 void GX_WIDGET::update() {
@@ -233,7 +277,8 @@ GX_WIDGET* GX_WIDGET::focused_child() const {
     return child != nullptr && child->parent_widget() == this ? child : nullptr;
 }
 
-GX_WIDGET* GX_WIDGET::forward_target(GX_MOUSE_EVENT& event) {
+GX_WIDGET* GX_WIDGET::forward_target(GX_MOUSE_EVENT& event, bool retarget) {
+    if (retarget && focused_child() == nullptr) update_mouse_focus(event.x(), event.y());
     GX_WIDGET* child = focused_child();
     if (child != nullptr) {
         event.set_position(gx_saturate_int32(int64_t{event.x()} - child->x()),
@@ -242,19 +287,35 @@ GX_WIDGET* GX_WIDGET::forward_target(GX_MOUSE_EVENT& event) {
     return child;
 }
 
+bool GX_WIDGET::takes_release_follow_up(GX_WIDGET* child) {
+    if (!is_release_pending_) return true;
+    is_release_pending_ = false;
+    GX_WIDGET* receiver = release_receiver_.get();
+    return receiver != nullptr && receiver == (child != nullptr ? child : this);
+}
+
 void GX_WIDGET::handle_mouse_button_down(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
+    if (!takes_input_now()) return;
+    // The entry notices of a new pointer child may drop this widget.
+    const auto self = gx_keep_alive(*this);
+    if (focused_child() == nullptr) update_mouse_focus(event->x(), event->y());
     GX_WIDGET* child = focused_child();
     if (child == nullptr) {
         mouse_button_down_event.publish(event, this);
         return;
     }
-    if (child->is_keyboard_sensitive()) keyboard_focus().set_new_focus(child);
+    if (child->is_keyboard_sensitive() && child->takes_input_now()) keyboard_focus().set_new_focus(child);
     forward_target(*event);
     child->handle_mouse_button_down(event);
 }
 
 void GX_WIDGET::handle_mouse_button_up(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
-    if (GX_WIDGET* child = forward_target(*event)) {
+    if (!takes_input_now()) return;
+    const auto self = gx_keep_alive(*this);
+    GX_WIDGET* child = forward_target(*event, true);
+    release_receiver_ = child != nullptr ? child : this;
+    is_release_pending_ = true;
+    if (child != nullptr) {
         child->handle_mouse_button_up(event);
     } else {
         mouse_button_up_event.publish(event, this);
@@ -262,7 +323,10 @@ void GX_WIDGET::handle_mouse_button_up(const std::shared_ptr<GX_MOUSEBUTTON_EVEN
 }
 
 void GX_WIDGET::handle_mouse_clicked(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
-    if (GX_WIDGET* child = forward_target(*event)) {
+    if (!takes_input_now()) return;
+    GX_WIDGET* child = forward_target(*event);
+    if (!takes_release_follow_up(child)) return;
+    if (child != nullptr) {
         child->handle_mouse_clicked(event);
     } else {
         mouse_clicked_event.publish(event, this);
@@ -270,29 +334,32 @@ void GX_WIDGET::handle_mouse_clicked(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>
 }
 
 void GX_WIDGET::handle_mouse_moved(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
+    if (!takes_input_now()) return;
     // The exit and entry notices may drop this widget's last owner.
     const auto self = gx_keep_alive(*this);
     update_mouse_focus(event->x(), event->y());
     if (GX_WIDGET* child = forward_target(*event)) {
         child->handle_mouse_moved(event);
-    } else {
+    } else if (takes_input_now()) {
         mouse_moved_event.publish(event, this);
     }
 }
 
 void GX_WIDGET::handle_mouse_dragged(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
+    if (!takes_input_now()) return;
     // Drags follow the pointer into and out of children as moves do, so a
     // nested button hears that the pointer left it during a press.
     const auto self = gx_keep_alive(*this);
     update_mouse_focus(event->x(), event->y());
     if (GX_WIDGET* child = forward_target(*event)) {
         child->handle_mouse_dragged(event);
-    } else {
+    } else if (takes_input_now()) {
         mouse_dragged_event.publish(event, this);
     }
 }
 
 void GX_WIDGET::handle_mouse_drag_start(const std::shared_ptr<GX_MOUSE_EVENT>& event) {
+    if (!takes_input_now()) return;
     if (GX_WIDGET* child = forward_target(*event)) {
         child->handle_mouse_drag_start(event);
     } else {
@@ -301,7 +368,10 @@ void GX_WIDGET::handle_mouse_drag_start(const std::shared_ptr<GX_MOUSE_EVENT>& e
 }
 
 void GX_WIDGET::handle_mouse_drag_stop(const std::shared_ptr<GX_MOUSE_EVENT>& event) {
-    if (GX_WIDGET* child = forward_target(*event)) {
+    if (!takes_input_now()) return;
+    GX_WIDGET* child = forward_target(*event);
+    if (!takes_release_follow_up(child)) return;
+    if (child != nullptr) {
         child->handle_mouse_drag_stop(event);
     } else {
         mouse_drag_stop_event.publish(event, this);
@@ -309,6 +379,7 @@ void GX_WIDGET::handle_mouse_drag_stop(const std::shared_ptr<GX_MOUSE_EVENT>& ev
 }
 
 void GX_WIDGET::handle_mouse_wheel_up() {
+    if (!takes_input_now()) return;
     if (GX_WIDGET* child = focused_child()) {
         child->handle_mouse_wheel_up();
     } else {
@@ -317,6 +388,7 @@ void GX_WIDGET::handle_mouse_wheel_up() {
 }
 
 void GX_WIDGET::handle_mouse_wheel_down() {
+    if (!takes_input_now()) return;
     if (GX_WIDGET* child = focused_child()) {
         child->handle_mouse_wheel_down();
     } else {
@@ -325,6 +397,7 @@ void GX_WIDGET::handle_mouse_wheel_down() {
 }
 
 void GX_WIDGET::handle_mouse_entered() {
+    if (!takes_input_now()) return;
     if (GX_WIDGET* child = focused_child()) {
         child->handle_mouse_entered();
     } else {
@@ -363,6 +436,6 @@ void GX_WIDGET::update_mouse_focus(int32_t x, int32_t y) {
     hit = next.get();
     if (hit == nullptr || hit->parent_widget() != this) return;
     mouse_focus_ = hit;
-    hit->mouse_entered_event.publish(hit);
+    if (hit->takes_input_now()) hit->mouse_entered_event.publish(hit);
     if (GX_WIDGET* still = next.get()) ::mouse_focus().set_focus(still);
 }

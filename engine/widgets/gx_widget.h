@@ -15,6 +15,13 @@
 // itself appended as the last argument. When the pointer leaves a widget,
 // every level of its chain hears mouse_exited, the deepest first.
 //
+// A widget that cannot take input (takes_input_now: hidden or disabled,
+// itself or a parent, or only since the input arrived) passes no mouse
+// notice on and publishes none, except mouse_exited. A press or release on a widget whose pointer child was
+// hidden or is none looks for the child under the pointer again, so it
+// reaches what is shown there now; a click or drag stop reaches only the
+// widget that took the release, and nobody when that one was hidden meanwhile.
+//
 // Walks over the children visit them as they were when the walk began
 // (gx_lifetime.h), and a widget holds itself while its notices may drop it.
 //
@@ -70,6 +77,7 @@ public:
     // parent (this one included) leaves it first.
     void add_widget(std::shared_ptr<GX_WIDGET> child);
     // Removes every occurrence of the child; the child has no parent after.
+    // A child of this widget withdraws from input first (withdraw_input).
     void remove_widget(GX_WIDGET& child);
     // With p none just forgets the parent; otherwise the old parent (if any)
     // drops this widget first.
@@ -118,6 +126,17 @@ public:
 
     void enable() override;
     void disable() override;
+    GX_COMPONENT* input_parent() const override { return parent_widget(); }
+    // This widget and, through them, its visible and enabled children.
+    void mark_input_arrival(uint64_t arrival) override;
+    // The component version, then the widget leaves the pointer's chain: the
+    // parent forgets it as its mouse_focus at once, and it and its chain of
+    // mouse_focus children hear mouse_exited, deepest first, through the
+    // component event queue (a top-level widget: only its chain; the scene
+    // tells the widget itself); then every child withdraws. Nothing is
+    // published at once, so callers of hide, disable and the removals may go
+    // on as before.
+    void withdraw_input() override;
 
     // --- per-frame work ---
     // Calls update on every child (hidden ones too), in list order.
@@ -154,14 +173,23 @@ protected:
     GX_WIDGET() = default;
 
 private:
+    // remove_widget without touching the keyboard focus (a child that moves
+    // to another parent).
+    void detach_widget(GX_WIDGET& child);
     // mouse_focus while it is still a child of this widget, else nullptr.
     GX_WIDGET* focused_child() const;
     // The child under the pointer with the event made relative to it, or
-    // nullptr (then the event is untouched).
-    GX_WIDGET* forward_target(GX_MOUSE_EVENT& event);
+    // nullptr (then the event is untouched). With `retarget`, a widget
+    // without pointer child first looks for one at the event's position.
+    GX_WIDGET* forward_target(GX_MOUSE_EVENT& event, bool retarget = false);
+    // For a click or drag stop: whether it goes to `child` (or to this
+    // widget itself when child is none), the one that took the release.
+    bool takes_release_follow_up(GX_WIDGET* child);
     // Forgets the chain of mouse_focus children below this widget, each of
     // which, then this widget, publishes mouse_exited_event.
     void leave_mouse_focus_chain();
+    // The same, with the exit notices queued instead of published.
+    void leave_mouse_focus_chain_queued();
 
     std::shared_ptr<GX_FONT> font_;
     std::shared_ptr<GX_COLOR> foreground_color_;
@@ -172,6 +200,10 @@ private:
     GX_GUARD<GX_WIDGET> parent_widget_;
     std::vector<std::shared_ptr<GX_WIDGET>> widgets_impl_;
     std::vector<GX_GUARD<GX_WIDGET>> changed_children_;
+    // The receiver of the last release (a child, or this widget), until the
+    // click or drag stop that follows it.
+    GX_GUARD<GX_WIDGET> release_receiver_;
+    bool is_release_pending_ = false;
     bool is_changed_ = false;
     int32_t intern_optimal_width_ = -1;
     int32_t intern_optimal_height_ = -1;

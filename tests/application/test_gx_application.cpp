@@ -4,6 +4,7 @@
 
 #include <SDL/SDL.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,56 @@ TEST_F(ApplicationTest, QuitEndsTheChainEvenWithASuccessorNamed) {
     app.launch();
     // B was made by A and released with it, never prepared nor run.
     const std::vector<std::string> expected = {"initialize A", "run A", "release B", "release A"};
+    EXPECT_EQ(chain_log(), expected);
+    EXPECT_EQ(app.scene(), nullptr);
+}
+
+// A scene that, from a key handler of its running loop, asks the
+// application for another scene.
+class switching_scene : public GX_SCENE {
+public:
+    switching_scene(GX_APPLICATION& app, std::string name, std::function<std::unique_ptr<GX_SCENE>()> other)
+        : app_(app), name_(std::move(name)), other_(std::move(other)) {}
+    ~switching_scene() override { chain_log().push_back("release " + name_); }
+    void initialize_scene() override {
+        chain_log().push_back("initialize " + name_);
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = SDLK_a;
+        gx_eq_push(&e);
+    }
+    void handle_key_down_event(const std::shared_ptr<GX_KEYBOARD_EVENT>&) override {
+        chain_log().push_back("key " + name_);
+        if (other_) app_.set_scene(other_());
+    }
+    void handle_update_event() override {
+        chain_log().push_back("update " + name_);
+        if (!other_) quit();
+    }
+    void redraw() override {}
+
+private:
+    GX_APPLICATION& app_;
+    std::string name_;
+    std::function<std::unique_ptr<GX_SCENE>()> other_;
+};
+
+TEST_F(ApplicationTest, SetSceneFromAHandlerOfTheRunningSceneHandsOverAfterItsIteration) {
+    GX_APPLICATION app;
+    prepare_video(app, 64, 48, 32);
+    app.initialize_screen();
+    SDL_Event stale;
+    while (gx_eq_poll(&stale) == 1) {
+    }
+    app.set_scene(std::make_unique<switching_scene>(app, "A", [&app] {
+        return std::make_unique<switching_scene>(app, "B", nullptr);
+    }));
+    app.launch();
+    // A finishes the iteration in which it asked (its update still runs),
+    // is released, and B runs.
+    const std::vector<std::string> expected = {"initialize A", "key A",     "update A", "release A",
+                                               "initialize B", "key B",     "update B", "release B"};
     EXPECT_EQ(chain_log(), expected);
     EXPECT_EQ(app.scene(), nullptr);
 }

@@ -260,6 +260,62 @@ TEST_F(BlitEquivalence, RandomBlitsGiveSdlsPixelsRectanglesAndWarnings) {
     EXPECT_GT(fast, static_cast<int>(cases / 6));
 }
 
+// A source with an alpha channel, blitted once, then given a surface alpha
+// (which drops the alpha channel from its format in place): the next blit
+// onto the same destination must draw what SDL draws for a fresh surface in
+// that state, not what SDL's blitter cached for the old format.
+TEST_F(BlitEquivalence, SurfaceAlphaSetAfterABlitDrawsAsAFreshSurfaceWould) {
+    const uint32_t base = first_seed();
+    const int with_alpha[] = {1, 3, 6};
+    for (uint32_t i = 0; i < 800; ++i) {
+        const uint32_t seed = base + i;
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        const int source_format = with_alpha[rng() % std::size(with_alpha)];
+        const int destination_format =
+            rng() % 3 == 0 ? static_cast<int>(rng() % std::size(formats)) : source_format;
+        surface_recipe source_recipe = random_recipe(rng, source_format);
+        source_recipe.rle = false;
+        source_recipe.alpha_mode = 0;
+        surface_recipe destination_recipe = random_recipe(rng, destination_format);
+        destination_recipe.set_clip = false;
+        const int alpha = rng() % 3 == 0 ? 255 : static_cast<int>(rng() % 256);
+        const int x0 = static_cast<int>(rng() % 40) - 10;
+        const int y0 = static_cast<int>(rng() % 40) - 10;
+        const int x = static_cast<int>(rng() % 40) - 10;
+        const int y = static_cast<int>(rng() % 40) - 10;
+        gx_blit::limit_vector_width(vector_widths[rng() % 4]);
+
+        // SDL's side: the second blit from a fresh surface in the new state.
+        SDL_Surface* sdl_destination = build(destination_recipe);
+        SDL_Surface* first = build(source_recipe);
+        SDL_Surface* second = build(source_recipe);
+        ASSERT_NE(sdl_destination, nullptr);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        SDL_Rect at0{static_cast<Sint16>(x0), static_cast<Sint16>(y0), 0, 0};
+        SDL_UpperBlit(first, nullptr, sdl_destination, &at0);
+        SDL_SetAlpha(second, SDL_SRCALPHA, static_cast<Uint8>(alpha));
+        second->format->Amask = 0;
+        SDL_Rect at{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+        SDL_UpperBlit(second, nullptr, sdl_destination, &at);
+
+        // The engine's side: one surface through both blits.
+        GX_SURFACE destination(build(destination_recipe));
+        GX_SURFACE source(build(source_recipe));
+        destination.blit_surface(source, x0, y0);
+        source.set_alpha(alpha);
+        EXPECT_EQ(source.item()->format->Amask, 0u);
+        destination.blit_surface(source, x, y);
+
+        EXPECT_TRUE(bytes_of(destination.item()) == bytes_of(sdl_destination)) << "destination pixels differ";
+        SDL_FreeSurface(first);
+        SDL_FreeSurface(second);
+        SDL_FreeSurface(sdl_destination);
+        if (HasFailure()) break;
+    }
+}
+
 TEST_F(BlitEquivalence, RandomFillsAndClearsGiveSdlsPixels) {
     const uint32_t base = first_seed();
     for (uint32_t i = 0; i < 1500; ++i) {

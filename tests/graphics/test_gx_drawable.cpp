@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <utility>
 
 #include "engine/graphics/gx_drawable_container.h"
 #include "engine/graphics/gx_rectangle.h"
@@ -188,6 +190,43 @@ TEST_F(Containers, AnInvisibleContainerDrawsNothing) {
     c.set_visibility(false);
     c.draw(s);
     EXPECT_EQ(lit_count(s, 0, 0, 20, 20), 0);
+}
+
+// A picture whose drawing runs a script first (drops an owner, changes a list).
+class scripted_picture : public picture {
+public:
+    using picture::picture;
+    std::function<void()> on_draw;
+    void draw(GX_SURFACE& surface) override {
+        if (auto script = std::exchange(on_draw, nullptr)) script();
+        picture::draw(surface);
+    }
+};
+
+TEST_F(Containers, AnItemMayDropTheContainersLastOwnerOrChangeTheListWhileItDraws) {
+    GX_SURFACE s(new_rgb(60, 20));
+    auto owner = std::make_shared<GX_DRAWABLE_CONTAINER>();
+    std::weak_ptr<GX_DRAWABLE_CONTAINER> watch = owner;
+    auto first = std::make_shared<scripted_picture>(0, 0, 5, 5, GX_COLOR(255, 255, 255));
+    auto second = std::make_shared<picture>(10, 0, 5, 5, GX_COLOR(255, 255, 255));
+    auto third = std::make_shared<picture>(20, 0, 5, 5, GX_COLOR(255, 255, 255));
+    owner->extend(first);
+    owner->extend(second);
+    owner->extend(third);
+    GX_DRAWABLE_CONTAINER* raw = owner.get();
+    // The first item lets go of the container and takes the second one out
+    // and puts a fourth in: the walk draws the first and the third only.
+    first->on_draw = [&] {
+        raw->prune(second.get());
+        raw->extend(std::make_shared<picture>(30, 0, 5, 5, GX_COLOR(255, 255, 255)));
+        owner.reset();
+    };
+    raw->draw(s);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(lit_count(s, 0, 0, 60, 20), 50);
+    EXPECT_NE(read_pixel(s, 20, 0), 0u);
+    EXPECT_EQ(read_pixel(s, 10, 0), 0u);
+    EXPECT_EQ(read_pixel(s, 30, 0), 0u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/base/gx_support.h"
@@ -336,6 +337,48 @@ TEST_F(SpriteTest, FrameTimesCarryOverTheWrapOfTheTickCount) {
     EXPECT_EQ(shown(*s), 2);
     now = gx_ticks_add(now, 230);
     EXPECT_EQ(shown(*s), 0);
+}
+
+// A frame whose drawing replaces the frames of its sprite (the only owner
+// of the frame) before it draws itself.
+class replacing_frame : public GX_DRAWABLE {
+public:
+    explicit replacing_frame(GX_SPRITE*& sprite) : sprite_(sprite), image_(new_rgb(4, 4)) {
+        image_.fill(GX_COLOR(255, 255, 255));
+        set_visibility(true);
+    }
+    void draw(GX_SURFACE& surface) override {
+        if (GX_SPRITE* s = std::exchange(sprite_, nullptr)) s->make_from_drawable(frame_bitmap(1), 100, x(), y());
+        surface.blit_surface(image_, x(), y());
+    }
+    int32_t width() const override { return 4; }
+    int32_t height() const override { return 4; }
+
+private:
+    GX_SPRITE*& sprite_;
+    GX_SURFACE image_;
+};
+
+TEST_F(SpriteTest, AFrameThatReplacesTheSpritesFramesWhileItDrawsStaysAliveToTheEnd) {
+    for (bool part : {false, true}) {
+        SCOPED_TRACE(part ? "draw_part" : "draw");
+        GX_SPRITE* target = nullptr;
+        auto frame = std::make_shared<replacing_frame>(target);
+        std::weak_ptr<GX_DRAWABLE> watch = frame;
+        GX_SPRITE sprite(frame, 100, 2, 3);
+        frame.reset();
+        target = &sprite;
+        sprite.play();
+        GX_SURFACE s(new_rgb(10, 10));
+        if (part) {
+            sprite.draw_part(GX_BLITTING_RECTANGLE(0, 0, 4, 4), s);
+        } else {
+            sprite.draw(s);
+        }
+        EXPECT_TRUE(watch.expired());
+        EXPECT_EQ(sprite.animation().size(), 1u);
+        EXPECT_NE(read_pixel(s, 2, 3), 0u);
+    }
 }
 
 }  // namespace

@@ -156,14 +156,20 @@ TEST_F(SurfaceTransparency, ColorKeyOnAPictureWithoutAlphaLeavesTheFormatAlone) 
     EXPECT_FALSE(s.is_alpha_enabled());
 }
 
-TEST_F(SurfaceTransparency, DisablingTheKeyDoesNotMarkTheSurfaceModified) {
+// The OpenGL texture showed the key-coloured pixels as transparent, and a
+// locked surface may have been written: both must reach the texture.
+TEST_F(SurfaceTransparency, DisablingTheKeyAndLockingMarkTheSurfaceModified) {
     GX_SURFACE s(new_rgb(4, 4));
     s.set_color_key(5);
     s.reset_modified();
     s.disable_color_key();
     EXPECT_FALSE(s.has_transparent_colorkey());
-    EXPECT_FALSE(s.is_modified());
+    EXPECT_TRUE(s.is_modified());
     EXPECT_EQ(s.flags() & SDL_SRCCOLORKEY, 0u);
+    s.reset_modified();
+    s.lock();
+    s.unlock();
+    EXPECT_TRUE(s.is_modified());
 }
 
 TEST_F(SurfaceTransparency, SurfaceAlphaClearsTheMaskButNotTheModifiedFlag) {

@@ -123,6 +123,7 @@ TEST_F(ComponentSceneTest, KeyWithoutFocusIsDropped) {
     EXPECT_TRUE(log.empty());
 }
 
+// It hears at the next frame that the pointer left it.
 TEST_F(ComponentSceneTest, HiddenOrRemovedComponentUnderTheOldPointerIsNotPressed) {
     for (bool remove : {false, true}) {
         SCOPED_TRACE(remove ? "removed" : "hidden");
@@ -140,7 +141,7 @@ TEST_F(ComponentSceneTest, HiddenOrRemovedComponentUnderTheOldPointerIsNotPresse
             }
         };
         scene.run_stages({{motion(15, 15)}, {button(true, 15, 15), button(false, 15, 15)}});
-        EXPECT_EQ(log, (log_type{"A entered", "A moved 5,5"}));
+        EXPECT_EQ(log, (log_type{"A entered", "A moved 5,5", "A exited"}));
         EXPECT_FALSE(scene.is_mouse_down());
     }
 }

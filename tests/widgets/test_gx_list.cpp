@@ -3,7 +3,9 @@
 // selection and arrow, and picking and dropping down in a running scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include "engine/graphics/gx_standard_fonts.h"
 #include "engine/widgets/gx_combo_box.h"
 #include "engine/widgets/gx_list_delegates.h"
+#include "engine/widgets/gx_panel.h"
 #include "engine/widgets/gx_text_list.h"
 #include "tests/widgets/look_test_support.h"
 #include "tests/widgets/scene_test_support.h"
@@ -382,6 +385,134 @@ TEST_F(ListTest, SecondClickOnTheBoxClosesTheListWithoutSelecting) {
     EXPECT_FALSE(box->is_list_visible());
     EXPECT_FALSE(scene.has_component(*box->list()));
     EXPECT_TRUE(got.empty());
+}
+
+// The open drop-down follows its elements: a fifth row added while it is
+// open can be picked; cleared, it shrinks to its empty size.
+TEST_F(ListTest, OpenDropDownFollowsElementsAddedOrClearedWhileItIsOpen) {
+    gx_widget_test::scripted_scene<gx_widget_test::component_scene> scene;
+    auto box = combo_box({"a", "b", "c", "d"});
+    box->set_position(10, 5);
+    scene.add_component(box);
+    texts got;
+    listen(*box, got);
+    int32_t height_with_five = -1;
+    scene.on_update = [&](int n) {
+        if (n == 1) box->add_element("e");
+        if (n == 2) height_with_five = box->list()->height();
+    };
+    const int list_row5 = 5 + box->height() + 4 * row + 4;
+    scene.run_stages({{motion(15, 8), button(true, 15, 8), button(false, 15, 8)},
+                      {},
+                      {motion(15, list_row5), button(true, 15, list_row5), button(false, 15, list_row5)},
+                      {}});
+    EXPECT_EQ(height_with_five, 5 * row + 2);
+    EXPECT_EQ(got, texts({"e"}));
+
+    gx_widget_test::scripted_scene<gx_widget_test::component_scene> second;
+    second.add_component(box);
+    second.on_update = [&](int n) {
+        if (n == 1) box->make_list();
+    };
+    second.run_stages({{motion(15, 8), button(true, 15, 8), button(false, 15, 8)}, {}});
+    ASSERT_TRUE(box->is_list_visible());
+    EXPECT_EQ(box->list()->height(), box->list()->optimal_height());
+    EXPECT_LT(box->list()->height(), row);
+}
+
+TEST_F(ListTest, PressOutsideTheOpenDropDownClosesItAndGoesNoFurther) {
+    gx_widget_test::scripted_scene<gx_widget_test::component_scene> scene;
+    auto box = combo_box({"a", "b"});
+    box->set_position(10, 5);
+    scene.add_component(box);
+    auto other = gx_widget_test::make_box(100, 80, 30, 30);
+    scene.add_component(other);
+    gx_widget_test::log_type log;
+    gx_widget_test::record_input(*other, "other", log);
+    texts got;
+    listen(*box, got);
+    scene.run_stages({{motion(15, 8), button(true, 15, 8), button(false, 15, 8)},
+                      {motion(110, 90), button(true, 110, 90), button(false, 110, 90)},
+                      {}});
+    EXPECT_FALSE(box->is_list_visible());
+    EXPECT_FALSE(scene.has_component(*box->list()));
+    EXPECT_EQ(scene.components().size(), 2u);
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "other down 10,10"), 0);
+}
+
+// The drop-down closes with its box: destroyed, hidden, disabled, removed,
+// or a parent hidden.
+TEST_F(ListTest, DropDownClosesWhenItsBoxGoes) {
+    struct going_case {
+        const char* name;
+        std::function<void(GX_COMPONENT_SCENE&, std::shared_ptr<GX_PANEL>&, std::shared_ptr<GX_COMBOBOX<std::string>>&)> act;
+    };
+    const going_case cases[] = {
+        {"destroyed",
+         [](GX_COMPONENT_SCENE&, std::shared_ptr<GX_PANEL>& p, std::shared_ptr<GX_COMBOBOX<std::string>>& b) {
+             p->remove_widget(*b);
+             b.reset();
+         }},
+        {"hidden", [](GX_COMPONENT_SCENE&, std::shared_ptr<GX_PANEL>&, std::shared_ptr<GX_COMBOBOX<std::string>>& b) { b->hide(); }},
+        {"disabled", [](GX_COMPONENT_SCENE&, std::shared_ptr<GX_PANEL>&, std::shared_ptr<GX_COMBOBOX<std::string>>& b) { b->disable(); }},
+        {"removed", [](GX_COMPONENT_SCENE&, std::shared_ptr<GX_PANEL>& p, std::shared_ptr<GX_COMBOBOX<std::string>>& b) { p->remove_widget(*b); }},
+        {"parent hidden", [](GX_COMPONENT_SCENE&, std::shared_ptr<GX_PANEL>& p, std::shared_ptr<GX_COMBOBOX<std::string>>&) { p->hide(); }},
+        {"parent out of the scene", [](GX_COMPONENT_SCENE& s, std::shared_ptr<GX_PANEL>& p, std::shared_ptr<GX_COMBOBOX<std::string>>&) { s.remove_component(*p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gx_widget_test::scripted_scene<gx_widget_test::component_scene> scene;
+        auto panel = gx_make_with_size<GX_PANEL>(100, 60);
+        scene.add_component(panel);
+        auto box = combo_box({"a", "b"});
+        box->set_position(10, 5);
+        panel->add_widget(box);
+        std::shared_ptr<GX_TEXTLIST<std::string>> list = box->list();
+        bool open = false;
+        scene.on_update = [&](int n) {
+            if (n == 1) {
+                open = scene.has_component(*list);
+                c.act(scene, panel, box);
+            }
+        };
+        scene.run_stages({{motion(15, 8), button(true, 15, 8), button(false, 15, 8)},
+                          {motion(15, 5 + 20 + 4), button(true, 15, 5 + 20 + 4), button(false, 15, 5 + 20 + 4)},
+                          {}});
+        EXPECT_TRUE(open);
+        EXPECT_FALSE(scene.has_component(*list));
+        EXPECT_EQ(scene.components().size(), c.name == std::string("parent out of the scene") ? 0u : 1u);
+        if (box) {
+            EXPECT_FALSE(box->is_list_visible());
+        }
+    }
+}
+
+// A subscriber must not go on believing in a selection that clearing the
+// elements took away, whichever list was cleared.
+TEST_F(ListTest, ClearingTheElementsAnnouncesTheDroppedSelection) {
+    auto list = text_list({"a", "b"});
+    texts got;
+    listen(*list, got);
+    list->make_list();
+    component_event_queue().flush();
+    EXPECT_TRUE(got.empty()) << "nothing was selected";
+    list->add_element("c");
+    list->set_selected_index(1);
+    list->make_list();
+    component_event_queue().flush();
+    EXPECT_EQ(got, texts({"c", std::nullopt}));
+
+    auto box = combo_box({"a", "b"});
+    texts box_got;
+    listen(*box, box_got);
+    box->set_selected_index(2);
+    box->list()->make_list();
+    box->add_element("x");
+    box->set_selected_index(1);
+    box->make_list();
+    component_event_queue().flush();
+    EXPECT_EQ(box_got, texts({"b", std::nullopt, "x", std::nullopt}));
 }
 
 class other_scene : public GX_SCENE {

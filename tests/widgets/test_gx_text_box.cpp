@@ -478,7 +478,10 @@ TEST_F(TextBoxEditingTest, WithoutUnicodeKeySymbolsTypeAsOnAUsKeyboard) {
         {"blank", ' ', 0, " "},
         {"Control held", 'q', KMOD_LCTRL, ""},
         {"Alt held", 'q', KMOD_RALT, ""},
-        {"keypad digit", SDLK_KP5, 0, ""},
+        {"keypad digit", SDLK_KP5, 0, "5"},
+        {"keypad zero", SDLK_KP0, KMOD_LSHIFT, "0"},
+        {"keypad point", SDLK_KP_PERIOD, 0, "."},
+        {"keypad digit with Control held", SDLK_KP7, KMOD_LCTRL, ""},
         {"world key", SDLK_WORLD_73, 0, ""},
         {"function key", SDLK_F1, 0, ""},
     };
@@ -533,42 +536,95 @@ public:
     void draw(GX_WIDGET&) override {}
 };
 
-TEST_F(TextBoxEditingTest, TextWiderThanTheBoxIsCutAtTheBorderAndSoIsTheCursor) {
+TEST_F(TextBoxEditingTest, TextWiderThanTheBoxScrollsSoTheCursorStaysInsideTheBorder) {
     scene_type scene;
-    // The cursor after "Hello" lies in the right border strip.
+    // Inside: from x 13 to 10 + w - 4 on the screen.
     const int32_t w = width_of("Hello") + 5;
+    const int32_t last = w - 6 - 1;  // the last inner column the cursor may stand on
     auto box = add_box(scene, 10, 10, "box", "Hello world", w);
-    // 12 high: the text (optimal height 23 with this border) starts above the inside.
     box->set_size(w, 12);
     box->set_border(std::make_shared<bare_border>());
-    bool after_hello = false;
-    int right_strip_after_hello = -1;
-    // Update 2 sees the keys of stage 1, update 3 the screen drawn after them.
-    scene.on_update = [&](int n) {
-        if (n == 2) after_hello = box->cursor_position() == 5 && box->is_cursor_visible();
-        if (n == 3) right_strip_after_hello = dark_pixels(screen(), 10 + w - 3, 10, 10 + w - 1, 21);
+    struct seen {
+        int32_t position, cursor_x, offset;
+        bool cursor_visible;
+        int right_strip;
+    };
+    std::vector<seen> frames;
+    // Update n + 1 sees the keys of stage n; update n + 2 the screen drawn after them.
+    scene.on_update = [&](int) {
+        frames.push_back({box->cursor_position(), box->cursor_x(), box->text_offset(), box->is_cursor_visible(),
+                          dark_pixels(screen(), 10 + w - 3, 10, 10 + w - 1, 21)});
     };
     events to_five = stroke(SDLK_HOME);
     for (int i = 0; i < 5; ++i) to_five = to_five + stroke(SDLK_RIGHT);
-    scene.run_stages({click(15, 15) + stroke(SDLK_END), to_five, stroke(SDLK_LEFT)});
-    EXPECT_TRUE(after_hello);
-    EXPECT_EQ(right_strip_after_hello, 0);
-    // The border strips of the box stay the standard background.
+    scene.run_stages({click(15, 15) + stroke(SDLK_END), to_five, stroke(SDLK_LEFT), {}, {}});
+    ASSERT_EQ(frames.size(), 5u);
+    const int32_t full = width_of("Hello world");
+    // End: the end of the text at the last inner column.
+    EXPECT_EQ(frames[0].position, 11);
+    EXPECT_EQ(frames[0].cursor_x, last);
+    EXPECT_EQ(frames[0].offset, full - last);
+    // Home, then five steps right: back to the left edge, then scrolled just
+    // far enough for the cursor after "Hello".
+    EXPECT_EQ(frames[1].position, 5);
+    EXPECT_EQ(frames[1].cursor_x, last);
+    EXPECT_EQ(frames[1].offset, width_of("Hello") - last);
+    // Left: the cursor moves within what is shown, nothing scrolls.
+    EXPECT_EQ(frames[2].cursor_x, last - (width_of("Hello") - width_of("Hell")));
+    EXPECT_EQ(frames[2].offset, frames[1].offset);
+    for (const seen& f : frames) EXPECT_EQ(f.right_strip, 0) << "the right border strip stays clear";
+    // The cursor line stands inside the border, where cursor_x says.
+    EXPECT_TRUE(box->is_cursor_visible());
+    for (int32_t y = 14; y <= 18; ++y) EXPECT_EQ(rgb_at(screen(), 10 + 3 + box->cursor_x(), y), black) << y;
     EXPECT_EQ(dark_pixels(screen(), 10, 10, 12, 21), 0) << "left";
-    EXPECT_EQ(dark_pixels(screen(), 10 + w - 3, 10, 10 + w - 1, 21), 0) << "right";
     EXPECT_EQ(dark_pixels(screen(), 10, 10, 10 + w - 1, 12), 0) << "top";
     EXPECT_EQ(dark_pixels(screen(), 10, 19, 10 + w - 1, 21), 0) << "bottom";
-    EXPECT_GT(dark_pixels(screen(), 13, 13, 10 + w - 4, 18), 10) << "the text inside";
-    // After Left the cursor is inside again, after "Hell".
-    EXPECT_EQ(box->cursor_x(), width_of("Hell"));
-    for (int32_t y = 14; y <= 18; ++y) EXPECT_EQ(rgb_at(screen(), 10 + 3 + width_of("Hell"), y), black) << y;
+}
+
+// Thirty "m" typed into an 80-pixel box: the cursor and the last characters
+// stay in sight, Backspace takes the one seen before the cursor, a click
+// lands on the character shown under the pointer, Home shows the text as a
+// short text is shown.
+TEST_F(TextBoxEditingTest, TypingPastTheRightEdgeKeepsTheCursorAndTheLastCharactersInSight) {
+    scene_type scene;
+    auto box = add_box(scene, 10, 10, "box", "", 80);
+    const int32_t m = width_of("m");
+    const std::string thirty(30, 'm');
+    ASSERT_GT(width_of(thirty), 80);
+    int32_t typed_offset = -1;
+    bool cursor_seen = false;
+    int32_t after_backspace_offset = -1;
+    int32_t clicked_position = -1;
+    bool home_like_short_text = false;
+    scene.on_update = [&](int n) {
+        if (n == 1) typed_offset = box->text_offset();
+        if (n == 3) {
+            cursor_seen = cursor_shown_at(10, 10, box->cursor_x());
+            after_backspace_offset = box->text_offset();
+        }
+        if (n == 4) clicked_position = box->cursor_position();
+        if (n == 6) home_like_short_text = box->text_offset() == 0 && box->cursor_x() == 0;
+    };
+    // 77 is the last inner column of the box (border 1, 78 inside).
+    scene.run_stages({click(50, 18) + typing(thirty), stroke(SDLK_BACKSPACE), {},
+                      {motion(11 + 77 - 2 * m, 18), button(true, 11 + 77 - 2 * m, 18), button(false, 11 + 77 - 2 * m, 18)},
+                      stroke(SDLK_HOME), {}, {}});
+    EXPECT_EQ(typed_offset, width_of(thirty) - 77);
+    EXPECT_EQ(box->text(), std::string(29, 'm'));
+    EXPECT_EQ(after_backspace_offset, width_of(std::string(29, 'm')) - 77);
+    EXPECT_TRUE(cursor_seen) << "the cursor after the last character is drawn inside the box";
+    // Two characters before the end of what is shown.
+    EXPECT_EQ(clicked_position, 27);
+    EXPECT_TRUE(home_like_short_text);
+    EXPECT_GT(dark_pixels(screen(), 12, 12, 12 + m, 26), 0) << "the first character at the inner left edge";
 }
 
 TEST_F(TextBoxEditingTest, NarrowBoxKeepsItsLineBorderWhileTheTextRunsOn) {
     scene_type scene;
     auto box = add_box(scene, 10, 10, "box", "", 24);
     scene.run_stages({click(20, 18) + typing("mmmmmmmm")});
-    ASSERT_GT(box->cursor_x(), 24);
+    ASSERT_GT(box->text_offset(), 0);
+    EXPECT_EQ(box->cursor_x(), 24 - 2 - 1);
     for (int32_t y = 10; y <= 28; ++y) EXPECT_EQ(rgb_at(screen(), 10 + 23, y), black) << y;
     EXPECT_EQ(rgb_at(screen(), 10 + 24, 19), rgb_at(screen(), 100, 100)) << "nothing right of the box";
 }

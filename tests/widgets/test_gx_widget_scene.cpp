@@ -228,13 +228,55 @@ TEST_F(TooltipTest, IsDrawnWithTheThemeTooltipColoursAndAFrame) {
 // drawable item makes, now and then, one random structural change: it
 // removes the sender or a sibling, hides or destroys the parent, adds a
 // child, moves the keyboard focus, opens or closes a dialog or a menu, or
-// changes a container's items. The test holds no widget itself (only weak
-// references), so each removal may be a widget's end. The tree must stay
-// consistent, everything must die with the scene, and the sanitizer build
-// reports any use of a freed object.
+// changes a container's items, or hides, shows, enables or disables a
+// widget. The test holds no widget itself (only weak references), so each
+// removal may be a widget's end. The tree must stay consistent, no input
+// notice may reach a widget that could not take input (hidden or disabled,
+// itself or a parent) when the input arrived,
+// everything must die with the scene, and the sanitizer build reports any
+// use of a freed object.
+
+// Calls on_input as each input event (and each frame's update) arrives,
+// before the scene handles it.
+class watched_scene : public scripted_scene<GX_WIDGET_SCENE> {
+public:
+    using base = scripted_scene<GX_WIDGET_SCENE>;
+    std::function<void()> on_input;
+
+    void handle_key_down_event(const std::shared_ptr<GX_KEYBOARD_EVENT>& e) override {
+        arrive();
+        base::handle_key_down_event(e);
+    }
+    void handle_key_up_event(const std::shared_ptr<GX_KEYBOARD_EVENT>& e) override {
+        arrive();
+        base::handle_key_up_event(e);
+    }
+    void handle_mouse_motion_event(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& e) override {
+        arrive();
+        base::handle_mouse_motion_event(e);
+    }
+    void handle_mouse_button_down_event(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& e) override {
+        arrive();
+        base::handle_mouse_button_down_event(e);
+    }
+    void handle_mouse_button_up_event(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& e) override {
+        arrive();
+        base::handle_mouse_button_up_event(e);
+    }
+    void handle_update_event() override {
+        arrive();
+        base::handle_update_event();
+    }
+
+private:
+    void arrive() {
+        if (on_input) on_input();
+    }
+};
+
 class stress_world {
 public:
-    using scene_type = scripted_scene<GX_WIDGET_SCENE>;
+    using scene_type = watched_scene;
 
     explicit stress_world(uint32_t seed) : rng_(seed) {}
 
@@ -243,7 +285,10 @@ public:
     long changes = 0;
 
     // Runs `frames` frames with a few random events each.
+    long reach_checks = 0;
+
     void run(int frames) {
+        scene.on_input = [this] { note_unreachable(); };
         listen_to(scene);
         for (int i = 0; i < 6; ++i) add_child(&scene);
         scene.on_update = [this, frames](int n) {
@@ -286,7 +331,7 @@ private:
 
     void change(GX_WIDGET* s) {
         GX_WIDGET* parent = s != nullptr ? s->parent_widget() : nullptr;
-        switch (pick(14)) {
+        switch (pick(15)) {
             case 0: drop(s); break;  // the sender
             case 1:                  // a sibling (perhaps the sender)
                 if (parent != nullptr && !parent->widgets().empty()) {
@@ -315,6 +360,54 @@ private:
                 if (GX_CONTEXT_MENU* m = random_of(menus_)) chance(50) ? m->close_menu_chain() : scene.remove_component(*m);
                 break;
             case 13: move_widget(); break;
+            case 14: toggle(chance(50) ? s : random_of(widgets_)); break;
+        }
+    }
+
+    void toggle(GX_WIDGET* w) {
+        if (w == nullptr || w == &scene) return;
+        switch (pick(4)) {
+            case 0: w->hide(); break;
+            case 1: w->show(); break;
+            case 2: w->disable(); break;
+            case 3: w->enable(); break;
+        }
+    }
+
+    // --- the invariant: input reaches only what can take it ---
+
+    // Whether w is visible and enabled, with every parent.
+    static bool can_take_input(const GX_WIDGET& w) {
+        for (const GX_WIDGET* a = &w; a != nullptr; a = a->parent_widget()) {
+            if (!a->is_visible() || !a->is_enabled()) return false;
+        }
+        return true;
+    }
+
+    // The widgets that cannot take input as an input arrives.
+    void note_unreachable() {
+        std::erase_if(widgets_, [](const auto& w) { return w.expired(); });
+        unreachable_.clear();
+        is_scene_unreachable_ = !can_take_input(scene);
+        for (const auto& weak : widgets_) {
+            if (auto w = weak.lock(); w && !can_take_input(*w)) unreachable_.push_back(w);
+        }
+    }
+
+    // Weak references: a widget made later at a freed one's address is another.
+    bool was_unreachable(const GX_WIDGET* w) const {
+        if (w == &scene) return is_scene_unreachable_;
+        return std::any_of(unreachable_.begin(), unreachable_.end(),
+                           [w](const auto& weak) { return weak.lock().get() == w; });
+    }
+
+    void check_reached(const GX_GUARD<GX_WIDGET>& g, const char* notice) {
+        const GX_WIDGET* w = g.get();
+        if (w == nullptr) return;
+        ++reach_checks;
+        if (was_unreachable(w)) {
+            ADD_FAILURE() << notice << " reached a widget that could not take input (visible " << w->is_visible()
+                          << ", enabled " << w->is_enabled() << ", reachable now " << can_take_input(*w) << ")";
         }
     }
 
@@ -491,19 +584,27 @@ private:
     void listen_to(GX_WIDGET& w) {
         const GX_GUARD<GX_WIDGET> g(&w);
         auto hear = [this, g](auto&&...) { on_notice(g); };
-        w.mouse_button_down_event.subscribe(hear);
-        w.mouse_button_up_event.subscribe(hear);
-        w.mouse_clicked_event.subscribe(hear);
-        w.mouse_moved_event.subscribe(hear);
-        w.mouse_dragged_event.subscribe(hear);
-        w.mouse_drag_start_event.subscribe(hear);
-        w.mouse_drag_stop_event.subscribe(hear);
-        w.mouse_wheel_up_event.subscribe(hear);
-        w.mouse_wheel_down_event.subscribe(hear);
-        w.mouse_entered_event.subscribe(hear);
+        // Input notices; leaving notices (exited, focus lost) may reach a
+        // widget that was just hidden.
+        auto input = [this, g](const char* notice) {
+            return [this, g, notice](auto&&...) {
+                check_reached(g, notice);
+                on_notice(g);
+            };
+        };
+        w.mouse_button_down_event.subscribe(input("button down"));
+        w.mouse_button_up_event.subscribe(input("button up"));
+        w.mouse_clicked_event.subscribe(input("clicked"));
+        w.mouse_moved_event.subscribe(input("moved"));
+        w.mouse_dragged_event.subscribe(input("dragged"));
+        w.mouse_drag_start_event.subscribe(input("drag start"));
+        w.mouse_drag_stop_event.subscribe(input("drag stop"));
+        w.mouse_wheel_up_event.subscribe(input("wheel up"));
+        w.mouse_wheel_down_event.subscribe(input("wheel down"));
+        w.mouse_entered_event.subscribe(input("entered"));
         w.mouse_exited_event.subscribe(hear);
-        w.key_down_event.subscribe(hear);
-        w.key_up_event.subscribe(hear);
+        w.key_down_event.subscribe(input("key down"));
+        w.key_up_event.subscribe(input("key up"));
         w.focus_received_event.subscribe(hear);
         w.focus_lost_event.subscribe(hear);
         w.move_event.subscribe(hear);
@@ -614,6 +715,8 @@ private:
     int depth_ = 0;
     int32_t x_ = 80;
     int32_t y_ = 60;
+    std::vector<std::weak_ptr<GX_WIDGET>> unreachable_;
+    bool is_scene_unreachable_ = false;
 };
 
 class WidgetSceneStressTest : public gx_look_test::look_test {};
@@ -633,6 +736,7 @@ TEST_F(WidgetSceneStressTest, NoticeHandlersMayChangeTheSceneAtRandom) {
         world.run(500);
         set_running_scene(nullptr);
         EXPECT_GT(world.changes, 1000);
+        EXPECT_GT(world.reach_checks, 1000);
         world.owned_scene.reset();
         component_event_queue().flush();
         EXPECT_TRUE(world.all_gone());

@@ -188,6 +188,35 @@ TEST_F(OpenGlScreen, PixelsThatBecomeTheKeyColourTurnTransparentAtTheNextUpload)
     }
 }
 
+// What the software screen would show reaches the OpenGL screen too: pixels
+// written between lock and unlock, and key-coloured pixels once the key is
+// off.
+TEST_F(OpenGlScreen, PixelsWrittenUnderALockAndAKeyTurnedOffReachTheTexture) {
+    screen->enable_opengl_blitting();
+    screen->clear();
+    GX_SURFACE s(new_rgb(4, 4));
+    s.fill(GX_COLOR(255, 0, 0));
+    screen->blit_surface(s, 20, 20);
+    EXPECT_EQ(frame_pixel(22, 22), (rgba{255, 0, 0, 255}));
+    s.lock();
+    static_cast<uint32_t*>(s.pixels())[2 * s.pitch() / 4 + 2] = rgb(s, 0, 0, 250);
+    s.unlock();
+    screen->clear();
+    screen->blit_surface(s, 20, 20);
+    EXPECT_EQ(frame_pixel(22, 22), (rgba{0, 0, 250, 255}));
+    EXPECT_EQ(frame_pixel(21, 21), (rgba{255, 0, 0, 255}));
+
+    s.set_transparent_color(255, 0, 0);
+    screen->clear();
+    screen->blit_surface(s, 20, 20);
+    EXPECT_EQ(frame_pixel(21, 21), (rgba{0, 0, 0, 255}));
+    s.disable_color_key();
+    screen->clear();
+    screen->blit_surface(s, 20, 20);
+    EXPECT_EQ(frame_pixel(21, 21), (rgba{255, 0, 0, 255}));
+    EXPECT_EQ(frame_pixel(22, 22), (rgba{0, 0, 250, 255}));
+}
+
 TEST_F(OpenGlScreen, TheTwoDimensionalStateIsPushedOnceAndPoppedOnce) {
     auto depth = [](GLenum which) {
         GLint d = 0;
