@@ -33,6 +33,7 @@
 #include <fcntl.h>
 #include <sys/select.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -585,19 +586,20 @@ void accept_connections(int id, gxnet_record* listener) {
     // A burst of clients is taken a bounded number at a time, so that one
     // listener does not keep the pass from the other sockets.
     for (int accepted = 0; accepted < GXNET_ACCEPTS_PER_PASS; ++accepted) {
-        errno = 0;
         TCPsocket connection = net_tcp_accept(static_cast<TCPsocket>(listener->handle));
         if (connection == nullptr) {
             if (accepted > 0) return;  // the queue of waiting clients is empty
             // Ready, yet nothing could be accepted: mostly no descriptor is
             // free, and the waiting client keeps the listener ready. Pause
             // instead of trying again at once, and say so once.
-            const int error = errno;
             stop_watching(id, listener);
             listener->backing_off = 1;
             listener->retry_at = SDL_GetTicks() + GXNET_ACCEPT_BACKOFF_MS;
-            if (!listener->accept_warned && (error == EMFILE || error == ENFILE || error == ENOBUFS ||
-                                             error == ENOMEM)) {
+            // SDL_net keeps no errno: ask the system for a descriptor instead.
+            const int probe = ::dup(descriptor_of(listener->handle));
+            const bool out_of_descriptors = probe < 0 && (errno == EMFILE || errno == ENFILE);
+            if (probe >= 0) ::close(probe);
+            if (!listener->accept_warned && out_of_descriptors) {
                 listener->accept_warned = 1;
                 gxnet_report_error(text_accept_paused, id);
             }
