@@ -146,7 +146,15 @@ TEST_F(hostile_peer, APeerThatDoesNotReadHoldsUpNeitherTheSenderNorAnotherClient
 
 TEST_F(hostile_peer, BytesForASlowReaderArriveWholeAndInOrder) {
     const Uint16 port = open_echo_server();
-    const int slow = posix_connect(port);
+    // A small receive window: the system holds little of what waits for it.
+    const int slow = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int window = 4096;
+    ::setsockopt(slow, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(port);
+    ASSERT_EQ(::connect(slow, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
     ASSERT_TRUE(run_until([&] { return accepted.size() == 1; }));
     // Far more than the system's buffers hold, less than may wait.
     const std::string bytes = pattern(GXNET_TCP_SEND_LIMIT * 3 / 4, 7);
@@ -196,15 +204,18 @@ TEST_F(hostile_peer, AFullReceiveBufferStopsOnlyItsOwnConnection) {
         SDL_Delay(2);
     }
     ASSERT_GT(flooded, static_cast<size_t>(GXNET_TCP_RECEIVE_LIMIT));
-    // The other connection is served as usual.
+    // The other connection is served as usual: its notice comes (the
+    // application reads a connection when told it has bytes).
     ASSERT_TRUE(posix_send_all(quiet, "hello"));
-    std::string got;
-    EXPECT_TRUE(pump_until(taken, [&] {
-        char buffer[16];
-        const int n = gxnet_tcp_read(quiet_id, buffer, sizeof buffer);
-        if (n > 0) got.append(buffer, static_cast<size_t>(n));
-        return got == "hello";
-    }, 2000));
+    ASSERT_TRUE(pump_until(taken, [&] {
+        for (const SDL_Event& e : taken) {
+            if (e.user.code == GXNET_EVENT_TCP_RECEIVE && gxnet_event_socket(&e) == quiet_id) return true;
+        }
+        return false;
+    }, 2000)) << "the quiet connection was never served";
+    char buffer[16];
+    EXPECT_EQ(gxnet_tcp_read(quiet_id, buffer, sizeof buffer), 5);
+    EXPECT_EQ(std::string(buffer, 5), "hello");
     // And the flooded one loses nothing once it is read.
     std::string received;
     EXPECT_TRUE(pump_until(taken, [&] {
