@@ -2,6 +2,7 @@
 // of them may stall the program, the network thread or another client.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -393,7 +394,17 @@ struct unanswering_listener {
     }
 };
 
+int count_threads() {
+    int n = 0;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (dirent* entry = readdir(dir)) n += entry->d_name[0] != '.';
+        closedir(dir);
+    }
+    return n;
+}
+
 TEST_F(hostile_peer, QuittingWhileAConnectHangsEndsTheConnectAtOnce) {
+    const int threads_before = count_threads();
     unanswering_listener nowhere;
     auto socket = std::make_shared<GX_TCP_CLIENT_SOCKET>();
     std::vector<int32_t> failures;
@@ -424,6 +435,10 @@ TEST_F(hostile_peer, QuittingWhileAConnectHangsEndsTheConnectAtOnce) {
     EXPECT_TRUE(run_until([&] { return established == 1 && accepted.size() == 1; }));
     EXPECT_TRUE(failures.size() == 1) << "the given-up connect was heard of";
     socket->close();
+    // The given-up connects end on their own once the listener is gone (at
+    // the next retry of their handshake): wait, so they do not outlive the test.
+    nowhere.close();
+    EXPECT_TRUE(run_until([&] { return count_threads() <= threads_before + 1; }, 10000));
 }
 
 }  // namespace

@@ -681,13 +681,6 @@ void receive_udp(int id, gxnet_record* record) {
 void serve_record(int id, gxnet_record* record, Uint32 now) {
     if (record->state == STATE_ADD) {
         add_to_set(id, record);
-        if (record->type == TYPE_LISTENER && record->state == STATE_READY) {
-            // SDL_net listens with a backlog of 5: a burst of clients would
-            // overflow it and be lost. Take the system's maximum, and never
-            // wait in accept.
-            ::listen(descriptor_of(record->handle), listen_backlog());
-            set_non_blocking(record->handle);
-        }
         return;
     }
     if (record->state == STATE_DELETE) {
@@ -705,7 +698,10 @@ void serve_record(int id, gxnet_record* record, Uint32 now) {
         return;
     }
     if (record->state != STATE_READY) {
-        if (record->type == TYPE_CONNECTION && record->state == STATE_CLOSED) stop_watching(id, record);
+        // A send that failed on the main thread left its close notice to be
+        // posted here: the main thread must not wait for room in the queue
+        // it is the reader of.
+        if (record->type == TYPE_CONNECTION && record->state == STATE_CLOSED) connection_failed(id, record);
         return;
     }
     switch (record->type) {
@@ -855,6 +851,10 @@ int open_listener(IPaddress* address) {
         gxnet_set_error(text_cant_open, -1);
         return -1;
     }
+    // SDL_net listens with a backlog of 5: a burst of clients would overflow
+    // it and be lost. Take the system's maximum, and never wait in accept.
+    ::listen(descriptor_of(socket), listen_backlog());
+    set_non_blocking(socket);
     table[id]->handle = socket;
     table[id]->state = STATE_ADD;
     return id;
@@ -1035,6 +1035,10 @@ SDL_Event notice(int code, intptr_t data1, void* data2) {
     return event;
 }
 
+// Queues a notice from the main thread, which must not wait for room: it is
+// the queue's reader. Lost only when SDL's queue is full.
+void post_without_waiting(SDL_Event& event) { SDL_PeepEvents(&event, 1, SDL_ADDEVENT, 0); }
+
 // The notices that end a request which will never report itself: its
 // connect failed, its resolution failed, it has finished.
 void append_abandoned_notices(const gxnet_request& request, std::vector<SDL_Event>& notices) {
@@ -1184,10 +1188,7 @@ void gxnet_quit(void) {
     library_mutex = nullptr;
     gxnet_set_error(nullptr, -1);
     initialised = 0;
-    // Only what the emptied queue holds: a push into a full queue would wait
-    // for a reader, and the main thread is the reader.
-    const size_t room = 127;  // SDL 1.2's queue
-    for (size_t i = 0; i < kept.size() && i < room; ++i) gx_eq_push(&kept[i]);
+    for (SDL_Event& e : kept) post_without_waiting(e);
 }
 
 int gxnet_tcp_listen(Uint16 port) {
@@ -1251,7 +1252,7 @@ static void refuse_request(int kind, IPaddress* address, int transaction_id, con
     request.transaction_id = transaction_id;
     std::vector<SDL_Event> notices;
     append_abandoned_notices(request, notices);
-    for (SDL_Event& e : notices) gx_eq_push(&e);
+    for (SDL_Event& e : notices) post_without_waiting(e);
 }
 
 void gxnet_tcp_connect_async(const char* host, Uint16 port, IPaddress* address, int transaction_id) {
@@ -1297,9 +1298,11 @@ int gxnet_tcp_send(int socket_id, const void* data, int length) {
             }
             const Sint32 rest = length - static_cast<Sint32>(sent > 0 ? sent : 0);
             if (sent < 0 || !queue_make_room(record->out, rest, GXNET_TCP_SEND_LIMIT)) {
-                // Failed, or the peer lags too far behind: the connection closes.
+                // Failed, or the peer lags too far behind: the connection
+                // closes; the network thread posts its notice.
                 gxnet_set_error(text_tcp_send_failed, socket_id);
-                connection_failed(socket_id, record);
+                record->state = STATE_CLOSED;
+                record->out.start = record->out.count = 0;
                 result = -2;
             } else if (rest > 0) {
                 if (record->out.count == 0) record->last_progress = SDL_GetTicks();
