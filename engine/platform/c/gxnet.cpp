@@ -2,7 +2,7 @@
 //
 // Index of this file (search for "[SECTION]" to step from one to the next):
 //   [SECTION] 1. state, error text and lock wrappers
-//   [SECTION] 2. SDL_net wrappers (each under the library mutex)
+//   [SECTION] 2. SDL_net wrappers (under the library mutex, resolutions under the resolver lock) and descriptor calls
 //   [SECTION] 3. records and the UDP queue
 //   [SECTION] 4. posting notices
 //   [SECTION] 5. the network thread
@@ -116,7 +116,6 @@ const char* const text_cant_find = "GXNET: can't find that host name or address"
 const char* const text_tcp_send_failed = "GXNET: can't send TCP data, expect a close event";
 const char* const text_no_tcp_send = "GXNET: you can't do a TCP send on that socket";
 const char* const text_no_mutex = "GXNET: can't create a mutex";
-const char* const text_no_condition = "GXNET: can't create a condition variable";
 const char* const text_no_udp_send_socket = "GXNET: can't open the UDP send socket";
 const char* const text_no_network_thread = "GXNET: can't start the network thread";
 const char* const text_check_failed = "GXNET: the CheckSockets call failed";
@@ -175,7 +174,7 @@ std::mutex& resolver_lock() {
 // request of an earlier run can tell it must not report (request lock held).
 Uint32 current_run = 1;
 
-// [SECTION] 2. SDL_net wrappers (each under the library mutex)
+// [SECTION] 2. SDL_net wrappers (under the library mutex, resolutions under the resolver lock) and descriptor calls
 
 // A resolution may wait long for a name server: it holds neither the data
 // mutex nor the library mutex, only the resolver lock.
