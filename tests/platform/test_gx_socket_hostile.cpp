@@ -132,7 +132,9 @@ TEST_F(hostile_peer, APeerThatDoesNotReadHoldsUpNeitherTheSenderNorAnotherClient
         sent += piece.size();
     }
     EXPECT_EQ(result, -2) << "after " << sent << " bytes";
-    EXPECT_LT(slowest, 100) << "a send waited for the peer";
+    // A send that waits for the peer takes until its reset (3 s); one that
+    // does not takes a millisecond or so (much more under the sanitizers).
+    EXPECT_LT(slowest, 250) << "a send waited for the peer";
     // The connection closes with its notice.
     EXPECT_TRUE(run_until([&] { return closed == 1; }, 1000));
 

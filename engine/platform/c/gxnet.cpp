@@ -42,7 +42,6 @@
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "engine/platform/c/gx_event_queue.h"
@@ -799,8 +798,19 @@ int network_thread_main(void*) {
 
 enum { REQUEST_CONNECT_ADDRESS, REQUEST_CONNECT_NAME, REQUEST_RESOLVE, REQUEST_RESOLVE_SEND };
 
-// One asynchronous request. Its thread is detached: gxnet_quit does not wait
-// for a connect or a resolution that a far peer or a name server holds up.
+// A started request thread, kept until it has been joined. The threads are
+// SDL's own: SDL keeps each one's error text apart (SDL_net's failures set
+// it), which it does not for threads it did not start.
+struct gxnet_async_thread {
+    SDL_Thread* thread;
+    std::atomic<int> finished;
+    gxnet_async_thread* next;
+};
+
+gxnet_async_thread* async_threads = nullptr;  // under the request lock
+
+// One asynchronous request. gxnet_quit does not wait for its thread, not for
+// a connect or a resolution that a far peer or a name server holds up.
 // It abandons the requests still under way instead (their notices are posted
 // at once, as failures), and a thread whose request was abandoned reports
 // nothing and touches neither the layer nor the caller's record.
@@ -817,9 +827,26 @@ struct gxnet_request {
     int length;
     Uint32 run;  // the layer's run it belongs to
     gxnet_request* next;  // in the list of requests under way
+    gxnet_async_thread* tracker;
 };
 
 gxnet_request* requests_under_way = nullptr;  // under the request lock
+
+// Joins the request threads that have ended (request lock held); those still
+// running, abandoned or not, are joined by a later call.
+void reap_async_threads() {
+    gxnet_async_thread** link = &async_threads;
+    while (*link != nullptr) {
+        gxnet_async_thread* tracker = *link;
+        if (tracker->finished.load()) {
+            *link = tracker->next;
+            SDL_WaitThread(tracker->thread, nullptr);
+            delete tracker;
+        } else {
+            link = &tracker->next;
+        }
+    }
+}
 
 void free_request(gxnet_request* request) {
     std::free(request->host);
@@ -966,7 +993,9 @@ void report_request(gxnet_request* request, int resolved, const IPaddress& addre
     }
 }
 
-void async_thread_main(gxnet_request* request) {
+int async_thread_main(void* argument) {
+    gxnet_request* request = static_cast<gxnet_request*>(argument);
+    gxnet_async_thread* tracker = request->tracker;
     // The slow part, under no layer lock: resolve into a record of the
     // thread's own (the caller's may be gone by the time an abandoned
     // request ends), then connect.
@@ -989,22 +1018,34 @@ void async_thread_main(gxnet_request* request) {
     }
     if (socket != nullptr) SDLNet_TCP_Close(socket);  // abandoned: nobody takes it
     free_request(request);
+    tracker->finished.store(1);
+    return 0;
 }
 
 // Starts a request's thread (without the data mutex: the request lock comes
 // first); false when it cannot start, in which case the request is freed.
 bool start_request(gxnet_request* request) {
     std::lock_guard<std::mutex> guard(request_lock());
-    request->run = current_run;
-    request->next = requests_under_way;
-    requests_under_way = request;
-    try {
-        std::thread(async_thread_main, request).detach();
-    } catch (...) {
-        unlist_request(request);
+    reap_async_threads();
+    gxnet_async_thread* tracker = new (std::nothrow) gxnet_async_thread;
+    if (tracker == nullptr) {
         free_request(request);
         return false;
     }
+    tracker->finished.store(0);
+    request->tracker = tracker;
+    request->run = current_run;
+    request->next = requests_under_way;
+    requests_under_way = request;
+    tracker->thread = SDL_CreateThread(async_thread_main, request);
+    if (tracker->thread == nullptr) {
+        unlist_request(request);
+        free_request(request);
+        delete tracker;
+        return false;
+    }
+    tracker->next = async_threads;
+    async_threads = tracker;
     return true;
 }
 
@@ -1177,6 +1218,7 @@ void gxnet_quit(void) {
     }
     requests_under_way = nullptr;
     ++current_run;
+    reap_async_threads();
     request_lock().unlock();
     free_socket_table();
     net_udp_close(udp_send_socket);
