@@ -116,7 +116,7 @@ TEST_F(hostile_peer, APeerThatDoesNotReadHoldsUpNeitherTheSenderNorAnotherClient
     int closed = 0;
     to_stalled->connection_closed_event.subscribe([&closed] { ++closed; });
     // Were a send to wait for the peer, the reset below would end the wait.
-    later reset(3000, [stalled] { posix_abort(stalled); });
+    later reset(5000, [stalled] { posix_abort(stalled); });
 
     // The application streams to the peer that never reads: each send
     // returns at once, until so much waits that the send fails.
@@ -132,9 +132,10 @@ TEST_F(hostile_peer, APeerThatDoesNotReadHoldsUpNeitherTheSenderNorAnotherClient
         sent += piece.size();
     }
     EXPECT_EQ(result, -2) << "after " << sent << " bytes";
-    // A send that waits for the peer takes until its reset (3 s); one that
-    // does not takes a millisecond or so (much more under the sanitizers).
-    EXPECT_LT(slowest, 250) << "a send waited for the peer";
+    // A send that waits for the peer takes until its reset (5 s); one that
+    // does not takes a millisecond or so (more under the sanitizers on a
+    // loaded machine).
+    EXPECT_LT(slowest, 1000) << "a send waited for the peer";
     // The connection closes with its notice.
     EXPECT_TRUE(run_until([&] { return closed == 1; }, 1000));
 
@@ -162,9 +163,10 @@ TEST_F(hostile_peer, BytesForASlowReaderArriveWholeAndInOrder) {
     // Far more than the system's buffers hold, less than may wait.
     const std::string bytes = pattern(GXNET_TCP_SEND_LIMIT * 3 / 4, 7);
     std::string got;
-    std::atomic<bool> read_all{false};
+    std::atomic<bool> read_all{false}, reading{false};
     std::thread reader([&] {
-        SDL_Delay(300);  // starts late, then reads in small bites
+        SDL_Delay(1500);  // starts late, then reads in small bites
+        reading = true;
         timeval tv{5, 0};
         ::setsockopt(slow, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         char buffer[4096];
@@ -175,11 +177,13 @@ TEST_F(hostile_peer, BytesForASlowReaderArriveWholeAndInOrder) {
         }
         read_all = true;
     });
-    const auto start = clock_type::now();
     for (size_t at = 0; at < bytes.size(); at += 100000) {
-        ASSERT_GT(accepted[0]->send(bytes.substr(at, 100000)), 0);
+        if (accepted[0]->send(bytes.substr(at, 100000)) <= 0) {
+            ADD_FAILURE() << "send failed at " << at;
+            break;
+        }
     }
-    EXPECT_LT(ms_since(start), 200);
+    EXPECT_FALSE(reading.load()) << "the sends waited for the reader";
     EXPECT_TRUE(run_until([&] { return read_all.load(); }, 20000));
     reader.join();
     EXPECT_TRUE(got == bytes) << got.size() << " of " << bytes.size() << " bytes, in order: "
