@@ -1,7 +1,11 @@
-// Loopback TCP throughput: 64 MiB on one connection, read in 1024-byte
-// pieces through the network layer, the event loop and the socket classes,
+// Loopback TCP throughput on one connection, received through the network
+// layer, the event loop and the socket classes (in 1024-byte chunks):
+// - as an application sees it: the real event loop in polling mode
+//   (process_events, 30 ms slices, sleeping the rest of each slice), 16 MiB;
+// - in a tight loop that dispatches each notice as soon as it is queued,
+//   64 MiB;
 // against plain blocking SDL_net receives of the same bytes in the same run.
-// The sender is a plain SDL_net socket on a thread of its own in both cases.
+// The sender is a plain SDL_net socket on a thread of its own in every case.
 #include <benchmark/benchmark.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -34,10 +38,12 @@ Uint16 free_port() {
     return ntohs(a.sin_port);
 }
 
-// Sends total_bytes in 64 KiB writes.
-void send_all(TCPsocket socket) {
+constexpr int64_t loop_bytes = 16LL << 20;
+
+// Sends `bytes` in 64 KiB writes.
+void send_all(TCPsocket socket, int64_t bytes = total_bytes) {
     std::vector<char> block(64 * 1024, 'x');
-    for (int64_t sent = 0; sent < total_bytes; sent += static_cast<int64_t>(block.size())) {
+    for (int64_t sent = 0; sent < bytes; sent += static_cast<int64_t>(block.size())) {
         if (SDLNet_TCP_Send(socket, block.data(), static_cast<int>(block.size())) < static_cast<int>(block.size())) return;
     }
 }
@@ -79,7 +85,7 @@ void BM_LayerAndSocketClasses(benchmark::State& state) {
     }
     for (auto _ : state) {
         received = 0;
-        std::thread feeder(send_all, sender);
+        std::thread feeder(send_all, sender, total_bytes);
         while (received < total_bytes) {
             if (gx_eq_poll(&e)) {
                 loop.dispatch_event(e);
@@ -97,6 +103,46 @@ void BM_LayerAndSocketClasses(benchmark::State& state) {
 }
 BENCHMARK(BM_LayerAndSocketClasses)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// What an application gets: its scene's loop takes the notices for at most
+// one 30 ms slice, publishes its update tick and sleeps the rest.
+void BM_ThroughTheEventLoop(benchmark::State& state) {
+    session s;
+    gxnet_init();
+    GX_EVENT_LOOP loop;
+    const Uint16 port = free_port();
+    auto server = std::make_shared<GX_TCP_SERVER_SOCKET>();
+    server->open(port);
+    std::shared_ptr<GX_TCP_CLIENT_SOCKET> connection;
+    int64_t received = 0;
+    server->connection_accepted_event.subscribe([&](const std::shared_ptr<GX_TCP_CLIENT_SOCKET>& c) {
+        connection = c;
+        c->data_received_event.subscribe([&received](const std::string& chunk) {
+            received += static_cast<int64_t>(chunk.size());
+        });
+    });
+    IPaddress to;
+    SDLNet_ResolveHost(&to, "127.0.0.1", port);
+    TCPsocket sender = SDLNet_TCP_Open(&to);
+    while (!connection) loop.process_events();
+    int64_t slices = 0;
+    for (auto _ : state) {
+        received = 0;
+        std::thread feeder(send_all, sender, loop_bytes);
+        while (received < loop_bytes) {
+            loop.process_events();
+            ++slices;
+        }
+        feeder.join();
+    }
+    state.SetBytesProcessed(state.iterations() * loop_bytes);
+    state.counters["slices"] = benchmark::Counter(static_cast<double>(slices), benchmark::Counter::kAvgIterations);
+    SDLNet_TCP_Close(sender);
+    connection->close();
+    server->close();
+    gxnet_quit();
+}
+BENCHMARK(BM_ThroughTheEventLoop)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
 void BM_PlainSdlNet(benchmark::State& state) {
     session s;
     IPaddress any;
@@ -109,7 +155,7 @@ void BM_PlainSdlNet(benchmark::State& state) {
     while (receiver == nullptr) receiver = SDLNet_TCP_Accept(listener);
     char buffer[1024];
     for (auto _ : state) {
-        std::thread feeder(send_all, sender);
+        std::thread feeder(send_all, sender, total_bytes);
         int64_t received = 0;
         while (received < total_bytes) {
             int n = SDLNet_TCP_Recv(receiver, buffer, sizeof buffer);

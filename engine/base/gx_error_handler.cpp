@@ -137,7 +137,16 @@ void GX_ERROR_HANDLER::raise_error(int32_t code, const GX_ERROR_ARGUMENTS& argum
 void GX_ERROR_HANDLER::raise_warning(int32_t code, const GX_ERROR_ARGUMENTS& arguments) {
     last_error_code_ = code;
     last_error_message_ = error_message(code, arguments);
-    const std::string line = "Warning " + std::to_string(code) + ": " + last_error_message_;
+    std::string line = "Warning " + std::to_string(code) + ": " + last_error_message_;
+    const uint64_t count = ++warning_counts_[std::to_string(code) + ":" + last_error_message_];
+    if (count == repeated_warnings_written) {
+        line += " (" + std::to_string(count) + " times; from now on only counted)";
+    } else if (count > repeated_warnings_written) {
+        uint64_t power = 10;
+        while (power < count) power *= 10;
+        if (power != count) return;
+        line += " (" + std::to_string(count) + " times)";
+    }
     if (is_verbose_) {
         std::cerr << line << '\n' << std::flush;
     }

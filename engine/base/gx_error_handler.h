@@ -6,6 +6,14 @@
 // throws GX_ERROR_EXCEPTION, which nothing in the engine catches: an error ends
 // the program. raise_warning reports and logs the same way and returns.
 //
+// Repeated warnings of one kind (the same code and message) are written in
+// full the first few times only (repeated_warnings_written); after that one
+// of them is written, with its count, each time the count reaches a power of
+// ten (10, 100, 1000 ...), so that something that fails over and over (a
+// flood of refused network clients, a blit failing every frame) cannot grow
+// standard error and "error.txt" without bound. last_error_code and
+// last_error_message follow every warning all the same.
+//
 // The program's handler is reached through error_handler(); it is created on
 // first use and lives to the end of the run. Each handler keeps its own record
 // of whether it has touched the log file yet (the "------" separator is written
@@ -117,6 +125,8 @@ public:
     GX_ERROR_HANDLER();  // make: verbose, no last error
 
     static constexpr const char* error_log_file_name = "error.txt";
+    // How many warnings of one kind are written in full.
+    static constexpr uint64_t repeated_warnings_written = 5;
 
     const std::string& last_error_message() const { return last_error_message_; }
     bool is_verbose() const { return is_verbose_; }
@@ -143,6 +153,8 @@ private:
     bool is_verbose_ = true;
     int32_t last_error_code_ = 0;
     bool is_log_prepared_ = false;
+    // How often each kind of warning ("code:message") has been raised.
+    std::unordered_map<std::string, uint64_t> warning_counts_;
 };
 
 // The program's one error handler, created on first use.

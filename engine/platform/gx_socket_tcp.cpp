@@ -43,6 +43,12 @@ int32_t GX_TCP_CLIENT_SOCKET::send(const std::string& bytes) {
 }
 
 void GX_TCP_CLIENT_SOCKET::close() {
+    if (is_trying_to_connect_) {
+        // Gives the connect up; its outcome, still to come, goes nowhere. The
+        // registry keeps the record the layer's thread may still write into.
+        is_trying_to_connect_ = false;
+        network_subsystem().sockets().abandon_waiting_socket(&address_->ip_address_struct(), address_);
+    }
     if (gxnet_socket_id_ < 0) return;
     gxnet_tcp_close(gxnet_socket_id_);
     network_subsystem().sockets().forget_socket(*this);
@@ -66,13 +72,17 @@ void GX_TCP_CLIENT_SOCKET::handle_connection_closed() {
     is_connected_ = false;
     // Used after the registry lets go: the registry may have held the last reference.
     const auto self = gx_keep_alive(*this);
+    const int32_t id = gxnet_socket_id_;
+    // The peer sends no more, but it may still be reading: the subscribers
+    // can send their last bytes, and what waits to go out is still sent.
+    connection_closed_event.publish();
+    if (gxnet_socket_id_ != id) return;  // a subscriber closed or reconnected it
     network_subsystem().sockets().remove_socket(*this);
     // The layer keeps a closed connection's record until it is told to close
     // it; without this every peer-closed connection would leak a record and
     // a descriptor.
     gxnet_tcp_close(gxnet_socket_id_);
     gxnet_socket_id_ = -1;
-    connection_closed_event.publish();
 }
 
 void GX_TCP_CLIENT_SOCKET::handle_data_received() {

@@ -7,8 +7,34 @@
 // when the peer closed it. It owns its peer address, whose record is the one
 // handed to the layer's connect call.
 //
+// No peer can hold the program up (limits in engine/platform/c/gxnet.h):
+// - send never waits for the peer. What the system does not take at once
+//   waits in the connection's send queue, at most 4 MiB
+//   (GXNET_TCP_SEND_LIMIT), and goes out whole and in order as the peer
+//   reads; a send that would make more wait fails (-2) and the connection
+//   closes with its notice.
+// - Each connection buffers up to 64 KiB (GXNET_TCP_RECEIVE_LIMIT) of
+//   received bytes between two reads; a full buffer stops reading that
+//   connection only. Each notice's bytes are published in chunks of at most
+//   1024 bytes.
+// - connection_closed_event means the peer sends no more: it closed, or shut
+//   its sending side down (it may still read), or the connection failed. The
+//   subscribers may still send their last bytes; after the publication the
+//   socket lets go of the connection (is_connected false, id -1), and the
+//   layer still sends what waits before it closes it (giving up when the
+//   peer takes nothing for 5 s).
+// - close() also sends what still waits first (same limit), and gives up a
+//   connect under way: the socket is at once not trying to connect.
+// - A connect under way when the network layer quits fails
+//   (connection_failed_event with 3051, once the loop takes the notice).
+//
 // GX_TCP_SERVER_SOCKET listens on a port and publishes each accepted
-// connection, already connected, on connection_accepted_event.
+// connection, already connected, on connection_accepted_event. It queues as
+// many waiting clients as the system allows (its maximum listen backlog,
+// /proc/sys/net/core/somaxconn, else SOMAXCONN), so a burst of clients is
+// not lost; when no descriptor is free it stops accepting for 100 ms at a
+// time (GXNET_ACCEPT_BACKOFF_MS), says so once with warning 3100, and takes
+// the waiting clients when descriptors are free again.
 //
 // Sockets are shared (std::shared_ptr): the registry holds an open or
 // connecting socket until it is closed, so a subscriber may drop its own
@@ -55,8 +81,9 @@ public:
     // Sends bytes: their count, 0 for none, -1 when not connected, -2 when
     // the send failed (a close notice follows).
     int32_t send(const std::string& bytes);
-    // Closes the connection; notices still on their way for it are dropped
-    // and connection_closed_event is not published.
+    // Closes the connection (bytes still waiting for the peer are sent
+    // first) or gives up the connect under way; notices still on their way
+    // are dropped and connection_closed_event is not published.
     void close();
 
     const void* connect_record() const override { return &address_->ip_address_struct(); }

@@ -79,9 +79,28 @@ GX_SOCKETS::client_pointer GX_SOCKETS::take_waiting_socket(const void* address_r
     return nullptr;
 }
 
+void GX_SOCKETS::abandon_waiting_socket(const void* address_record, std::shared_ptr<const void> record_owner) {
+    if (!take_waiting_socket(address_record)) return;
+    abandoned_connects_.emplace_back(address_record, std::move(record_owner));
+}
+
+bool GX_SOCKETS::take_abandoned_connect(const void* address_record) {
+    for (auto it = abandoned_connects_.begin(); it != abandoned_connects_.end(); ++it) {
+        if (it->first == address_record) {
+            abandoned_connects_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
 void GX_SOCKETS::handle_tcp_connect_event(int32_t socket_id, const void* address_record) {
     if (!is_valid_id(socket_id)) never_happens("handle_tcp_connect_event");
     client_pointer client = take_waiting_socket(address_record);
+    if (!client && take_abandoned_connect(address_record)) {
+        gxnet_tcp_close(socket_id);  // nobody wants it any more
+        return;
+    }
     if (!client) never_happens("handle_tcp_connect_event");
     register_socket(socket_id, client);
     client->handle_connection_established(socket_id);
@@ -89,6 +108,7 @@ void GX_SOCKETS::handle_tcp_connect_event(int32_t socket_id, const void* address
 
 void GX_SOCKETS::handle_tcp_connect_failed_event(int32_t error_code, const void* address_record) {
     client_pointer client = take_waiting_socket(address_record);
+    if (!client && take_abandoned_connect(address_record)) return;
     if (!client) never_happens("handle_tcp_connect_failed_event");
     client->handle_connection_failed(error_code);
 }

@@ -101,6 +101,11 @@ public:
 
     void add_tcp_server(int32_t port, server_pointer server) { tcp_servers_[port] = std::move(server); }
     void add_waiting_socket(client_pointer client) { waiting_sockets_.push_back(std::move(client)); }
+    // A waiting socket whose connect its owner gave up (closed while
+    // connecting) leaves the list; the connect's notice, still to come, is
+    // then taken quietly: a connection made meanwhile is closed, a failure
+    // dropped. `record_owner` keeps the connect record alive until then.
+    void abandon_waiting_socket(const void* address_record, std::shared_ptr<const void> record_owner);
     void add_resolve_transaction(int32_t transaction_id, address_pointer address) {
         resolve_transactions_.emplace_back(transaction_id, std::move(address));
     }
@@ -134,6 +139,10 @@ private:
     std::array<bool, socket_count> forgotten_{};
     std::unordered_map<int32_t, server_pointer> tcp_servers_{30};
     std::list<client_pointer> waiting_sockets_;
+    // Connect records of abandoned connects, with what keeps each alive.
+    std::list<std::pair<const void*, std::shared_ptr<const void>>> abandoned_connects_;
+    // Takes an abandoned connect with that record out of its list; false when none.
+    bool take_abandoned_connect(const void* address_record);
     std::list<resolve_transaction> resolve_transactions_;
     int32_t next_transaction_id_internal_ = 0;
     accepted_socket_maker accepted_socket_maker_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <cctype>
 
@@ -112,6 +113,32 @@ TEST(ErrorReport, WarningReportsAndGoesOn) {
     handler.clear_last_error();
     EXPECT_EQ(handler.last_error_code(), 0);
     EXPECT_EQ(handler.last_error_message(), "");
+}
+
+// A warning raised over and over (a flood of refused clients) must not grow
+// standard error and the log without bound: the first few are written, then
+// only a count at each power of ten. Other kinds are not held back by it.
+TEST(ErrorLog, RepeatedWarningsOfOneKindAreCountedNotAllWritten) {
+    gx_test::scoped_work_dir dir;
+    GX_ERROR_HANDLER handler;
+    const std::string refused = "Warning 3100: Network layer error occured: 'GXNET: a TCP accept failed'";
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 1500; ++i) handler.raise_warning(3100, {"GXNET: a TCP accept failed"});
+    handler.raise_warning(3100, {"GXNET: can't open a socket"});
+    handler.raise_warning(6500);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, refused + "\n" + refused + "\n" + refused + "\n" + refused + "\n" + refused +
+                       " (5 times; from now on only counted)\n" + refused + " (10 times)\n" + refused +
+                       " (100 times)\n" + refused + " (1000 times)\n" +
+                       "Warning 3100: Network layer error occured: 'GXNET: can't open a socket'\n"
+                       "Warning 6500: Failed to enable unicode characters of keyboard events\n");
+    const std::string log = gx_test::read_file("error.txt");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 10) << log;
+    EXPECT_NE(log.find(refused + " (1000 times)\n"), std::string::npos) << log;
+    // The last warning is still the one the handler reports.
+    EXPECT_EQ(handler.last_error_code(), 6500);
+    handler.raise_warning(3100, {"GXNET: a TCP accept failed"});
+    EXPECT_EQ(handler.last_error_message(), "Network layer error occured: 'GXNET: a TCP accept failed'");
 }
 
 TEST(ErrorLog, SeparatorOnlyOnceAndOnlyIntoAnExistingFile) {

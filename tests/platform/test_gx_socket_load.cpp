@@ -12,6 +12,7 @@
 #include "engine/platform/gx_event_loop.h"
 #include "engine/platform/gx_socket_tcp.h"
 #include "tests/platform/test_gxnet_support.h"
+#include "tests/support/run_until.h"
 
 using namespace gxnet_test;
 
@@ -43,17 +44,7 @@ TEST(socket_load, TwoHundredClientsExchangeAThousandMessagesEach) {
     ASSERT_EQ(gxnet_init(), 0);
     GX_EVENT_LOOP loop;
     auto run_until = [&](const std::function<bool()>& stop, int ms) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!stop()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            SDL_Event e;
-            if (gx_eq_poll(&e)) {
-                loop.dispatch_event(e);
-            } else {
-                SDL_Delay(1);
-            }
-        }
-        return true;
+        return gx_test::run_until<SDL_Event>(gx_eq_poll, [&](SDL_Event& e) { loop.dispatch_event(e); }, stop, ms);
     };
 
     // The server echoes every chunk on the connection it came from and keeps
@@ -79,8 +70,8 @@ TEST(socket_load, TwoHundredClientsExchangeAThousandMessagesEach) {
     std::vector<std::shared_ptr<GX_TCP_CLIENT_SOCKET>> sockets;
     std::vector<std::string> echoed(clients);
     int established = 0;
-    // SDL_net listens with a backlog of 5: clients connect a few at a time,
-    // as they would arrive at a real server, instead of all in one instant.
+    // Clients connect a few at a time, as they would arrive at a real
+    // server (bursts have a test of their own).
     const int wave = 5;
     for (int c = 0; c < clients; ++c) {
         auto socket = std::make_shared<GX_TCP_CLIENT_SOCKET>();

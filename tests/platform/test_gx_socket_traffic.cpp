@@ -14,6 +14,7 @@
 #include "engine/platform/gx_socket_udp.h"
 #include "tests/platform/sdl_session.h"
 #include "tests/platform/test_gxnet_support.h"
+#include "tests/support/run_until.h"
 #include "tests/support/test_support.h"
 
 using namespace gxnet_test;
@@ -38,17 +39,7 @@ protected:
 
     // Dispatches notices until `stop` says so (at most 5 s).
     bool run_until(const std::function<bool()>& stop, int ms = 5000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!stop()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            SDL_Event e;
-            if (gx_eq_poll(&e)) {
-                loop.dispatch_event(e);
-            } else {
-                SDL_Delay(1);
-            }
-        }
-        return true;
+        return gx_test::run_until<SDL_Event>(gx_eq_poll, [this](SDL_Event& e) { loop.dispatch_event(e); }, stop, ms);
     }
 
     std::shared_ptr<GX_TCP_SERVER_SOCKET> open_server(Uint16 port) {

@@ -89,6 +89,30 @@ TEST_F(socket_registry, ConnectFindsTheWaitingSocketByRecordIdentity) {
     EXPECT_EQ(calls[calls.size() - 2], "second data");
 }
 
+// A socket closed while connecting gives its connect up: the outcome that
+// still comes reaches nobody, and is no error.
+TEST_F(socket_registry, TheOutcomeOfAnAbandonedConnectIsTakenQuietly) {
+    auto gave_up = std::make_shared<fake_client>(calls, "gave up");
+    auto other = std::make_shared<fake_client>(calls, "other");
+    registry.add_waiting_socket(gave_up);
+    registry.add_waiting_socket(other);
+    auto record_owner = std::make_shared<int>(0);
+    registry.abandon_waiting_socket(gave_up->connect_record(), record_owner);
+    EXPECT_EQ(registry.waiting_sockets().size(), 1u);
+    EXPECT_EQ(record_owner.use_count(), 2);  // kept until the outcome comes
+    gx_test::scoped_work_dir dir;
+    EXPECT_NO_THROW(registry.handle_tcp_connect_failed_event(3051, gave_up->connect_record()));
+    EXPECT_EQ(record_owner.use_count(), 1);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(registry.socket(9), nullptr);
+    // Once taken, the same record is unknown again.
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(registry.handle_tcp_connect_event(9, gave_up->connect_record()), GX_ERROR_EXCEPTION);
+    testing::internal::GetCapturedStderr();
+    registry.handle_tcp_connect_event(8, other->connect_record());
+    EXPECT_EQ(calls, (trace{"other established 8"}));
+}
+
 TEST_F(socket_registry, AcceptRegistersTheNewConnectionAndTellsTheListener) {
     registry.handle_tcp_accept_event(8080, 12);
     EXPECT_EQ(calls, (trace{"accepted 12"}));

@@ -141,16 +141,19 @@ TEST_F(GxnetLayer, DataNoticeComesOnlyWhenTheBufferWasEmpty) {
     const std::string bytes = pattern(5000, 9);
     ASSERT_TRUE(posix_send_all(fd, bytes));
     ASSERT_EQ(wait_notice(taken, GXNET_EVENT_TCP_RECEIVE).user.code, GXNET_EVENT_TCP_RECEIVE);
-    // The buffer fills to 1024 and the thread waits for a reader: no second notice.
+    // Bytes still waiting: no second notice for the ones that follow.
     SDL_Delay(50);
     pump_until(taken, [] { return false; }, 20);
     EXPECT_EQ(count_code(taken, GXNET_EVENT_TCP_RECEIVE), 1);
     char buffer[2048];
-    EXPECT_EQ(gxnet_tcp_read(connection, buffer, sizeof buffer), 1024);
+    EXPECT_EQ(gxnet_tcp_read(connection, buffer, 1024), 1024);
     EXPECT_EQ(std::string(buffer, 1024), bytes.substr(0, 1024));
-    // Emptied by the read: the next bytes post again.
-    EXPECT_EQ(wait_notice(taken, GXNET_EVENT_TCP_RECEIVE).user.code, GXNET_EVENT_TCP_RECEIVE);
     EXPECT_EQ(read_connection(connection, 5000 - 1024), bytes.substr(1024));
+    EXPECT_EQ(count_code(taken, GXNET_EVENT_TCP_RECEIVE), 1);
+    // Emptied by the reads: the next bytes post again.
+    ASSERT_TRUE(posix_send_all(fd, "more"));
+    EXPECT_EQ(wait_notice(taken, GXNET_EVENT_TCP_RECEIVE).user.code, GXNET_EVENT_TCP_RECEIVE);
+    EXPECT_EQ(read_connection(connection, 4), "more");
     ::close(fd);
 }
 

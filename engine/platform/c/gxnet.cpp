@@ -2,7 +2,7 @@
 //
 // Index of this file (search for "[SECTION]" to step from one to the next):
 //   [SECTION] 1. state, error text and lock wrappers
-//   [SECTION] 2. SDL_net wrappers (each under the library mutex)
+//   [SECTION] 2. SDL_net wrappers (under the library mutex, resolutions under the resolver lock) and descriptor calls
 //   [SECTION] 3. records and the UDP queue
 //   [SECTION] 4. posting notices
 //   [SECTION] 5. the network thread
@@ -15,17 +15,34 @@
 // Locks: the data mutex guards the table, the records and the flags; the
 // library mutex is always taken inside it (or alone), never around it. The
 // socket-set wait runs without either. Flags that other threads look at
-// without the data mutex are atomics.
+// without the data mutex are atomics. Two more locks never go away (the
+// asynchronous threads may outlive the layer): the request lock, taken
+// before the data mutex, orders the asynchronous threads' reporting against
+// gxnet_quit; the resolver lock serialises name resolutions (the C library's
+// resolver is not reentrant) without holding up the library mutex, which the
+// network thread needs on every pass.
+//
+// Nothing that waits for a peer runs under the data mutex: TCP bytes go out
+// with non-blocking sends (what the peer does not take yet waits in the
+// connection's send queue and is sent by the network thread as the peer
+// reads), connects and name resolutions run outside it.
 
 #include "engine/platform/c/gxnet.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <sys/select.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
 
 #include "engine/platform/c/gx_event_queue.h"
 
@@ -33,27 +50,32 @@ namespace {
 
 // [SECTION] 1. state, error text and lock wrappers
 
+// A byte queue that grows up to its limit (receive and send buffers).
+struct byte_queue {
+    unsigned char* bytes;
+    Sint32 capacity, start, count;
+};
+
 struct gxnet_record {
     Uint8 type;   // 0 unused, 1 TCP listener, 2 TCP connection, 3 UDP socket
     Uint8 state;  // 1 idle, 2 ready, 4 closed, 8 to add, 16 to delete
     Uint8 watched;  // the handle is in the socket set
+    Uint8 input_ended;   // connection: the peer sends no more (end of its data)
+    Uint8 close_posted;  // connection: its close notice has been posted
+    Uint8 backing_off;   // listener: accepting paused until retry_at
+    Uint8 accept_warned;  // listener: the pause has been reported
     Sint32 parameter;
     void* handle;
-    Sint32 tcp_count;
-    unsigned char tcp_buffer[GXNET_TCP_BUFFER_SIZE];
+    byte_queue in;   // connection: received bytes waiting for gxnet_tcp_read
+    byte_queue out;  // connection: sent bytes the peer has not taken yet
+    Uint32 retry_at;       // listener: when accepting is tried again
+    Uint32 last_progress;  // connection: when the send queue last shrank
     Sint32 udp_count, udp_head, udp_tail;
     UDPpacket* udp_queue[GXNET_UDP_QUEUE_SIZE];
 };
 
 enum { TYPE_UNUSED = 0, TYPE_LISTENER = 1, TYPE_CONNECTION = 2, TYPE_UDP = 3 };
 enum { STATE_IDLE = 1, STATE_READY = 2, STATE_CLOSED = 4, STATE_ADD = 8, STATE_DELETE = 16 };
-
-// A started asynchronous thread, kept until it has been joined.
-struct gxnet_async_thread {
-    SDL_Thread* thread;
-    std::atomic<int> finished;
-    gxnet_async_thread* next;
-};
 
 gxnet_record* table[GXNET_MAX_SOCKETS];
 int record_count = 0;
@@ -66,15 +88,17 @@ std::atomic<int> error_socket{-1};
 
 SDL_mutex* data_mutex = nullptr;
 SDL_mutex* library_mutex = nullptr;
-SDL_cond* reader_condition = nullptr;
 SDL_Thread* network_thread = nullptr;
 std::atomic<int> done{0};
-std::atomic<int> waiting_for_reader{0};
 std::atomic<int> data_locked{0};
 std::atomic<int> network_thread_ended{0};
 std::atomic<unsigned long> network_passes{0};
 UDPsocket udp_send_socket = nullptr;
-gxnet_async_thread* async_threads = nullptr;  // under the data mutex
+// Descriptors the next socket-set wait also watches (network thread only):
+// connections with bytes waiting to go out, for writing, and then every
+// watched socket for reading. Empty when nothing waits to go out.
+fd_set wait_read_fds, wait_write_fds;
+int wait_max_fd = -1;
 // Each id's generation (under the data mutex). Never reset, not even by
 // gxnet_quit, so a generation is not handed out twice for one id.
 Uint32 generations[GXNET_MAX_SOCKETS];
@@ -91,7 +115,6 @@ const char* const text_cant_find = "GXNET: can't find that host name or address"
 const char* const text_tcp_send_failed = "GXNET: can't send TCP data, expect a close event";
 const char* const text_no_tcp_send = "GXNET: you can't do a TCP send on that socket";
 const char* const text_no_mutex = "GXNET: can't create a mutex";
-const char* const text_no_condition = "GXNET: can't create a condition variable";
 const char* const text_no_udp_send_socket = "GXNET: can't open the UDP send socket";
 const char* const text_no_network_thread = "GXNET: can't start the network thread";
 const char* const text_check_failed = "GXNET: the CheckSockets call failed";
@@ -106,18 +129,22 @@ const char* const text_accept_failed = "GXNET: a TCP accept failed";
 const char* const text_no_connect_thread = "GXNET: can't start the tcp connection thread";
 const char* const text_no_resolve_thread = "GXNET: can't start the resolve thread";
 const char* const text_no_send_thread = "GXNET: can't start the udp resolve and send thread";
+const char* const text_accept_paused = "GXNET: out of file descriptors, accepting paused until some are free";
 
 void gxnet_set_error(const char* text, int socket_id) {
     error_text.store(text);
     error_socket.store(socket_id);
 }
 
+// Both do nothing while the layer is not running (no mutex, no other thread).
 void lock_data() {
+    if (data_mutex == nullptr) return;
     if (SDL_mutexP(data_mutex) == -1) gxnet_set_error(text_lock_data, -1);
     data_locked.store(1);
 }
 
 void unlock_data() {
+    if (data_mutex == nullptr) return;
     data_locked.store(0);
     if (SDL_mutexV(data_mutex) == -1) gxnet_set_error(text_unlock_data, -1);
 }
@@ -130,19 +157,29 @@ void unlock_library() {
     if (SDL_mutexV(library_mutex) == -1) gxnet_set_error(text_unlock_library, -1);
 }
 
-// Wakes a network thread that waits for a reader (data mutex held).
-void wake_network_thread() {
-    waiting_for_reader.store(0);
-    SDL_CondSignal(reader_condition);
+// The locks that outlive the layer (made once, never destroyed: threads
+// that the layer no longer waits for may still take them).
+std::mutex& request_lock() {
+    static std::mutex* lock = new std::mutex;
+    return *lock;
 }
 
-// [SECTION] 2. SDL_net wrappers (each under the library mutex)
+std::mutex& resolver_lock() {
+    static std::mutex* lock = new std::mutex;
+    return *lock;
+}
 
+// The layer's run: changes at every gxnet_quit, so that an asynchronous
+// request of an earlier run can tell it must not report (request lock held).
+Uint32 current_run = 1;
+
+// [SECTION] 2. SDL_net wrappers (under the library mutex, resolutions under the resolver lock) and descriptor calls
+
+// A resolution may wait long for a name server: it holds neither the data
+// mutex nor the library mutex, only the resolver lock.
 int net_resolve_host(IPaddress* address, const char* host, Uint16 port) {
-    lock_library();
-    int result = SDLNet_ResolveHost(address, host, port);
-    unlock_library();
-    return result;
+    std::lock_guard<std::mutex> guard(resolver_lock());
+    return SDLNet_ResolveHost(address, host, port);
 }
 
 TCPsocket net_tcp_open(IPaddress* address) {
@@ -163,20 +200,6 @@ TCPsocket net_tcp_accept(TCPsocket server) {
     TCPsocket socket = SDLNet_TCP_Accept(server);
     unlock_library();
     return socket;
-}
-
-int net_tcp_send(TCPsocket socket, const void* data, int length) {
-    lock_library();
-    int result = SDLNet_TCP_Send(socket, data, length);
-    unlock_library();
-    return result;
-}
-
-int net_tcp_recv(TCPsocket socket, void* data, int length) {
-    lock_library();
-    int result = SDLNet_TCP_Recv(socket, data, length);
-    unlock_library();
-    return result;
 }
 
 IPaddress* net_tcp_peer_address(TCPsocket socket) {
@@ -249,10 +272,53 @@ struct sdlnet_socket_head {
     int channel;
 };
 
+int descriptor_of(void* handle) { return static_cast<sdlnet_socket_head*>(handle)->channel; }
+
 bool is_watchable(void* handle) {
-    const int fd = static_cast<sdlnet_socket_head*>(handle)->channel;
+    const int fd = descriptor_of(handle);
     return fd >= 0 && fd < FD_SETSIZE;
 }
+
+void set_non_blocking(void* handle) {
+    const int fd = descriptor_of(handle);
+    const int flags = ::fcntl(fd, F_GETFL, 0);
+    if (flags != -1) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+}
+
+// The longest queue of connections the system lets a listener keep.
+int listen_backlog() {
+    static const int backlog = [] {
+        int value = SOMAXCONN;
+        if (FILE* file = std::fopen("/proc/sys/net/core/somaxconn", "r")) {
+            int read_value = 0;
+            if (std::fscanf(file, "%d", &read_value) == 1 && read_value > 0) value = read_value;
+            std::fclose(file);
+        }
+        return value;
+    }();
+    return backlog;
+}
+
+// Bytes sent and received straight on the descriptor, never waiting: the
+// sockets are blocking for SDL_net's sake, the flag makes each call return
+// at once. -1 with errno EAGAIN means "not now", other errors are failures.
+ssize_t socket_send(void* handle, const void* data, size_t length) {
+    ssize_t n;
+    do {
+        n = ::send(descriptor_of(handle), data, length, MSG_DONTWAIT | MSG_NOSIGNAL);
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+ssize_t socket_receive(void* handle, void* data, size_t length) {
+    ssize_t n;
+    do {
+        n = ::recv(descriptor_of(handle), data, length, MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+bool would_block(ssize_t result) { return result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK); }
 
 bool handle_ready(void* handle) {
     return handle != nullptr && static_cast<SDLNet_GenericSocket>(handle)->ready != 0;
@@ -295,18 +361,56 @@ int allocate_record(Uint8 type) {
     }
     new_generation(id);
     gxnet_record* record = table[id];
-    if (type == TYPE_UDP) {
-        record->udp_count = 0;
-        record->udp_head = 0;
-        record->udp_tail = 0;
-    } else {
-        record->tcp_count = 0;
-    }
+    record->udp_count = 0;
+    record->udp_head = 0;
+    record->udp_tail = 0;
+    // The byte queues keep their storage from an earlier socket of the id.
+    record->in.start = record->in.count = 0;
+    record->out.start = record->out.count = 0;
+    record->input_ended = 0;
+    record->close_posted = 0;
+    record->backing_off = 0;
+    record->accept_warned = 0;
     record->type = type;
     record->state = STATE_IDLE;
     record->handle = nullptr;
     record->watched = 0;
     return id;
+}
+
+// Makes room for `more` bytes behind the queued ones, growing the storage
+// (doubling, from 4 KiB) up to `limit` bytes in all; false when it cannot.
+bool queue_make_room(byte_queue& queue, Sint32 more, Sint32 limit) {
+    const Sint32 needed = queue.count + more;
+    if (more <= 0) return true;
+    if (needed > limit) return false;
+    if (queue.start + needed <= queue.capacity) return true;
+    if (needed <= queue.capacity) {
+        std::memmove(queue.bytes, queue.bytes + queue.start, static_cast<size_t>(queue.count));
+        queue.start = 0;
+        return true;
+    }
+    Sint32 capacity = queue.capacity > 0 ? queue.capacity : 4096;
+    while (capacity < needed) capacity = capacity > limit / 2 ? limit : capacity * 2;
+    unsigned char* bytes = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(capacity)));
+    if (bytes == nullptr) return false;
+    if (queue.count > 0) std::memcpy(bytes, queue.bytes + queue.start, static_cast<size_t>(queue.count));
+    std::free(queue.bytes);
+    queue.bytes = bytes;
+    queue.capacity = capacity;
+    queue.start = 0;
+    return true;
+}
+
+void queue_drop(byte_queue& queue, Sint32 n) {
+    queue.start += n;
+    queue.count -= n;
+    if (queue.count == 0) queue.start = 0;
+}
+
+void queue_release(byte_queue& queue) {
+    std::free(queue.bytes);
+    queue = byte_queue{nullptr, 0, 0, 0};
 }
 
 int queue_append(gxnet_record* record, UDPpacket* packet) {
@@ -428,52 +532,122 @@ void delete_from_set(int id, gxnet_record* record) {
     }
 }
 
-// A closed connection stays readable for ever (end of stream): watching it
-// would make every socket-set wait return at once and the thread spin. Its
-// record, with the bytes still buffered, is kept until it is closed.
+// A socket is watched for reading only while it can take what it would
+// read: a connection whose buffer is full, whose peer has ended its data or
+// which failed, a UDP socket whose queue is full and a listener that cannot
+// accept now would otherwise make every wait return at once (the thread
+// would spin), and no socket's state ever holds up the others.
 void stop_watching(int id, gxnet_record* record) {
     if (!record->watched) return;
     record->watched = 0;
-    if (net_del_socket(record->handle) == -1) gxnet_report_error(text_delete_tcp, id);
+    if (net_del_socket(record->handle) == -1) {
+        gxnet_report_error(record->type == TYPE_UDP ? text_delete_udp : text_delete_tcp, id);
+    }
 }
 
-void accept_connection(int id, gxnet_record* listener) {
-    TCPsocket connection = net_tcp_accept(static_cast<TCPsocket>(listener->handle));
-    if (connection == nullptr) return;
-    int new_id = is_watchable(connection) ? allocate_record(TYPE_CONNECTION) : -1;
-    if (new_id == -1) {
-        net_tcp_close(connection);
-        gxnet_report_error(text_accept_failed, id);
+void watch_again(int id, gxnet_record* record) {
+    if (record->watched) return;
+    if (net_add_socket(record->handle) == -1) {
+        gxnet_report_error(record->type == TYPE_UDP ? text_add_udp : text_add_tcp, id);
         return;
     }
-    table[new_id]->handle = connection;
-    table[new_id]->state = STATE_ADD;
-    send_event_value(GXNET_EVENT_TCP_ACCEPT, new_id, listener->parameter);
+    record->watched = 1;
+}
+
+// The connection can no longer carry bytes (a failed send or receive): what
+// waits to go out is dropped, and the close notice is posted once.
+void connection_failed(int id, gxnet_record* record) {
+    record->state = STATE_CLOSED;
+    record->out.start = record->out.count = 0;
+    stop_watching(id, record);
+    if (!record->close_posted) {
+        record->close_posted = 1;
+        send_socket_event(GXNET_EVENT_TCP_CLOSE, id, -1);
+    }
+}
+
+// Sends what waits in a connection's send queue, as much as the peer takes
+// now. False when the connection failed.
+bool flush_output(gxnet_record* record) {
+    while (record->out.count > 0) {
+        const ssize_t n = socket_send(record->handle, record->out.bytes + record->out.start,
+                                      static_cast<size_t>(record->out.count));
+        if (would_block(n)) return true;
+        if (n <= 0) return false;
+        queue_drop(record->out, static_cast<Sint32>(n));
+        record->last_progress = SDL_GetTicks();
+    }
+    return true;
+}
+
+void accept_connections(int id, gxnet_record* listener) {
+    // A burst of clients is taken a bounded number at a time, so that one
+    // listener does not keep the pass from the other sockets.
+    for (int accepted = 0; accepted < GXNET_ACCEPTS_PER_PASS; ++accepted) {
+        TCPsocket connection = net_tcp_accept(static_cast<TCPsocket>(listener->handle));
+        if (connection == nullptr) {
+            if (accepted > 0) return;  // the queue of waiting clients is empty
+            // Ready, yet nothing could be accepted: mostly no descriptor is
+            // free, and the waiting client keeps the listener ready. Pause
+            // instead of trying again at once, and say so once.
+            stop_watching(id, listener);
+            listener->backing_off = 1;
+            listener->retry_at = SDL_GetTicks() + GXNET_ACCEPT_BACKOFF_MS;
+            // SDL_net keeps no errno: ask the system for a descriptor instead.
+            const int probe = ::dup(descriptor_of(listener->handle));
+            const bool out_of_descriptors = probe < 0 && (errno == EMFILE || errno == ENFILE);
+            if (probe >= 0) ::close(probe);
+            if (!listener->accept_warned && out_of_descriptors) {
+                listener->accept_warned = 1;
+                gxnet_report_error(text_accept_paused, id);
+            }
+            return;
+        }
+        listener->accept_warned = 0;
+        int new_id = is_watchable(connection) ? allocate_record(TYPE_CONNECTION) : -1;
+        if (new_id == -1) {
+            net_tcp_close(connection);
+            gxnet_report_error(text_accept_failed, id);
+            continue;
+        }
+        table[new_id]->handle = connection;
+        table[new_id]->state = STATE_ADD;
+        send_event_value(GXNET_EVENT_TCP_ACCEPT, new_id, listener->parameter);
+        if (done.load() || listener->state != STATE_READY) return;  // changed while the notice was posted
+    }
 }
 
 void receive_tcp(int id, gxnet_record* record) {
-    if (record->tcp_count >= GXNET_TCP_BUFFER_SIZE) {
-        waiting_for_reader.store(1);
+    if (!queue_make_room(record->in, 1, GXNET_TCP_RECEIVE_LIMIT)) {
+        stop_watching(id, record);  // full: this connection waits for its reader
         return;
     }
-    int was = record->tcp_count;
-    int received = net_tcp_recv(static_cast<TCPsocket>(record->handle), record->tcp_buffer + was,
-                                GXNET_TCP_BUFFER_SIZE - was);
-    if (received <= 0) {
-        record->state = STATE_CLOSED;
+    byte_queue& in = record->in;
+    const Sint32 room = in.capacity - in.start - in.count;
+    const ssize_t received = socket_receive(record->handle, in.bytes + in.start + in.count, static_cast<size_t>(room));
+    if (would_block(received)) return;
+    if (received == 0) {
+        // The peer sends no more. Only reading ends: bytes can still go out
+        // until a send fails or the connection is closed.
+        record->input_ended = 1;
         stop_watching(id, record);
-        send_socket_event(GXNET_EVENT_TCP_CLOSE, id, -1);
+        if (!record->close_posted) {
+            record->close_posted = 1;
+            send_socket_event(GXNET_EVENT_TCP_CLOSE, id, -1);
+        }
         return;
     }
-    record->tcp_count += received;
+    if (received < 0) {
+        connection_failed(id, record);
+        return;
+    }
+    const Sint32 was = in.count;
+    in.count += static_cast<Sint32>(received);
+    if (in.count >= GXNET_TCP_RECEIVE_LIMIT) stop_watching(id, record);
     if (was == 0) send_socket_event(GXNET_EVENT_TCP_RECEIVE, id, -1);
 }
 
 void receive_udp(int id, gxnet_record* record) {
-    if (record->udp_count >= GXNET_UDP_QUEUE_SIZE) {
-        waiting_for_reader.store(1);
-        return;
-    }
     enum { QUEUE_FULL, NO_PACKET, NO_DATAGRAM } stop = QUEUE_FULL;
     UDPpacket* packet = nullptr;
     while (record->udp_count < GXNET_UDP_QUEUE_SIZE) {
@@ -490,40 +664,127 @@ void receive_udp(int id, gxnet_record* record) {
         queue_append(record, packet);
         packet = nullptr;
         if (was_empty) send_socket_event(GXNET_EVENT_UDP_RECEIVE, id, -1);
+        if (record->state != STATE_READY) return;  // closed while the notice was posted
     }
-    if (stop == NO_PACKET) {
+    if (stop == QUEUE_FULL) {
+        stop_watching(id, record);  // the rest waits in the system until a read makes room
+    } else if (stop == NO_PACKET) {
         gxnet_report_error(text_out_of_memory, id);
-    } else if (stop == NO_DATAGRAM) {
+    } else {
         net_free_packet(packet);
+    }
+}
+
+// One record's turn in a pass (data mutex held).
+void serve_record(int id, gxnet_record* record, Uint32 now) {
+    if (record->state == STATE_ADD) {
+        add_to_set(id, record);
+        return;
+    }
+    if (record->state == STATE_DELETE) {
+        // A connection closed by its owner first sends what waits for its
+        // peer, as long as the peer keeps taking bytes.
+        if (record->type == TYPE_CONNECTION && record->out.count > 0) {
+            stop_watching(id, record);
+            if (flush_output(record) && record->out.count > 0 &&
+                now - record->last_progress < static_cast<Uint32>(GXNET_TCP_CLOSE_LINGER_MS)) {
+                return;
+            }
+            record->out.start = record->out.count = 0;
+        }
+        delete_from_set(id, record);
+        return;
+    }
+    if (record->state != STATE_READY) {
+        // A send that failed on the main thread left its close notice to be
+        // posted here: the main thread must not wait for room in the queue
+        // it is the reader of.
+        if (record->type == TYPE_CONNECTION && record->state == STATE_CLOSED) connection_failed(id, record);
+        return;
+    }
+    switch (record->type) {
+    case TYPE_LISTENER:
+        if (record->backing_off) {
+            if (static_cast<Sint32>(now - record->retry_at) >= 0) {
+                record->backing_off = 0;
+                watch_again(id, record);
+            }
+        } else if (record->watched && handle_ready(record->handle)) {
+            accept_connections(id, record);
+        }
+        break;
+    case TYPE_CONNECTION:
+        if (record->out.count > 0 && !flush_output(record)) {
+            gxnet_set_error(text_tcp_send_failed, id);
+            connection_failed(id, record);
+            break;
+        }
+        if (record->input_ended) break;
+        if (record->watched) {
+            if (handle_ready(record->handle)) receive_tcp(id, record);
+        } else if (record->in.count < GXNET_TCP_RECEIVE_LIMIT) {
+            watch_again(id, record);  // its reader made room
+        }
+        break;
+    case TYPE_UDP:
+        if (record->watched) {
+            if (handle_ready(record->handle)) receive_udp(id, record);
+        } else if (record->udp_count < GXNET_UDP_QUEUE_SIZE) {
+            watch_again(id, record);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// Waits up to GXNET_WAIT_MS for activity: on the socket set alone when no
+// bytes wait to go out, else also for the connections that can send again.
+void wait_for_activity() {
+    if (wait_max_fd < 0) {
+        if (SDLNet_CheckSockets(socket_set, GXNET_WAIT_MS) == -1) gxnet_set_error(text_check_failed, -1);
+        return;
+    }
+    timeval timeout{0, GXNET_WAIT_MS * 1000};
+    ::select(wait_max_fd + 1, &wait_read_fds, &wait_write_fds, nullptr, &timeout);
+    // Only the ready flags of the socket set: it waits no longer.
+    if (SDLNet_CheckSockets(socket_set, 0) == -1) gxnet_set_error(text_check_failed, -1);
+}
+
+// Notes what the next wait watches (data mutex held).
+void prepare_wait() {
+    FD_ZERO(&wait_read_fds);
+    FD_ZERO(&wait_write_fds);
+    wait_max_fd = -1;
+    bool output_waits = false;
+    for (int id = 0; id < record_count; ++id) {
+        gxnet_record* record = table[id];
+        if (record->type == TYPE_CONNECTION && record->out.count > 0 && record->handle != nullptr &&
+            (record->state == STATE_READY || record->state == STATE_DELETE)) {
+            const int fd = descriptor_of(record->handle);
+            FD_SET(fd, &wait_write_fds);
+            if (fd > wait_max_fd) wait_max_fd = fd;
+            output_waits = true;
+        }
+    }
+    if (!output_waits) return;
+    for (int id = 0; id < record_count; ++id) {
+        gxnet_record* record = table[id];
+        if (record->watched) {
+            const int fd = descriptor_of(record->handle);
+            FD_SET(fd, &wait_read_fds);
+            if (fd > wait_max_fd) wait_max_fd = fd;
+        }
     }
 }
 
 void network_pass() {
     network_passes.fetch_add(1);
-    if (SDLNet_CheckSockets(socket_set, GXNET_WAIT_MS) == -1) gxnet_set_error(text_check_failed, -1);
+    wait_for_activity();
     lock_data();
-    while (!done.load() && waiting_for_reader.load()) {
-        data_locked.store(0);
-        SDL_CondWait(reader_condition, data_mutex);
-        data_locked.store(1);
-    }
-    for (int id = 0; id < record_count && !done.load(); ++id) {
-        gxnet_record* record = table[id];
-        if (record->state == STATE_ADD) {
-            add_to_set(id, record);
-        } else if (record->state == STATE_DELETE) {
-            delete_from_set(id, record);
-        } else if (record->type == TYPE_LISTENER && handle_ready(record->handle)) {
-            accept_connection(id, record);
-        } else if (record->type == TYPE_CONNECTION && record->state == STATE_READY &&
-                   handle_ready(record->handle)) {
-            receive_tcp(id, record);
-        } else if (record->type == TYPE_CONNECTION && record->state == STATE_CLOSED) {
-            stop_watching(id, record);  // a failed send closed it
-        } else if (record->type == TYPE_UDP && record->state == STATE_READY && handle_ready(record->handle)) {
-            receive_udp(id, record);
-        }
-    }
+    const Uint32 now = SDL_GetTicks();
+    for (int id = 0; id < record_count && !done.load(); ++id) serve_record(id, table[id], now);
+    prepare_wait();
     unlock_data();
 }
 
@@ -537,10 +798,26 @@ int network_thread_main(void*) {
 
 enum { REQUEST_CONNECT_ADDRESS, REQUEST_CONNECT_NAME, REQUEST_RESOLVE, REQUEST_RESOLVE_SEND };
 
+// A started request thread, kept until it has been joined. The threads are
+// SDL's own: SDL keeps each one's error text apart (SDL_net's failures set
+// it), which it does not for threads it did not start.
+struct gxnet_async_thread {
+    SDL_Thread* thread;
+    std::atomic<int> finished;
+    gxnet_async_thread* next;
+};
+
+gxnet_async_thread* async_threads = nullptr;  // under the request lock
+
+// One asynchronous request. gxnet_quit does not wait for its thread, not for
+// a connect or a resolution that a far peer or a name server holds up.
+// It abandons the requests still under way instead (their notices are posted
+// at once, as failures), and a thread whose request was abandoned reports
+// nothing and touches neither the layer nor the caller's record.
 struct gxnet_request {
     int kind;
-    gxnet_async_thread* tracker;
-    IPaddress* address;
+    IPaddress* address;  // the caller's record
+    IPaddress target;    // connect-to-address: a copy of the record
     char* host;
     Uint16 port;
     int transaction_id;
@@ -548,18 +825,33 @@ struct gxnet_request {
     Uint32 generation;  // the socket's when the request was made
     unsigned char* data;
     int length;
+    Uint32 run;  // the layer's run it belongs to
+    gxnet_request* next;  // in the list of requests under way
+    gxnet_async_thread* tracker;
 };
+
+gxnet_request* requests_under_way = nullptr;  // under the request lock
+
+// Joins the request threads that have ended (request lock held); those still
+// running, abandoned or not, are joined by a later call.
+void reap_async_threads() {
+    gxnet_async_thread** link = &async_threads;
+    while (*link != nullptr) {
+        gxnet_async_thread* tracker = *link;
+        if (tracker->finished.load()) {
+            *link = tracker->next;
+            SDL_WaitThread(tracker->thread, nullptr);
+            delete tracker;
+        } else {
+            link = &tracker->next;
+        }
+    }
+}
 
 void free_request(gxnet_request* request) {
     std::free(request->host);
     std::free(request->data);
     std::free(request);
-}
-
-// Resolution happens outside the data mutex; it takes the library mutex
-// because the resolver's C library calls are not safe to run concurrently.
-int resolve_outside(IPaddress* address, const char* host, Uint16 port) {
-    return net_resolve_host(address, host, port);
 }
 
 // A TCP socket the socket set cannot watch is of no use: closes it then.
@@ -571,10 +863,10 @@ TCPsocket watchable_or_closed(TCPsocket socket) {
     return socket;
 }
 
-// Opens a TCP socket on the address (a listener or a connection, by type)
-// into a new record (data mutex held); -1 on failure.
-int open_tcp_record(Uint8 type, IPaddress* address) {
-    int id = allocate_record(type);
+// Opens a listener on the address into a new record (data mutex held); -1
+// on failure.
+int open_listener(IPaddress* address) {
+    int id = allocate_record(TYPE_LISTENER);
     if (id == -1) {
         gxnet_set_error(text_out_of_memory, -1);
         return -1;
@@ -585,13 +877,14 @@ int open_tcp_record(Uint8 type, IPaddress* address) {
         gxnet_set_error(text_cant_open, -1);
         return -1;
     }
+    // SDL_net listens with a backlog of 5: a burst of clients would overflow
+    // it and be lost. Take the system's maximum, and never wait in accept.
+    ::listen(descriptor_of(socket), listen_backlog());
+    set_non_blocking(socket);
     table[id]->handle = socket;
     table[id]->state = STATE_ADD;
     return id;
 }
-
-// Opens a TCP connection into a new record (data mutex held); -1 on failure.
-int open_connection(IPaddress* address) { return open_tcp_record(TYPE_CONNECTION, address); }
 
 // Takes a connection opened outside the data mutex into a new record (data
 // mutex held); -1 when it could not be opened or kept.
@@ -612,10 +905,9 @@ int adopt_connection(TCPsocket socket) {
     return id;
 }
 
-// The asynchronous connects open their connection without the data mutex:
-// a connect can take long (a far host, or a full backlog of a listener that
-// this very layer serves), and holding the mutex meanwhile would stop the
-// network thread and every read of the main thread.
+// Connects open their connection without the data mutex: a connect can take
+// long (a far host, or one that never answers), and holding the mutex
+// meanwhile would stop the network thread and every call of the main thread.
 TCPsocket connect_outside(IPaddress* address) { return SDLNet_TCP_Open(address); }
 
 void post_connect_result(int id, IPaddress* address) {
@@ -647,85 +939,93 @@ UDPsocket udp_socket_for_send(int socket_id) {
                : udp_send_socket;
 }
 
-int async_thread_main(void* argument) {
-    gxnet_request* request = static_cast<gxnet_request*>(argument);
-    gxnet_async_thread* tracker = request->tracker;
-    switch (request->kind) {
-    case REQUEST_CONNECT_ADDRESS: {
-        TCPsocket socket = connect_outside(request->address);
-        lock_data();
-        post_connect_result(adopt_connection(socket), request->address);
-        unlock_data();
-        break;
+// Takes the request out of the list of requests under way (request lock held).
+void unlist_request(gxnet_request* request) {
+    for (gxnet_request** link = &requests_under_way; *link != nullptr; link = &(*link)->next) {
+        if (*link == request) {
+            *link = request->next;
+            return;
+        }
     }
-    case REQUEST_CONNECT_NAME: {
-        int transaction_id = static_cast<int>(request->address->host);
-        int resolved = resolve_outside(request->address, request->host, request->port);
-        TCPsocket socket = resolved == -1 ? nullptr : connect_outside(request->address);
-        lock_data();
+}
+
+// Waits, then reports (request lock and data mutex held).
+void report_request(gxnet_request* request, int resolved, const IPaddress& address, TCPsocket socket) {
+    switch (request->kind) {
+    case REQUEST_CONNECT_ADDRESS:
+        post_connect_result(adopt_connection(socket), request->address);
+        break;
+    case REQUEST_CONNECT_NAME:
         if (resolved == -1) {
             request->address->host = 1;
             send_event(GXNET_EVENT_TCP_CONNECT_FAILED, GXNET_ERROR_NOT_RESOLVED, request->address);
         } else {
+            *request->address = address;
             post_connect_result(adopt_connection(socket), request->address);
         }
-        send_event_value(GXNET_EVENT_RESOLVE_FINISHED, transaction_id, -1);
-        unlock_data();
-        break;
-    }
-    case REQUEST_RESOLVE: {
-        if (resolve_outside(request->address, request->host, request->port) == -1) request->address->host = 1;
-        lock_data();
         send_event_value(GXNET_EVENT_RESOLVE_FINISHED, request->transaction_id, -1);
-        unlock_data();
         break;
-    }
-    case REQUEST_RESOLVE_SEND: {
-        int transaction_id = static_cast<int>(request->address->host);
-        int resolved = resolve_outside(request->address, request->host, request->port);
+    case REQUEST_RESOLVE:
         if (resolved == -1) {
-            lock_data();
+            request->address->host = 1;
+        } else {
+            *request->address = address;
+        }
+        send_event_value(GXNET_EVENT_RESOLVE_FINISHED, request->transaction_id, -1);
+        break;
+    case REQUEST_RESOLVE_SEND:
+        if (resolved == -1) {
             request->address->host = 1;
             send_event_value(GXNET_EVENT_UDP_SEND_FAILED, stamped(request->socket_id, request->generation),
                              GXNET_ERROR_NOT_RESOLVED);
         } else {
-            UDPpacket packet = outgoing_packet(request->data, request->length, *request->address);
-            lock_data();
+            *request->address = address;
+            UDPpacket packet = outgoing_packet(request->data, request->length, address);
             if (net_udp_send(udp_socket_for_send(request->socket_id), &packet) == 0) {
                 send_event_value(GXNET_EVENT_UDP_SEND_FAILED, stamped(request->socket_id, request->generation),
                                  GXNET_ERROR_UDP_NOT_SENT);
             }
         }
-        send_event_value(GXNET_EVENT_RESOLVE_FINISHED, transaction_id, -1);
-        unlock_data();
+        send_event_value(GXNET_EVENT_RESOLVE_FINISHED, request->transaction_id, -1);
         break;
-    }
     default:
         break;
     }
+}
+
+int async_thread_main(void* argument) {
+    gxnet_request* request = static_cast<gxnet_request*>(argument);
+    gxnet_async_thread* tracker = request->tracker;
+    // The slow part, under no layer lock: resolve into a record of the
+    // thread's own (the caller's may be gone by the time an abandoned
+    // request ends), then connect.
+    IPaddress address = request->target;
+    int resolved = 0;
+    if (request->kind != REQUEST_CONNECT_ADDRESS) resolved = net_resolve_host(&address, request->host, request->port);
+    TCPsocket socket = nullptr;
+    if (request->kind == REQUEST_CONNECT_ADDRESS || (request->kind == REQUEST_CONNECT_NAME && resolved == 0)) {
+        socket = connect_outside(&address);
+    }
+    {
+        std::lock_guard<std::mutex> guard(request_lock());
+        if (request->run == current_run) {
+            unlist_request(request);
+            lock_data();
+            report_request(request, resolved, address, socket);
+            unlock_data();
+            socket = nullptr;  // adopted or closed
+        }
+    }
+    if (socket != nullptr) SDLNet_TCP_Close(socket);  // abandoned: nobody takes it
     free_request(request);
     tracker->finished.store(1);
     return 0;
 }
 
-// Joins the asynchronous threads that have ended (data mutex held).
-void reap_async_threads() {
-    gxnet_async_thread** link = &async_threads;
-    while (*link != nullptr) {
-        gxnet_async_thread* tracker = *link;
-        if (tracker->finished.load()) {
-            *link = tracker->next;
-            SDL_WaitThread(tracker->thread, nullptr);
-            delete tracker;
-        } else {
-            link = &tracker->next;
-        }
-    }
-}
-
-// Starts a request's thread (data mutex held); false when it cannot start,
-// in which case the request is freed.
+// Starts a request's thread (without the data mutex: the request lock comes
+// first); false when it cannot start, in which case the request is freed.
 bool start_request(gxnet_request* request) {
+    std::lock_guard<std::mutex> guard(request_lock());
     reap_async_threads();
     gxnet_async_thread* tracker = new (std::nothrow) gxnet_async_thread;
     if (tracker == nullptr) {
@@ -733,15 +1033,17 @@ bool start_request(gxnet_request* request) {
         return false;
     }
     tracker->finished.store(0);
-    tracker->thread = nullptr;
     request->tracker = tracker;
-    SDL_Thread* thread = SDL_CreateThread(async_thread_main, request);
-    if (thread == nullptr) {
-        delete tracker;
+    request->run = current_run;
+    request->next = requests_under_way;
+    requests_under_way = request;
+    tracker->thread = SDL_CreateThread(async_thread_main, request);
+    if (tracker->thread == nullptr) {
+        unlist_request(request);
         free_request(request);
+        delete tracker;
         return false;
     }
-    tracker->thread = thread;
     tracker->next = async_threads;
     async_threads = tracker;
     return true;
@@ -763,6 +1065,41 @@ gxnet_request* new_request(int kind, IPaddress* address, const char* host, Uint1
     return request;
 }
 
+SDL_Event notice(int code, intptr_t data1, void* data2) {
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = SDL_USEREVENT;
+    event.user.code = code;
+    event.user.data1 = reinterpret_cast<void*>(data1);
+    event.user.data2 = data2;
+    return event;
+}
+
+// Queues a notice from the main thread, which must not wait for room: it is
+// the queue's reader. Lost only when SDL's queue is full.
+void post_without_waiting(SDL_Event& event) { SDL_PeepEvents(&event, 1, SDL_ADDEVENT, 0); }
+
+// The notices that end a request which will never report itself: its
+// connect failed, its resolution failed, it has finished.
+void append_abandoned_notices(const gxnet_request& request, std::vector<SDL_Event>& notices) {
+    switch (request.kind) {
+    case REQUEST_CONNECT_ADDRESS:
+        notices.push_back(notice(GXNET_EVENT_TCP_CONNECT_FAILED, GXNET_ERROR_NOT_CONNECTED, request.address));
+        break;
+    case REQUEST_CONNECT_NAME:
+        notices.push_back(notice(GXNET_EVENT_TCP_CONNECT_FAILED, GXNET_ERROR_NOT_CONNECTED, request.address));
+        notices.push_back(notice(GXNET_EVENT_RESOLVE_FINISHED, request.transaction_id, reinterpret_cast<void*>(-1)));
+        break;
+    case REQUEST_RESOLVE:
+    case REQUEST_RESOLVE_SEND:
+        request.address->host = 1;
+        notices.push_back(notice(GXNET_EVENT_RESOLVE_FINISHED, request.transaction_id, reinterpret_cast<void*>(-1)));
+        break;
+    default:
+        break;
+    }
+}
+
 // Closes and frees every record and the socket set (layer shut down).
 void free_socket_table() {
     for (int id = 0; id < record_count; ++id) {
@@ -774,6 +1111,8 @@ void free_socket_table() {
             UDPpacket* packet;
             while ((packet = queue_take(record)) != nullptr) SDLNet_FreePacket(packet);
         }
+        queue_release(record->in);
+        queue_release(record->out);
         std::free(record);
         table[id] = nullptr;
     }
@@ -800,7 +1139,6 @@ int gxnet_init(void) {
     if (initialised) return 0;
     gxnet_set_error(nullptr, -1);
     done.store(0);
-    waiting_for_reader.store(0);
     network_thread_ended.store(0);
     data_mutex = SDL_CreateMutex();
     if (data_mutex == nullptr) {
@@ -812,13 +1150,9 @@ int gxnet_init(void) {
         gxnet_set_error(text_no_mutex, -1);
         return -1;
     }
-    reader_condition = SDL_CreateCond();
-    if (reader_condition == nullptr) {
-        gxnet_set_error(text_no_condition, -1);
-        return -1;
-    }
     record_count = 0;
     next_free = 0;
+    wait_max_fd = -1;
     lock_library();
     socket_set = SDLNet_AllocSocketSet(GXNET_MAX_SOCKETS);
     unlock_library();
@@ -832,6 +1166,7 @@ int gxnet_init(void) {
         gxnet_set_error(text_no_udp_send_socket, -1);
         return -1;
     }
+    set_non_blocking(udp_send_socket);
     network_thread = SDL_CreateThread(network_thread_main, nullptr);
     if (network_thread == nullptr) {
         gxnet_set_error(text_no_network_thread, -1);
@@ -844,132 +1179,180 @@ int gxnet_init(void) {
 void gxnet_quit(void) {
     if (!initialised) return;
     done.store(1);
-    // Drain the queue so that no thread stays blocked in a push; events of
-    // other origins are put back once the layer's threads have ended.
-    SDL_Event kept[128];
-    int kept_count = 0;
+    // Drain the queue so that no thread stays blocked in a push. Events of
+    // other origins are put back once the layer's threads have stopped, and
+    // so are the notices that end a request (a connect's outcome, a finished
+    // resolution): their callers would wait for them for ever. A connection
+    // made meanwhile is closed below, so its connect counts as failed.
+    std::vector<SDL_Event> kept;
     SDL_Event event;
     auto drain = [&] {
         while (gx_eq_poll(&event)) {
-            if (!is_network_notice(event) && kept_count < 128) kept[kept_count++] = event;
+            if (!is_network_notice(event)) {
+                kept.push_back(event);
+            } else if (event.user.code == GXNET_EVENT_TCP_CONNECT) {
+                kept.push_back(notice(GXNET_EVENT_TCP_CONNECT_FAILED, GXNET_ERROR_NOT_CONNECTED, event.user.data2));
+            } else if (event.user.code == GXNET_EVENT_TCP_CONNECT_FAILED ||
+                       event.user.code == GXNET_EVENT_RESOLVE_FINISHED) {
+                kept.push_back(event);
+            }
         }
     };
-    drain();
-    lock_data();
-    wake_network_thread();
-    unlock_data();
-    // The threads may still be pushing into a full queue: keep draining
-    // until every one of them has ended.
-    while (true) {
+    // The network thread may be pushing into a full queue: drain until it
+    // has ended.
+    while (!network_thread_ended.load()) {
         drain();
-        lock_data();
-        bool running = !network_thread_ended.load();
-        for (gxnet_async_thread* t = async_threads; t != nullptr; t = t->next) {
-            if (!t->finished.load()) running = true;
-        }
-        unlock_data();
-        if (!running) break;
         SDL_Delay(1);
     }
     SDL_WaitThread(network_thread, nullptr);
     network_thread = nullptr;
-    lock_data();
-    reap_async_threads();
-    unlock_data();
+    // Requests still under way are abandoned; one that is reporting right now
+    // may be waiting for room in the queue.
+    while (!request_lock().try_lock()) {
+        drain();
+        SDL_Delay(1);
+    }
     drain();
+    for (gxnet_request* request = requests_under_way; request != nullptr; request = request->next) {
+        append_abandoned_notices(*request, kept);
+    }
+    requests_under_way = nullptr;
+    ++current_run;
+    reap_async_threads();
+    request_lock().unlock();
     free_socket_table();
     net_udp_close(udp_send_socket);
     udp_send_socket = nullptr;
     SDL_DestroyMutex(data_mutex);
     SDL_DestroyMutex(library_mutex);
-    SDL_DestroyCond(reader_condition);
     data_mutex = nullptr;
     library_mutex = nullptr;
-    reader_condition = nullptr;
     gxnet_set_error(nullptr, -1);
     initialised = 0;
-    for (int i = 0; i < kept_count; ++i) gx_eq_push(&kept[i]);
-}
-
-static int listen_on_address_locked(IPaddress* address) {
-    int id = open_tcp_record(TYPE_LISTENER, address);
-    if (id >= 0) table[id]->parameter = address->port;
-    return id;
+    for (SDL_Event& e : kept) post_without_waiting(e);
 }
 
 int gxnet_tcp_listen(Uint16 port) {
-    lock_data();
+    if (!initialised) {
+        gxnet_set_error(text_cant_open, -1);
+        return -1;
+    }
     IPaddress address;
-    int id = -1;
     if (net_resolve_host(&address, nullptr, port) == -1) {
         gxnet_set_error(text_cant_resolve, -1);
-    } else {
-        id = listen_on_address_locked(&address);
-        if (id >= 0) table[id]->parameter = port;
+        return -1;
     }
+    lock_data();
+    int id = open_listener(&address);
+    if (id >= 0) table[id]->parameter = port;
     unlock_data();
     return id;
 }
 
 int gxnet_tcp_listen_on_address(IPaddress* address) {
-    lock_data();
-    int id = listen_on_address_locked(address);
-    unlock_data();
-    return id;
-}
-
-int gxnet_tcp_connect(const char* host, Uint16 port) {
-    lock_data();
-    IPaddress address;
-    int id = -1;
-    if (net_resolve_host(&address, host, port) == -1) {
-        gxnet_set_error(text_cant_find, -1);
-    } else {
-        id = open_connection(&address);
+    if (!initialised) {
+        gxnet_set_error(text_cant_open, -1);
+        return -1;
     }
+    lock_data();
+    int id = open_listener(address);
+    if (id >= 0) table[id]->parameter = address->port;
     unlock_data();
     return id;
 }
 
 int gxnet_tcp_connect_to_address(IPaddress* address) {
+    if (!initialised) {
+        gxnet_set_error(text_cant_open, -1);
+        return -1;
+    }
+    // The caller waits for the connect; the network thread does not.
+    TCPsocket socket = connect_outside(address);
     lock_data();
-    int id = open_connection(address);
+    int id = adopt_connection(socket);
     unlock_data();
     return id;
 }
 
+int gxnet_tcp_connect(const char* host, Uint16 port) {
+    IPaddress address;
+    if (net_resolve_host(&address, host, port) == -1) {
+        gxnet_set_error(text_cant_find, -1);
+        return -1;
+    }
+    return gxnet_tcp_connect_to_address(&address);
+}
+
+// A request that cannot start while the layer is not running still ends
+// with its notices, so that its caller does not wait for ever.
+static void refuse_request(int kind, IPaddress* address, int transaction_id, const char* text) {
+    gxnet_set_error(text, -1);
+    gxnet_request request{};
+    request.kind = kind;
+    request.address = address;
+    request.transaction_id = transaction_id;
+    std::vector<SDL_Event> notices;
+    append_abandoned_notices(request, notices);
+    for (SDL_Event& e : notices) post_without_waiting(e);
+}
+
 void gxnet_tcp_connect_async(const char* host, Uint16 port, IPaddress* address, int transaction_id) {
-    lock_data();
+    if (!initialised) {
+        address->host = static_cast<Uint32>(transaction_id);
+        refuse_request(REQUEST_CONNECT_NAME, address, transaction_id, text_no_connect_thread);
+        return;
+    }
     gxnet_request* request = new_request(REQUEST_CONNECT_NAME, address, host, port);
     if (request != nullptr) {
+        request->transaction_id = transaction_id;
         address->host = static_cast<Uint32>(transaction_id);
         if (!start_request(request)) gxnet_set_error(text_no_connect_thread, -1);
     }
-    unlock_data();
 }
 
 void gxnet_tcp_connect_to_address_async(IPaddress* address) {
-    lock_data();
+    if (!initialised) {
+        refuse_request(REQUEST_CONNECT_ADDRESS, address, 0, text_no_connect_thread);
+        return;
+    }
     gxnet_request* request = new_request(REQUEST_CONNECT_ADDRESS, address, nullptr, 0);
+    if (request != nullptr) request->target = *address;
     if (request == nullptr || !start_request(request)) gxnet_set_error(text_no_connect_thread, -1);
-    unlock_data();
 }
 
 int gxnet_tcp_send(int socket_id, const void* data, int length) {
     lock_data();
     int result;
-    gxnet_record* record = record_of(socket_id);
+    gxnet_record* record = initialised ? record_of(socket_id) : nullptr;
     if (record != nullptr && record->type == TYPE_CONNECTION &&
         (record->state == STATE_READY || record->state == STATE_ADD)) {
-        if (length <= 0) {
-            result = 0;
-        } else if (net_tcp_send(static_cast<TCPsocket>(record->handle), data, length) == length) {
-            result = length;
+        result = length;
+        if (length > 0) {
+            // What the system takes now goes at once; the rest waits in the
+            // connection's send queue, in order, and the network thread sends
+            // it as the peer reads. Nothing here waits for the peer.
+            const unsigned char* bytes = static_cast<const unsigned char*>(data);
+            ssize_t sent = 0;
+            if (record->out.count == 0) {
+                sent = socket_send(record->handle, bytes, static_cast<size_t>(length));
+                if (would_block(sent)) sent = 0;
+            }
+            const Sint32 rest = length - static_cast<Sint32>(sent > 0 ? sent : 0);
+            if (sent < 0 || !queue_make_room(record->out, rest, GXNET_TCP_SEND_LIMIT)) {
+                // Failed, or the peer lags too far behind: the connection
+                // closes; the network thread posts its notice.
+                gxnet_set_error(text_tcp_send_failed, socket_id);
+                record->state = STATE_CLOSED;
+                record->out.start = record->out.count = 0;
+                result = -2;
+            } else if (rest > 0) {
+                if (record->out.count == 0) record->last_progress = SDL_GetTicks();
+                std::memcpy(record->out.bytes + record->out.start + record->out.count, bytes + (length - rest),
+                            static_cast<size_t>(rest));
+                record->out.count += rest;
+            }
         } else {
-            record->state = STATE_CLOSED;
-            gxnet_set_error(text_tcp_send_failed, socket_id);
-            send_socket_event(GXNET_EVENT_TCP_CLOSE, socket_id, -1);
-            result = -2;
+            result = 0;
         }
     } else {
         gxnet_set_error(text_no_tcp_send, socket_id);
@@ -982,22 +1365,24 @@ int gxnet_tcp_send(int socket_id, const void* data, int length) {
 int gxnet_tcp_read(int socket_id, void* buffer, int size) {
     lock_data();
     int n = 0;
-    gxnet_record* record = record_of(socket_id);
+    gxnet_record* record = initialised ? record_of(socket_id) : nullptr;
     if (record != nullptr && record->type == TYPE_CONNECTION && size > 0) {
-        n = size < record->tcp_count ? size : record->tcp_count;
-        std::memcpy(buffer, record->tcp_buffer, static_cast<size_t>(n));
-        std::memmove(record->tcp_buffer, record->tcp_buffer + n, static_cast<size_t>(record->tcp_count - n));
-        record->tcp_count -= n;
+        n = size < record->in.count ? size : record->in.count;
+        if (n > 0) std::memcpy(buffer, record->in.bytes + record->in.start, static_cast<size_t>(n));
+        queue_drop(record->in, n);
     }
-    wake_network_thread();
     unlock_data();
     return n;
 }
 
 void gxnet_tcp_close(int socket_id) {
     lock_data();
-    gxnet_record* record = record_of(socket_id);
+    gxnet_record* record = initialised ? record_of(socket_id) : nullptr;
     if (record != nullptr && (record->type == TYPE_LISTENER || record->type == TYPE_CONNECTION)) {
+        // What waits to go out is still sent (network thread) before the
+        // connection closes, unless the connection had failed.
+        if (record->state == STATE_CLOSED) record->out.start = record->out.count = 0;
+        if (record->out.count > 0) record->last_progress = SDL_GetTicks();
         record->state = STATE_DELETE;
         new_generation(socket_id);
     }
@@ -1007,7 +1392,7 @@ void gxnet_tcp_close(int socket_id) {
 IPaddress* gxnet_tcp_peer_address(int socket_id) {
     lock_data();
     IPaddress* address = nullptr;
-    gxnet_record* record = record_of(socket_id);
+    gxnet_record* record = initialised ? record_of(socket_id) : nullptr;
     if (record != nullptr && record->type == TYPE_CONNECTION && record->handle != nullptr) {
         address = net_tcp_peer_address(static_cast<TCPsocket>(record->handle));
     }
@@ -1016,6 +1401,10 @@ IPaddress* gxnet_tcp_peer_address(int socket_id) {
 }
 
 int gxnet_udp_open(Uint16 port, int packet_size) {
+    if (!initialised) {
+        gxnet_set_error(text_cant_open, -1);
+        return -1;
+    }
     lock_data();
     int id = allocate_record(TYPE_UDP);
     if (id == -1) {
@@ -1031,6 +1420,9 @@ int gxnet_udp_open(Uint16 port, int packet_size) {
             gxnet_set_error(text_cant_open, -1);
             id = -1;
         } else {
+            // A full send buffer drops the datagram (reported) instead of
+            // making the sender wait.
+            set_non_blocking(socket);
             table[id]->handle = socket;
             table[id]->parameter = packet_size;
             table[id]->state = STATE_ADD;
@@ -1041,6 +1433,10 @@ int gxnet_udp_open(Uint16 port, int packet_size) {
 }
 
 int gxnet_udp_send(int socket_id, IPaddress* address, const void* data, int length) {
+    if (!initialised) {
+        gxnet_set_error(text_udp_send_failed, socket_id);
+        return -1;
+    }
     lock_data();
     UDPpacket packet = outgoing_packet(static_cast<Uint8*>(const_cast<void*>(data)), length, *address);
     int result = 0;
@@ -1054,6 +1450,11 @@ int gxnet_udp_send(int socket_id, IPaddress* address, const void* data, int leng
 
 void gxnet_udp_resolve_and_send_async(int socket_id, const char* host, Uint16 port, const void* data, int length,
                                       IPaddress* address, int transaction_id) {
+    if (!initialised) {
+        address->host = static_cast<Uint32>(transaction_id);
+        refuse_request(REQUEST_RESOLVE_SEND, address, transaction_id, text_no_send_thread);
+        return;
+    }
     lock_data();
     gxnet_request* request = new_request(REQUEST_RESOLVE_SEND, address, host, port);
     unsigned char* copy = nullptr;
@@ -1071,32 +1472,33 @@ void gxnet_udp_resolve_and_send_async(int socket_id, const char* host, Uint16 po
         // running out of memory does not leave it waiting for ever.
         gxnet_set_error(text_out_of_memory, socket_id);
         send_event_value(GXNET_EVENT_RESOLVE_FINISHED, transaction_id, -1);
-    } else {
-        request->socket_id = socket_id;
-        // The failure notice belongs to the socket that asked, not to a
-        // later one that reuses the id before the request ends.
-        request->generation = gxnet_socket_generation_locked(socket_id);
-        request->data = copy;
-        request->length = length > 0 ? length : 0;
-        address->host = static_cast<Uint32>(transaction_id);
-        if (!start_request(request)) gxnet_set_error(text_no_send_thread, socket_id);
+        unlock_data();
+        return;
     }
-    unlock_data();
+    request->socket_id = socket_id;
+    // The failure notice belongs to the socket that asked, not to a later
+    // one that reuses the id before the request ends.
+    request->generation = gxnet_socket_generation_locked(socket_id);
+    request->data = copy;
+    request->length = length > 0 ? length : 0;
+    request->transaction_id = transaction_id;
+    address->host = static_cast<Uint32>(transaction_id);
+    unlock_data();  // the request lock comes before the data mutex
+    if (!start_request(request)) gxnet_set_error(text_no_send_thread, socket_id);
 }
 
 UDPpacket* gxnet_udp_read(int socket_id) {
     lock_data();
     UDPpacket* packet = nullptr;
-    gxnet_record* record = record_of(socket_id);
+    gxnet_record* record = initialised ? record_of(socket_id) : nullptr;
     if (record != nullptr && record->type == TYPE_UDP) packet = queue_take(record);
-    wake_network_thread();
     unlock_data();
     return packet;
 }
 
 void gxnet_udp_close(int socket_id) {
     lock_data();
-    gxnet_record* record = record_of(socket_id);
+    gxnet_record* record = initialised ? record_of(socket_id) : nullptr;
     if (record != nullptr && record->type == TYPE_UDP) {
         record->state = STATE_DELETE;
         new_generation(socket_id);
@@ -1117,13 +1519,15 @@ int gxnet_resolve_host(IPaddress* address, const char* host, Uint16 port) {
 }
 
 void gxnet_resolve_host_async(IPaddress* address, const char* host, Uint16 port, int transaction_id) {
-    lock_data();
+    if (!initialised) {
+        refuse_request(REQUEST_RESOLVE, address, transaction_id, text_no_resolve_thread);
+        return;
+    }
     gxnet_request* request = new_request(REQUEST_RESOLVE, address, host, port);
     if (request != nullptr) {
         request->transaction_id = transaction_id;
         if (!start_request(request)) gxnet_set_error(text_no_resolve_thread, -1);
     }
-    unlock_data();
 }
 
 const char* gxnet_error_text(void) { return error_text.load(); }

@@ -1,11 +1,32 @@
 /* gxnet.h: the engine's background network layer (C linkage, over SDL_net).
  *
  * One network thread watches every open socket through an SDL_net socket set,
- * accepts connections, buffers TCP bytes (1024 per connection) and queues UDP
- * datagrams (256 per socket), and reports to the main thread only by posting
- * SDL user events (type SDL_USEREVENT) through the event-queue kit's push.
- * Connecting by name, resolving and resolve-and-send run on short-lived
- * threads of their own and report the same way.
+ * accepts connections, buffers received TCP bytes (up to
+ * GXNET_TCP_RECEIVE_LIMIT per connection), sends what peers have not taken
+ * yet (up to GXNET_TCP_SEND_LIMIT per connection) and queues UDP datagrams
+ * (256 per socket), and reports to the main thread only by posting SDL user
+ * events (type SDL_USEREVENT) through the event-queue kit's push. Connecting
+ * by name, resolving and resolve-and-send run on short-lived threads of their
+ * own and report the same way.
+ *
+ * No peer can stall the layer or its caller. TCP sends never wait for the
+ * peer: the bytes the system does not take at once wait in the connection's
+ * send queue and go out, whole and in order, as the peer reads; a send that
+ * would make more than GXNET_TCP_SEND_LIMIT bytes wait fails (-2) and the
+ * connection closes with its notice (code 3). A connection whose receive
+ * buffer is full, a UDP socket whose queue is full and a listener that cannot
+ * accept for want of descriptors (paused GXNET_ACCEPT_BACKOFF_MS at a time,
+ * reported once with an error notice) stop only themselves. Listeners queue
+ * as many waiting clients as the system allows (/proc/sys/net/core/somaxconn,
+ * else SOMAXCONN). Connects and name resolutions run outside the layer's
+ * locks; gxnet_quit does not wait for them: it posts their outcome as a
+ * failure (code 5 with 3051, then code 8) and their threads end unheard.
+ *
+ * Close notice (code 3): the peer sends no more (it closed or shut down its
+ * sending side) or the connection failed. After the end of the peer's data
+ * the connection can still send until a send fails; gxnet_tcp_close sends
+ * what still waits before it closes (giving up when the peer takes nothing
+ * for GXNET_TCP_CLOSE_LINGER_MS). The notice comes at most once.
  *
  * Ownership: sockets are known to callers only by their socket id (0..1023).
  * Address records handed to the asynchronous calls stay owned by the caller
@@ -34,7 +55,21 @@ extern "C" {
 
 enum {
     GXNET_MAX_SOCKETS = 1024,
+    /* The piece a reader takes at a time (the socket classes' chunks). */
     GXNET_TCP_BUFFER_SIZE = 1024,
+    /* Received bytes a connection keeps for its reader; a full buffer stops
+     * reading that connection only. 64 KiB per notice lets a reader that runs
+     * once per 30 ms frame take about 2 MB/s. */
+    GXNET_TCP_RECEIVE_LIMIT = 64 * 1024,
+    /* Sent bytes that may wait for a slow peer, per connection. */
+    GXNET_TCP_SEND_LIMIT = 4 * 1024 * 1024,
+    /* A closed connection's waiting bytes are dropped once its peer has taken
+     * nothing for this long. */
+    GXNET_TCP_CLOSE_LINGER_MS = 5000,
+    /* A listener that cannot accept (no descriptor free) tries again after. */
+    GXNET_ACCEPT_BACKOFF_MS = 100,
+    /* Connections one listener accepts in one pass at most. */
+    GXNET_ACCEPTS_PER_PASS = 64,
     GXNET_UDP_QUEUE_SIZE = 256,
     GXNET_WAIT_MS = 10
 };
