@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -50,6 +51,8 @@ void send_all(TCPsocket socket, int64_t bytes = total_bytes) {
 
 struct session {
     session() {
+        // SDL's event queue needs the video subsystem; no window is shown.
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
         SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO);
         gx_eq_init();
         SDLNet_Init();
@@ -61,45 +64,59 @@ struct session {
     }
 };
 
+// One connection through the network layer and the socket classes: a plain
+// SDL_net sender on this side, the accepted socket counting what it receives.
+struct layer_connection {
+    GX_EVENT_LOOP loop;
+    std::shared_ptr<GX_TCP_SERVER_SOCKET> server = std::make_shared<GX_TCP_SERVER_SOCKET>();
+    std::shared_ptr<GX_TCP_CLIENT_SOCKET> connection;
+    TCPsocket sender = nullptr;
+    int64_t received = 0;
+
+    // `take_notices` runs until the accepted connection is announced.
+    template <class TAKE>
+    explicit layer_connection(TAKE take_notices) {
+        gxnet_init();
+        const Uint16 port = free_port();
+        server->open(port);
+        server->connection_accepted_event.subscribe([this](const std::shared_ptr<GX_TCP_CLIENT_SOCKET>& c) {
+            connection = c;
+            c->data_received_event.subscribe([this](const std::string& chunk) {
+                received += static_cast<int64_t>(chunk.size());
+            });
+        });
+        IPaddress to;
+        SDLNet_ResolveHost(&to, "127.0.0.1", port);
+        sender = SDLNet_TCP_Open(&to);
+        while (!connection) take_notices(*this);
+    }
+    ~layer_connection() {
+        SDLNet_TCP_Close(sender);
+        connection->close();
+        server->close();
+        gxnet_quit();
+    }
+};
+
 void BM_LayerAndSocketClasses(benchmark::State& state) {
     session s;
-    gxnet_init();
-    GX_EVENT_LOOP loop;
-    const Uint16 port = free_port();
-    auto server = std::make_shared<GX_TCP_SERVER_SOCKET>();
-    server->open(port);
-    std::shared_ptr<GX_TCP_CLIENT_SOCKET> connection;
-    int64_t received = 0;
-    server->connection_accepted_event.subscribe([&](const std::shared_ptr<GX_TCP_CLIENT_SOCKET>& c) {
-        connection = c;
-        c->data_received_event.subscribe([&received](const std::string& chunk) {
-            received += static_cast<int64_t>(chunk.size());
-        });
-    });
-    IPaddress to;
-    SDLNet_ResolveHost(&to, "127.0.0.1", port);
-    TCPsocket sender = SDLNet_TCP_Open(&to);
     SDL_Event e;
-    while (!connection) {
-        if (gx_eq_poll(&e)) loop.dispatch_event(e);
-    }
-    for (auto _ : state) {
-        received = 0;
-        std::thread feeder(send_all, sender, total_bytes);
-        while (received < total_bytes) {
-            if (gx_eq_poll(&e)) {
-                loop.dispatch_event(e);
-            } else {
-                SDL_Delay(0);
-            }
+    // Dispatches each notice as soon as it is queued.
+    auto take_notices = [&e](layer_connection& c) {
+        if (gx_eq_poll(&e)) {
+            c.loop.dispatch_event(e);
+        } else {
+            SDL_Delay(0);
         }
+    };
+    layer_connection c(take_notices);
+    for (auto _ : state) {
+        c.received = 0;
+        std::thread feeder(send_all, c.sender, total_bytes);
+        while (c.received < total_bytes) take_notices(c);
         feeder.join();
     }
     state.SetBytesProcessed(state.iterations() * total_bytes);
-    SDLNet_TCP_Close(sender);
-    connection->close();
-    server->close();
-    gxnet_quit();
 }
 BENCHMARK(BM_LayerAndSocketClasses)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -107,39 +124,19 @@ BENCHMARK(BM_LayerAndSocketClasses)->Unit(benchmark::kMillisecond)->Iterations(3
 // one 30 ms slice, publishes its update tick and sleeps the rest.
 void BM_ThroughTheEventLoop(benchmark::State& state) {
     session s;
-    gxnet_init();
-    GX_EVENT_LOOP loop;
-    const Uint16 port = free_port();
-    auto server = std::make_shared<GX_TCP_SERVER_SOCKET>();
-    server->open(port);
-    std::shared_ptr<GX_TCP_CLIENT_SOCKET> connection;
-    int64_t received = 0;
-    server->connection_accepted_event.subscribe([&](const std::shared_ptr<GX_TCP_CLIENT_SOCKET>& c) {
-        connection = c;
-        c->data_received_event.subscribe([&received](const std::string& chunk) {
-            received += static_cast<int64_t>(chunk.size());
-        });
-    });
-    IPaddress to;
-    SDLNet_ResolveHost(&to, "127.0.0.1", port);
-    TCPsocket sender = SDLNet_TCP_Open(&to);
-    while (!connection) loop.process_events();
+    layer_connection c([](layer_connection& self) { self.loop.process_events(); });
     int64_t slices = 0;
     for (auto _ : state) {
-        received = 0;
-        std::thread feeder(send_all, sender, loop_bytes);
-        while (received < loop_bytes) {
-            loop.process_events();
+        c.received = 0;
+        std::thread feeder(send_all, c.sender, loop_bytes);
+        while (c.received < loop_bytes) {
+            c.loop.process_events();
             ++slices;
         }
         feeder.join();
     }
     state.SetBytesProcessed(state.iterations() * loop_bytes);
     state.counters["slices"] = benchmark::Counter(static_cast<double>(slices), benchmark::Counter::kAvgIterations);
-    SDLNet_TCP_Close(sender);
-    connection->close();
-    server->close();
-    gxnet_quit();
 }
 BENCHMARK(BM_ThroughTheEventLoop)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 

@@ -2,7 +2,6 @@
 // of them may stall the program, the network thread or another client.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -399,15 +398,6 @@ struct unanswering_listener {
         for (int q : queued) ::close(q);
     }
 };
-
-int count_threads() {
-    int n = 0;
-    if (DIR* dir = opendir("/proc/self/task")) {
-        while (dirent* entry = readdir(dir)) n += entry->d_name[0] != '.';
-        closedir(dir);
-    }
-    return n;
-}
 
 TEST_F(hostile_peer, QuittingWhileAConnectHangsEndsTheConnectAtOnce) {
     const int threads_before = count_threads();

@@ -2,7 +2,6 @@
 // no message lost, duplicated or reordered, and nothing left behind.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 
 #include <cstdio>
 #include <memory>
@@ -17,15 +16,6 @@
 using namespace gxnet_test;
 
 namespace {
-
-int count_threads() {
-    int n = 0;
-    if (DIR* dir = opendir("/proc/self/task")) {
-        while (dirent* entry = readdir(dir)) n += entry->d_name[0] != '.';
-        closedir(dir);
-    }
-    return n;
-}
 
 // Message m of client c: fixed width, so the stream can be checked piecewise.
 std::string message(int c, int m) {

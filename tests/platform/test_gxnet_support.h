@@ -5,6 +5,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_net.h>
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <errno.h>
@@ -156,6 +157,16 @@ inline std::string pattern(size_t n, unsigned seed = 0) {
 inline int count_fds() {
     int n = 0;
     for (int fd = 0; fd < 4096; ++fd) n += ::fcntl(fd, F_GETFD) != -1;
+    return n;
+}
+
+// Threads of this process, as the kernel lists them.
+inline int count_threads() {
+    int n = 0;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (dirent* entry = readdir(dir)) n += entry->d_name[0] != '.';
+        closedir(dir);
+    }
     return n;
 }
 

@@ -443,15 +443,21 @@ void free_record(int socket_id) {
 
 // [SECTION] 4. posting notices
 
-// Posts one notice. The poster holds the data mutex; it is released while the
-// kit's push waits for room, so readers on the main thread can go on.
-void send_event(int code, intptr_t data1, void* data2) {
+// One network notice as the event loop reads it.
+SDL_Event notice(int code, intptr_t data1, void* data2) {
     SDL_Event event;
     std::memset(&event, 0, sizeof event);
     event.type = SDL_USEREVENT;
     event.user.code = code;
     event.user.data1 = reinterpret_cast<void*>(data1);
     event.user.data2 = data2;
+    return event;
+}
+
+// Posts one notice. The poster holds the data mutex; it is released while the
+// kit's push waits for room, so readers on the main thread can go on.
+void send_event(int code, intptr_t data1, void* data2) {
+    SDL_Event event = notice(code, data1, data2);
     if (data_locked.load()) {
         unlock_data();
         gx_eq_push(&event);
@@ -1063,16 +1069,6 @@ gxnet_request* new_request(int kind, IPaddress* address, const char* host, Uint1
         }
     }
     return request;
-}
-
-SDL_Event notice(int code, intptr_t data1, void* data2) {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = SDL_USEREVENT;
-    event.user.code = code;
-    event.user.data1 = reinterpret_cast<void*>(data1);
-    event.user.data2 = data2;
-    return event;
 }
 
 // Queues a notice from the main thread, which must not wait for room: it is
