@@ -437,4 +437,39 @@ TEST_F(hostile_peer, QuittingWhileAConnectHangsEndsTheConnectAtOnce) {
     EXPECT_TRUE(run_until([&] { return count_threads() <= threads_before + 1; }, 10000));
 }
 
+
+TEST_F(hostile_peer, StartingARequestNeverWaitsForOneThatReportsIntoAFullQueue) {
+    // Fill the event queue, so that a finished request waits for room.
+    SDL_Event filler{};
+    filler.type = SDL_USEREVENT;
+    filler.user.code = 1000;
+    int queued = 0;
+    while (SDL_PeepEvents(&filler, 1, SDL_ADDEVENT, 0) == 1) ++queued;
+    IPaddress first{}, second{};
+    gxnet_resolve_host_async(&first, "127.0.0.1", 1, 1);
+    SDL_Delay(300);  // resolved; now waiting for room to report
+    std::atomic<bool> started{false};
+    std::thread starter([&] {
+        gxnet_resolve_host_async(&second, "127.0.0.1", 2, 2);
+        started.store(true);
+    });
+    const auto start = clock_type::now();
+    while (!started.load() && ms_since(start) < 2000) SDL_Delay(5);
+    EXPECT_TRUE(started.load()) << "the main thread waited for a request reporting into a full queue";
+    // Make room whatever happened, so that everything ends.
+    std::vector<int> finished;
+    SDL_Event e;
+    while (!started.load() || finished.size() < 2) {
+        if (gx_eq_poll(&e)) {
+            if (e.user.code == GXNET_EVENT_RESOLVE_FINISHED) finished.push_back(gxnet_event_socket(&e));
+        } else {
+            SDL_Delay(1);
+        }
+        if (ms_since(start) > 5000) break;
+    }
+    starter.join();
+    EXPECT_GT(queued, 0);
+    EXPECT_EQ(finished.size(), 2u);
+}
+
 }  // namespace

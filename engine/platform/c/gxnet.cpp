@@ -172,12 +172,19 @@ std::mutex& resolver_lock() {
 // The layer's run: changes at every gxnet_quit, so that an asynchronous
 // request of an earlier run can tell it must not report (request lock held).
 Uint32 current_run = 1;
+// Requests that have left the list and are posting their outcome. They post
+// without the request lock, so that a full event queue never keeps the main
+// thread from starting a request; quit waits for them instead.
+std::atomic<int> reports_in_progress{0};
 
 // [SECTION] 2. SDL_net wrappers (under the library mutex, resolutions under the resolver lock) and descriptor calls
 
 // A resolution may wait long for a name server: it holds neither the data
 // mutex nor the library mutex, only the resolver lock.
 int net_resolve_host(IPaddress* address, const char* host, Uint16 port) {
+    // No host is the any-address: nothing is looked up, so a listener never
+    // waits behind someone else's lookup.
+    if (host == nullptr) return SDLNet_ResolveHost(address, nullptr, port);
     std::lock_guard<std::mutex> guard(resolver_lock());
     return SDLNet_ResolveHost(address, host, port);
 }
@@ -320,8 +327,14 @@ ssize_t socket_receive(void* handle, void* data, size_t length) {
 
 bool would_block(ssize_t result) { return result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK); }
 
-bool handle_ready(void* handle) {
-    return handle != nullptr && static_cast<SDLNet_GenericSocket>(handle)->ready != 0;
+// Whether the last check found the socket readable. The flag is taken: only
+// SDL_net's own receives clear it, and ours read the descriptor directly.
+bool take_ready(void* handle) {
+    if (handle == nullptr) return false;
+    auto* socket = static_cast<SDLNet_GenericSocket>(handle);
+    const bool ready = socket->ready != 0;
+    socket->ready = 0;
+    return ready;
 }
 
 // [SECTION] 3. records and the UDP queue
@@ -693,7 +706,7 @@ void serve_record(int id, gxnet_record* record, Uint32 now) {
         if (record->type == TYPE_CONNECTION && record->out.count > 0) {
             stop_watching(id, record);
             if (flush_output(record) && record->out.count > 0 &&
-                now - record->last_progress < static_cast<Uint32>(GXNET_TCP_CLOSE_LINGER_MS)) {
+                static_cast<Sint32>(now - record->last_progress) < GXNET_TCP_CLOSE_LINGER_MS) {
                 return;
             }
             record->out.start = record->out.count = 0;
@@ -715,7 +728,7 @@ void serve_record(int id, gxnet_record* record, Uint32 now) {
                 record->backing_off = 0;
                 watch_again(id, record);
             }
-        } else if (record->watched && handle_ready(record->handle)) {
+        } else if (record->watched && take_ready(record->handle)) {
             accept_connections(id, record);
         }
         break;
@@ -727,14 +740,14 @@ void serve_record(int id, gxnet_record* record, Uint32 now) {
         }
         if (record->input_ended) break;
         if (record->watched) {
-            if (handle_ready(record->handle)) receive_tcp(id, record);
+            if (take_ready(record->handle)) receive_tcp(id, record);
         } else if (record->in.count < GXNET_TCP_RECEIVE_LIMIT) {
             watch_again(id, record);  // its reader made room
         }
         break;
     case TYPE_UDP:
         if (record->watched) {
-            if (handle_ready(record->handle)) receive_udp(id, record);
+            if (take_ready(record->handle)) receive_udp(id, record);
         } else if (record->udp_count < GXNET_UDP_QUEUE_SIZE) {
             watch_again(id, record);
         }
@@ -1012,15 +1025,21 @@ int async_thread_main(void* argument) {
     if (request->kind == REQUEST_CONNECT_ADDRESS || (request->kind == REQUEST_CONNECT_NAME && resolved == 0)) {
         socket = connect_outside(&address);
     }
+    bool reporting = false;
     {
         std::lock_guard<std::mutex> guard(request_lock());
         if (request->run == current_run) {
             unlist_request(request);
-            lock_data();
-            report_request(request, resolved, address, socket);
-            unlock_data();
-            socket = nullptr;  // adopted or closed
+            reports_in_progress.fetch_add(1);
+            reporting = true;
         }
+    }
+    if (reporting) {
+        lock_data();
+        report_request(request, resolved, address, socket);
+        unlock_data();
+        socket = nullptr;  // adopted or closed
+        reports_in_progress.fetch_sub(1);
     }
     if (socket != nullptr) SDLNet_TCP_Close(socket);  // abandoned: nobody takes it
     free_request(request);
@@ -1202,9 +1221,10 @@ void gxnet_quit(void) {
     }
     SDL_WaitThread(network_thread, nullptr);
     network_thread = nullptr;
-    // Requests still under way are abandoned; one that is reporting right now
-    // may be waiting for room in the queue.
-    while (!request_lock().try_lock()) {
+    // Requests still under way are abandoned; those reporting right now may
+    // be waiting for room in the queue.
+    request_lock().lock();
+    while (reports_in_progress.load() > 0) {
         drain();
         SDL_Delay(1);
     }
@@ -1466,8 +1486,10 @@ void gxnet_udp_resolve_and_send_async(int socket_id, const char* host, Uint16 po
     if (request == nullptr) {
         // A caller waits for the request's finish notice: post it, so that
         // running out of memory does not leave it waiting for ever.
+        // The main thread reads the queue, so it must not wait for room.
         gxnet_set_error(text_out_of_memory, socket_id);
-        send_event_value(GXNET_EVENT_RESOLVE_FINISHED, transaction_id, -1);
+        SDL_Event finished = notice(GXNET_EVENT_RESOLVE_FINISHED, transaction_id, reinterpret_cast<void*>(-1));
+        post_without_waiting(finished);
         unlock_data();
         return;
     }
