@@ -23,6 +23,14 @@ run_suite() {
 }
 
 run_suite build
+
+# A program of one's own: a separate CMake project adds the engine with
+# add_subdirectory, links gx::gx and runs examples/hello_button.cpp on the
+# dummy video driver (it builds the engine once more; the plain build only).
+cmake -S tests/consumer -B build-consumer -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-consumer -j "$jobs"
+(cd build-consumer && ctest --output-on-failure --timeout 300)
+
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-sanitize -DGX_SANITIZE=ON -DGX_BENCH=OFF

@@ -1,7 +1,17 @@
 // gx_network_subsystem.h: GX_NETWORK_SUBSYSTEM, the network side of the
 // engine: it owns the program's socket registry, through which the event loop
-// reaches the sockets. Made disabled; nothing in the engine enables it yet.
-// The one network subsystem of the program is network_subsystem().
+// reaches the sockets. The one network subsystem of the program is
+// network_subsystem().
+//
+// It is made disabled and has no enable: the program starts the network
+// itself. Once SDL's video and the event-queue kit run (initialize_screen,
+// or SDL_Init and gx_eq_init without a window): SDLNet_Init, then
+// gxnet_init (engine/platform/c/gxnet.h), which starts the network thread.
+// At the end, on the main thread and before the kit stops (the thread posts
+// into it): gxnet_quit, then SDLNet_Quit. Until gxnet_init, every socket
+// open fails: a free port gives error 3101 (TCP) or 3020 (UDP), "Port is
+// probably taken". docs/own_program.md and examples/echo_server.cpp show
+// the whole sequence.
 #pragma once
 
 #include "engine/platform/gx_sockets.h"
