@@ -63,7 +63,13 @@ void GX_SURFACE::set_clip_rectangle(const GX_BLITTING_RECTANGLE& rectangle) {
     SDL_SetClipRect(item_, const_cast<SDL_Rect*>(rectangle.sdl_rect()));
 }
 
-void GX_SURFACE::set_drawing_color(std::shared_ptr<GX_COLOR> color) { drawing_color_ = std::move(color); }
+void GX_SURFACE::set_drawing_color(std::shared_ptr<GX_COLOR> color) {
+    // Every later figure drawing would read it.
+    if (!color) {
+        error_handler().raise_error(GX_ERROR_CODES::should_never_happen, {"GX_SURFACE.set_drawing_color: no colour"});
+    }
+    drawing_color_ = std::move(color);
+}
 
 // ---------------------------------------------------------------------------
 // Locking and pixels

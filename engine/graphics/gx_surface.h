@@ -88,6 +88,7 @@ public:
     // --- Drawing state ---
     const std::shared_ptr<GX_COLOR>& drawing_color() const { return drawing_color_; }
     // Holds the colour itself: later changes to it show in later drawing.
+    // A missing (null) colour is an error.
     void set_drawing_color(std::shared_ptr<GX_COLOR> color);
     double line_width() const { return line_width_; }
     void set_line_width(double width) { line_width_ = width; }
