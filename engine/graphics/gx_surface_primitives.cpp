@@ -32,11 +32,9 @@ Uint8 a8(const GX_COLOR& c) { return static_cast<Uint8>(c.alpha()); }
 
 void warn(int32_t code) { error_handler().raise_warning(code); }
 
-// Coordinates that SDL_gfx takes as they are: its line clipping works in
-// 16 bits and its polygon filler multiplies coordinate differences by 65536
-// in 32 bits, so a difference must stay below 32768.
-constexpr int64_t safe_coordinate = 16383;
-bool is_safe(int64_t v) { return v >= -safe_coordinate && v <= safe_coordinate; }
+// Coordinates that reach SDL_gfx as they are (it clips them itself); a line
+// or quadrilateral reaching beyond is cut to the surface first.
+bool is_safe(int64_t v) { return v >= -32768 && v <= 32767; }
 
 struct cut_box {
     double left, top, right, bottom;
