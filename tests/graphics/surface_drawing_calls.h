@@ -156,6 +156,10 @@ inline const std::vector<drawing_call>& drawing_calls() {
              with.reader->draw_surface_part_in_rectangle(s, GX_RECTANGLE(0, 0, 8, 8),
                                                          GX_RECTANGLE(a, b, a + 3.0, b + 3.0));
          }},
+        {"create_stretched_bitmap of it", k::reads, {2206},
+         [](GX_SURFACE& s, m&, int32_t a, int32_t b) {
+             bitmap_factory().create_stretched_bitmap(s, 1.0 + (a & 1), 1.0 + (b & 1));
+         }},
         {"pixel_value under lock", k::reads, {},
          [](GX_SURFACE& s, m&, int32_t a, int32_t b) {
              s.lock();

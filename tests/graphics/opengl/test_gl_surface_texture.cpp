@@ -359,7 +359,11 @@ TEST_F(OpenGlScreen, EveryDrawingCallDrawsThroughOpenGlOrWarns) {
         for (const drawing_call& call : drawing_calls()) {
             screen->clear();
             error_handler().clear_last_error();
-            call.draw(*screen, with, 3, 6);
+            try {
+                call.draw(*screen, with, 3, 6);
+            } catch (const GX_ERROR_EXCEPTION&) {
+                // the factory's error for a copy of the screen
+            }
             const int32_t code = error_handler().last_error_code();
             if (call.kind == call_kind::blits) {
                 EXPECT_EQ(code, 0) << call.name;
