@@ -83,8 +83,9 @@ bool cut_segment(double& x1, double& y1, double& x2, double& y2, const cut_box& 
 
 int32_t nearest(double v) { return static_cast<int32_t>(std::lround(v)); }
 
-// A convex polygon of up to 8 vertices cut to the box (Sutherland-Hodgman,
-// one edge of the box at a time); the vertex count that is left.
+// A convex polygon cut to the box (Sutherland-Hodgman, one edge of the box
+// at a time; a quadrilateral ends with at most 8 vertices); the vertex count
+// that is left.
 int32_t cut_polygon(double (&xs)[16], double (&ys)[16], int32_t n, const cut_box& b) {
     for (int edge = 0; edge < 4 && n > 0; ++edge) {
         // Signed distance inside the edge: >= 0 keeps the point.
