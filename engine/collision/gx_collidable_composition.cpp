@@ -3,9 +3,16 @@
 #include "engine/collision/gx_circle_collidable.h"
 #include "engine/collision/gx_polygon_convex_collidable.h"
 #include "engine/collision/gx_rectangle_collidable.h"
+#include "engine/base/gx_error_handler.h"
 
 GX_COLLIDABLE_COMPOSITION::GX_COLLIDABLE_COMPOSITION(const GX_VECTOR_2D& c, MEMBERS members)
     : GX_COLLIDABLE(GX_SHAPE_KIND::composition), collidables_(std::move(members)) {
+    for (const auto& m : collidables_) {
+        if (!m) {
+            error_handler().raise_error(GX_ERROR_CODES::should_never_happen,
+                                        {"GX_COLLIDABLE_COMPOSITION.make: no collidable"});
+        }
+    }
     center_ = std::make_shared<GX_VECTOR_2D>(c);
     make_collidable();
     update_radius();

@@ -39,7 +39,8 @@ public:
     int32_t movement_check() const { return movement_check_; }
     void set_movement_check(int32_t n) { movement_check_ = n; }
 
-    // Appends to set i; an index outside 1..count is an error.
+    // Appends to set i; an index outside 1..count and a missing (null)
+    // collidable are errors (add_all then adds none of the list).
     void add(std::shared_ptr<GX_COLLIDABLE> c, int32_t i);
     void add_all(const SET& list, int32_t i);
     // Removes every occurrence of c from every set.
@@ -47,7 +48,8 @@ public:
 
     // Rebuilds last_collisions.
     void check();
-    // Records the collision of a (lower set) and b (higher set) at time t.
+    // Records the collision of a (lower set) and b (higher set) at time t;
+    // both must be there.
     void add_collision(const std::shared_ptr<GX_COLLIDABLE>& a, const std::shared_ptr<GX_COLLIDABLE>& b, double t);
 
     // Display settings; nothing in the detector reads them.
@@ -60,6 +62,8 @@ public:
 private:
     // The array index of set i; an error when i is outside 1..count.
     std::size_t index_of(int32_t i, const char* operation) const;
+    // An error when c is null.
+    static void require_collidable(const GX_COLLIDABLE* c, const char* operation);
     void check_movement(const std::shared_ptr<GX_COLLIDABLE>& a, const std::shared_ptr<GX_COLLIDABLE>& b);
 
     GROUPS last_collisions_;

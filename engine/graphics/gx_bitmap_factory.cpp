@@ -147,7 +147,12 @@ std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_bitmap_from_surface_part(GX
 std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_stretched_bitmap(GX_SURFACE& surface, double factor_x,
                                                                       double factor_y) {
     last_bitmap_.reset();
-    SDL_Surface* zoomed = zoomSurface(surface.item(), factor_x, factor_y, surface.is_anti_aliasing_enabled() ? 1 : 0);
+    // A surface without pixel memory (the OpenGL screen) has nothing to scale.
+    const SDL_Surface* source = surface.item();
+    const bool has_pixels = source->pixels != nullptr || source->w == 0 || source->h == 0;
+    SDL_Surface* zoomed =
+        has_pixels ? zoomSurface(surface.item(), factor_x, factor_y, surface.is_anti_aliasing_enabled() ? 1 : 0)
+                   : nullptr;
     if (zoomed != nullptr) {
         last_bitmap_ = std::make_shared<GX_BITMAP>(zoomed);
         if (surface.has_transparent_colorkey()) {

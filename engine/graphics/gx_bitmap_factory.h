@@ -38,7 +38,8 @@ public:
     // A copy of that part of the surface, keeping its colour key. Error 2204.
     std::shared_ptr<GX_BITMAP> create_bitmap_from_surface_part(GX_SURFACE& surface, int32_t x, int32_t y,
                                                                int32_t width, int32_t height);
-    // A zoomed copy, smooth when the surface has anti-aliasing on. Error 2206.
+    // A zoomed copy, smooth when the surface has anti-aliasing on. Error 2206
+    // (also for a surface without pixel memory, such as the OpenGL screen).
     std::shared_ptr<GX_BITMAP> create_stretched_bitmap(GX_SURFACE& surface, double factor_x, double factor_y);
 
 private:

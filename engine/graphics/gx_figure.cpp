@@ -1,11 +1,24 @@
 // gx_figure.cpp: the figure extent and moving a figure.
 #include "engine/graphics/gx_figure.h"
 
+#include "engine/base/gx_error_handler.h"
 #include "engine/base/gx_support.h"
 #include "engine/base/gx_color.h"
 #include "engine/base/gx_vector_2d.h"
 
 GX_FIGURE::GX_FIGURE() : line_color_(gx_new_white_color()) { set_visibility(true); }
+
+namespace {
+// A figure drawn without a colour would fail far from the call that took it.
+void require_color(const std::shared_ptr<GX_COLOR>& color, const char* operation) {
+    if (!color) error_handler().raise_error(GX_ERROR_CODES::should_never_happen, {operation});
+}
+}  // namespace
+
+void GX_FIGURE::set_line_color(std::shared_ptr<GX_COLOR> color) {
+    require_color(color, "GX_FIGURE.set_line_color: no colour");
+    line_color_ = std::move(color);
+}
 
 void GX_FIGURE::set_x_y(int32_t x, int32_t y) {
     const GX_VECTOR_2D by(static_cast<double>(x) - x_, static_cast<double>(y) - y_);
@@ -62,3 +75,8 @@ void GX_FIGURE::extend_bounds(const GX_VECTOR_2D& p) {
 }
 
 GX_CLOSED_FIGURE::GX_CLOSED_FIGURE() : fill_color_(gx_new_white_color()) { line_width_ = 0.0; }
+
+void GX_CLOSED_FIGURE::set_fill_color(std::shared_ptr<GX_COLOR> color) {
+    require_color(color, "GX_CLOSED_FIGURE.set_fill_color: no colour");
+    fill_color_ = std::move(color);
+}

@@ -31,7 +31,8 @@ public:
     GX_FIGURE& operator=(const GX_FIGURE&) = delete;
 
     const std::shared_ptr<GX_COLOR>& line_color() const { return line_color_; }
-    void set_line_color(std::shared_ptr<GX_COLOR> color) { line_color_ = std::move(color); }
+    // Held, not copied; a missing (null) colour is an error.
+    void set_line_color(std::shared_ptr<GX_COLOR> color);
     double line_width() const { return line_width_; }
     void set_line_width(double width) {
         line_width_ = width;
@@ -69,7 +70,7 @@ protected:
 class GX_CLOSED_FIGURE : public virtual GX_FIGURE {
 public:
     const std::shared_ptr<GX_COLOR>& fill_color() const { return fill_color_; }
-    void set_fill_color(std::shared_ptr<GX_COLOR> color) { fill_color_ = std::move(color); }
+    void set_fill_color(std::shared_ptr<GX_COLOR> color);  // null is an error
     bool is_filled() const { return is_filled_; }
     void set_filled(bool flag) { is_filled_ = flag; }
 

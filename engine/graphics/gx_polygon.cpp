@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_surface.h"
 #include "engine/platform/gx_event.h"
 
@@ -26,6 +27,10 @@ GX_MULTI_POINTED_FIGURE::GX_MULTI_POINTED_FIGURE() {
 }
 
 void GX_MULTI_POINTED_FIGURE::extend_point(std::shared_ptr<GX_VECTOR_2D> point) {
+    if (!point) {
+        error_handler().raise_error(GX_ERROR_CODES::should_never_happen,
+                                    {"GX_MULTI_POINTED_FIGURE.extend_point: no point"});
+    }
     points_.push_back(std::move(point));
     extend_bounds(*points_.back());
 }

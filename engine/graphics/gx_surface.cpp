@@ -63,7 +63,13 @@ void GX_SURFACE::set_clip_rectangle(const GX_BLITTING_RECTANGLE& rectangle) {
     SDL_SetClipRect(item_, const_cast<SDL_Rect*>(rectangle.sdl_rect()));
 }
 
-void GX_SURFACE::set_drawing_color(std::shared_ptr<GX_COLOR> color) { drawing_color_ = std::move(color); }
+void GX_SURFACE::set_drawing_color(std::shared_ptr<GX_COLOR> color) {
+    // Every later figure drawing would read it.
+    if (!color) {
+        error_handler().raise_error(GX_ERROR_CODES::should_never_happen, {"GX_SURFACE.set_drawing_color: no colour"});
+    }
+    drawing_color_ = std::move(color);
+}
 
 // ---------------------------------------------------------------------------
 // Locking and pixels
@@ -84,8 +90,9 @@ void GX_SURFACE::unlock() {
 }
 
 uint32_t GX_SURFACE::pixel_value(int32_t x, int32_t y) const {
-    // Out-of-range reads would touch memory the surface does not own.
-    if (x < 0 || y < 0 || x >= item_->w || y >= item_->h) {
+    // Out-of-range reads would touch memory the surface does not own; the
+    // OpenGL screen owns none at all.
+    if (item_->pixels == nullptr || x < 0 || y < 0 || x >= item_->w || y >= item_->h) {
         return 0;
     }
     const uint8_t bpp = bytes_per_pixel();
@@ -140,6 +147,8 @@ void GX_SURFACE::clear_alpha_mask() {
     if (is_per_pixel_alpha_enabled()) {
         pixel_format().set_amask(0);
         forget_blit_map();
+        // Blits now show the pixels opaque: the texture took their alpha.
+        set_modified();
     }
 }
 
@@ -173,8 +182,12 @@ void GX_SURFACE::fill_clip_rectangle(uint32_t value) {
     // empty clip rectangle fills nothing (SDL's 16-bit fill would write past
     // the row when it starts at an odd address).
     const SDL_Rect& clip = item_->clip_rect;
-    if (clip.w != 0 && clip.h != 0 && !gx_blit::try_fill(item_, value)) {
-        SDL_FillRect(item_, nullptr, value);
+    if (clip.w != 0 && clip.h != 0) {
+        if (lacks_pixels()) {
+            error_handler().raise_warning(GX_ERROR_CODES::draw_box_failed);
+        } else if (!gx_blit::try_fill(item_, value)) {
+            SDL_FillRect(item_, nullptr, value);
+        }
     }
     set_modified();
 }
@@ -345,7 +358,11 @@ void GX_SURFACE::blit_surface_part(GX_SURFACE& source, int32_t px, int32_t py, i
 int GX_SURFACE::blit(GX_SURFACE& source, SDL_Rect* part, SDL_Rect* destination) {
     // The one place that chooses: same-format software blits without blending
     // run as memcpy or SIMD key loops (same pixels and rectangles as SDL's);
-    // everything else goes to SDL.
+    // everything else goes to SDL. Neither side may be without pixel memory
+    // (SDL would write or read through a null pointer).
+    if (lacks_pixels() || source.lacks_pixels()) {
+        return -1;
+    }
     if (gx_blit::try_blit(source.item(), part, item_, destination, &source.key_rows_)) {
         return 0;
     }
@@ -429,7 +446,13 @@ void GX_SURFACE::draw_part_in_box(GX_SURFACE& source, double part_x1, double par
         return;
     }
     // A zoomed copy, released right after the blit; when less than half of
-    // the source shows in one direction only that part is scaled.
+    // the source shows in one direction only that part is scaled. A source
+    // without pixel memory has nothing to scale.
+    if (source.lacks_pixels()) {
+        error_handler().raise_warning(GX_ERROR_CODES::blit_part_failed);
+        set_modified();
+        return;
+    }
     GX_BITMAP_FACTORY& factory = bitmap_factory();
     std::shared_ptr<GX_BITMAP> cut;
     GX_SURFACE* unscaled = &source;

@@ -14,6 +14,10 @@
 //   - creation, queries, locking, pixels, colour key and alpha, filling
 //   - drawing coordinates, clipping, zoom, blits and draw_object
 //   - pixel primitives and figure drawing (in gx_surface_primitives.cpp)
+//
+// A surface may have no pixel memory (the screen of an OpenGL video mode):
+// fills, primitives and software blits onto it or from it then draw nothing
+// and report their usual warning, and pixel_value reads 0.
 #pragma once
 
 #include <SDL/SDL.h>
@@ -84,6 +88,7 @@ public:
     // --- Drawing state ---
     const std::shared_ptr<GX_COLOR>& drawing_color() const { return drawing_color_; }
     // Holds the colour itself: later changes to it show in later drawing.
+    // A missing (null) colour is an error.
     void set_drawing_color(std::shared_ptr<GX_COLOR> color);
     double line_width() const { return line_width_; }
     void set_line_width(double width) { line_width_ = width; }
@@ -124,6 +129,7 @@ public:
     // --- Filling ---
     virtual void clear();  // every pixel 0
     void fill(const GX_COLOR& color);  // the colour's alpha is ignored
+    // clear and fill warn draw_box_failed on a surface without pixel memory.
 
     // The surface's OpenGL texture, made on first use and kept.
     GL_SURFACE_TEXTURE& texture();
@@ -153,6 +159,10 @@ public:
     void draw_bitmap(GX_BITMAP& bitmap);
 
     // --- Pixel primitives (pixel coordinates; SDL_gfx failures are warnings) ---
+    // Lines (plain, anti-aliased and wide) with far ends are cut to the
+    // surface first, so their visible part keeps its slope. Circles reach
+    // SDL_gfx with 16-bit centres and radii: a circle whose extent passes
+    // -32768..32767 is drawn wrongly (SDL_gfx's own limit).
     void put_pixel(int32_t x, int32_t y, const GX_COLOR& color);  // put_pixel_failed
     void draw_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const GX_COLOR& color);  // draw_line_failed
     void draw_rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const GX_COLOR& color);  // draw_rectangle_failed
@@ -189,6 +199,14 @@ protected:
 
 private:
     void make(SDL_Surface* item, bool owns_item);
+    // An area without pixel memory behind it: software drawing would write
+    // through a null pointer. (A surface of no area draws nothing anyway.)
+    bool lacks_pixels() const {
+        return item_ == nullptr || (item_->pixels == nullptr && item_->w > 0 && item_->h > 0);
+    }
+    // True, after warning `code` and marking the surface as every failed
+    // primitive does, when the surface lacks pixels.
+    bool refuses_drawing(int32_t code);
     // The visible area is the surface itself: drawing and pixel coordinates agree.
     bool is_unzoomed() const;
     // SDL_UpperBlit's contract, through the fast paths where they apply.

@@ -32,12 +32,116 @@ Uint8 a8(const GX_COLOR& c) { return static_cast<Uint8>(c.alpha()); }
 
 void warn(int32_t code) { error_handler().raise_warning(code); }
 
+// Coordinates that reach SDL_gfx as they are (it clips them itself); a line
+// or quadrilateral reaching beyond is cut to the surface first.
+bool is_safe(int64_t v) { return v >= -32768 && v <= 32767; }
+
+struct cut_box {
+    double left, top, right, bottom;
+};
+
+// The clip rectangle grown by a margin. A line is cut at the rectangle
+// itself (its end pixel is then the nearest to the true line, with no second
+// cut by SDL_gfx); a wide line's quadrilateral two pixels beyond, so that
+// neither its cut edge nor that edge's anti-aliased outline shows.
+cut_box cut_box_of(const SDL_Surface* s, double margin) {
+    const SDL_Rect& c = s->clip_rect;
+    return {c.x - margin, c.y - margin, c.x + static_cast<double>(c.w) - 1.0 + margin,
+            c.y + static_cast<double>(c.h) - 1.0 + margin};
+}
+
+// Cuts the segment to the box (Liang-Barsky); false when nothing is left.
+bool cut_segment(double& x1, double& y1, double& x2, double& y2, const cut_box& b) {
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - b.left, b.right - x1, y1 - b.top, b.bottom - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0.0) {
+            if (r > t1) return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0) return false;
+            t1 = std::min(t1, r);
+        }
+    }
+    const double sx = x1;
+    const double sy = y1;
+    x1 = sx + dx * t0;
+    y1 = sy + dy * t0;
+    x2 = sx + dx * t1;
+    y2 = sy + dy * t1;
+    return true;
+}
+
+int32_t nearest(double v) { return static_cast<int32_t>(std::lround(v)); }
+
+// A convex polygon cut to the box (Sutherland-Hodgman, one edge of the box
+// at a time; a quadrilateral ends with at most 8 vertices); the vertex count
+// that is left.
+int32_t cut_polygon(double (&xs)[16], double (&ys)[16], int32_t n, const cut_box& b) {
+    for (int edge = 0; edge < 4 && n > 0; ++edge) {
+        // Signed distance inside the edge: >= 0 keeps the point.
+        const auto inside = [&](double x, double y) {
+            switch (edge) {
+                case 0: return x - b.left;
+                case 1: return b.right - x;
+                case 2: return y - b.top;
+                default: return b.bottom - y;
+            }
+        };
+        double out_x[16];
+        double out_y[16];
+        int32_t m = 0;
+        // A convex polygon gains at most one vertex per edge of the box.
+        for (int32_t i = 0; i < n && m + 2 <= 16; ++i) {
+            const int32_t j = (i + 1) % n;
+            const double di = inside(xs[i], ys[i]);
+            const double dj = inside(xs[j], ys[j]);
+            if (di >= 0.0) {
+                out_x[m] = xs[i];
+                out_y[m] = ys[i];
+                ++m;
+            }
+            if ((di >= 0.0) != (dj >= 0.0)) {
+                const double t = di / (di - dj);
+                out_x[m] = xs[i] + (xs[j] - xs[i]) * t;
+                out_y[m] = ys[i] + (ys[j] - ys[i]) * t;
+                ++m;
+            }
+        }
+        for (int32_t i = 0; i < m; ++i) {
+            xs[i] = out_x[i];
+            ys[i] = out_y[i];
+        }
+        n = m;
+    }
+    return n;
+}
+
 }  // namespace
+
+bool GX_SURFACE::refuses_drawing(int32_t code) {
+    if (!lacks_pixels()) {
+        return false;
+    }
+    warn(code);
+    set_modified();
+    return true;
+}
 
 // ---------------------------------------------------------------------------
 // Pixel primitives
 
 void GX_SURFACE::put_pixel(int32_t x, int32_t y, const GX_COLOR& color) {
+    if (refuses_drawing(GX_ERROR_CODES::put_pixel_failed)) return;
     if (pixelRGBA(item_, s16(x), s16(y), r8(color), g8(color), b8(color), a8(color)) < 0) {
         warn(GX_ERROR_CODES::put_pixel_failed);
     }
@@ -45,6 +149,23 @@ void GX_SURFACE::put_pixel(int32_t x, int32_t y, const GX_COLOR& color) {
 }
 
 void GX_SURFACE::draw_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const GX_COLOR& color) {
+    if (refuses_drawing(GX_ERROR_CODES::draw_line_failed)) return;
+    if (!is_safe(x1) || !is_safe(y1) || !is_safe(x2) || !is_safe(y2)) {
+        // Clamping each end on its own would change the slope: the line is
+        // cut to the surface first, on its true course.
+        double ax = x1;
+        double ay = y1;
+        double bx = x2;
+        double by = y2;
+        if (!cut_segment(ax, ay, bx, by, cut_box_of(item_, 0.0))) {
+            set_modified();
+            return;
+        }
+        x1 = nearest(ax);
+        y1 = nearest(ay);
+        x2 = nearest(bx);
+        y2 = nearest(by);
+    }
     const int result =
         is_anti_aliasing_enabled_
             ? aalineRGBA(item_, s16(x1), s16(y1), s16(x2), s16(y2), r8(color), g8(color), b8(color), a8(color))
@@ -56,6 +177,7 @@ void GX_SURFACE::draw_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const
 }
 
 void GX_SURFACE::draw_rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const GX_COLOR& color) {
+    if (refuses_drawing(GX_ERROR_CODES::draw_rectangle_failed)) return;
     if (rectangleRGBA(item_, s16(x1), s16(y1), s16(x2), s16(y2), r8(color), g8(color), b8(color), a8(color)) < 0) {
         warn(GX_ERROR_CODES::draw_rectangle_failed);
     }
@@ -63,6 +185,7 @@ void GX_SURFACE::draw_rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
 }
 
 void GX_SURFACE::draw_box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const GX_COLOR& color) {
+    if (refuses_drawing(GX_ERROR_CODES::draw_box_failed)) return;
     if (boxRGBA(item_, s16(x1), s16(y1), s16(x2), s16(y2), r8(color), g8(color), b8(color), a8(color)) < 0) {
         warn(GX_ERROR_CODES::draw_box_failed);
     }
@@ -70,6 +193,7 @@ void GX_SURFACE::draw_box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const 
 }
 
 void GX_SURFACE::draw_circle(int32_t x, int32_t y, int32_t radius, const GX_COLOR& color) {
+    if (refuses_drawing(GX_ERROR_CODES::draw_circle_failed)) return;
     const int result =
         is_anti_aliasing_enabled_
             ? aacircleRGBA(item_, s16(x), s16(y), s16(radius), r8(color), g8(color), b8(color), a8(color))
@@ -81,6 +205,7 @@ void GX_SURFACE::draw_circle(int32_t x, int32_t y, int32_t radius, const GX_COLO
 }
 
 void GX_SURFACE::fill_circle(int32_t x, int32_t y, int32_t radius, const GX_COLOR& color) {
+    if (refuses_drawing(GX_ERROR_CODES::fill_circle_failed)) return;
     if (filledCircleRGBA(item_, s16(x), s16(y), s16(radius), r8(color), g8(color), b8(color), a8(color)) < 0) {
         warn(GX_ERROR_CODES::fill_circle_failed);
     }
@@ -97,6 +222,7 @@ void GX_SURFACE::fill_polygon(const GX_INTEGER_ARRAY& xs, const GX_INTEGER_ARRAY
 }
 
 void GX_SURFACE::fill_polygon(const int16_t* xs, const int16_t* ys, int32_t count, const GX_COLOR& color) {
+    if (refuses_drawing(GX_ERROR_CODES::fill_polygon_failed)) return;
     if (filledPolygonRGBA(item_, xs, ys, count, r8(color), g8(color), b8(color), a8(color)) < 0) {
         warn(GX_ERROR_CODES::fill_polygon_failed);
     }
@@ -131,6 +257,30 @@ void GX_SURFACE::draw_wide_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
     const int32_t up_y = gx_ceiling_int32(oy);
     const int32_t down_x = gx_floor_int32(ox);
     const int32_t down_y = gx_floor_int32(oy);
+    const int64_t cx[4] = {int64_t{x1} + up_x, int64_t{x2} + up_x, int64_t{x2} - down_x, int64_t{x1} - down_x};
+    const int64_t cy[4] = {int64_t{y1} + up_y, int64_t{y2} + up_y, int64_t{y2} - down_y, int64_t{y1} - down_y};
+    if (!std::all_of(cx, cx + 4, is_safe) || !std::all_of(cy, cy + 4, is_safe)) {
+        // A far corner: the quadrilateral is cut to the surface first, so
+        // that what shows keeps the line's course and width.
+        double px[16];
+        double py[16];
+        for (int i = 0; i < 4; ++i) {
+            px[i] = static_cast<double>(cx[i]);
+            py[i] = static_cast<double>(cy[i]);
+        }
+        const int32_t n = cut_polygon(px, py, 4, cut_box_of(item_, 2.0));
+        if (n > 2) {
+            int16_t vx[16];
+            int16_t vy[16];
+            for (int32_t i = 0; i < n; ++i) {
+                vx[i] = s16(nearest(px[i]));
+                vy[i] = s16(nearest(py[i]));
+            }
+            fill_polygon(vx, vy, n, color);
+        }
+        set_modified();
+        return;
+    }
     GX_INTEGER_ARRAY& xs = gx_scratch::wide_line_x();
     GX_INTEGER_ARRAY& ys = gx_scratch::wide_line_y();
     xs.put(s16(x1, up_x), 0);

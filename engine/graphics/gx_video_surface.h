@@ -5,9 +5,11 @@
 // mode the screen clears and flips through OpenGL, and its blits draw the
 // source surface as a textured quad (the source's GL_SURFACE_TEXTURE) in a
 // 2-D orthographic projection set up by enable_opengl_blitting; OpenGL blits
-// ignore the SDL clip rectangle. Without OpenGL it behaves as any surface,
-// and flip is SDL_Flip. The video subsystem makes the screen when it sets the
-// video mode and shares it with the application.
+// ignore the SDL clip rectangle. The OpenGL screen has no pixel memory:
+// fills, pixel primitives and figures have no OpenGL path, so on it they
+// draw nothing and report their warnings. Without OpenGL it behaves as any
+// surface, and flip is SDL_Flip. The video subsystem makes the screen when
+// it sets the video mode and shares it with the application.
 #pragma once
 
 #include "engine/base/gx_color.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,39 @@ TEST(CollisionDetectorSets, AnIndexOutsideTheSetsIsAnError) {
     EXPECT_NE(error_handler().last_error_message().find("add_all: set -1 outside 1..2"), std::string::npos);
     EXPECT_TRUE(d.set(1).empty());
     EXPECT_TRUE(d.set(2).empty());
+}
+
+// A missing collidable is refused where it is handed in, so that the next
+// check never meets it; the sets are left as they were.
+TEST(CollisionDetectorSets, AMissingCollidableIsAnErrorWhereItIsHandedIn) {
+    gx_test::scoped_work_dir dir;
+    GX_COLLISION_DETECTOR d(2);
+    const PTR a = box(0, 0), b = box(1, 0);
+    d.add(a, 1);
+    d.add(b, 2);
+    struct null_case {
+        const char* name;
+        std::function<void()> call;
+        const char* message;
+    };
+    const null_case cases[] = {
+        {"add", [&] { d.add(nullptr, 1); }, "GX_COLLISION_DETECTOR.add: no collidable"},
+        {"add_all", [&] { d.add_all({b, nullptr}, 1); }, "GX_COLLISION_DETECTOR.add_all: no collidable"},
+        {"add_collision", [&] { d.add_collision(a, nullptr, 1.0); },
+         "GX_COLLISION_DETECTOR.add_collision: no collidable"},
+        {"composition member", [&] { GX_COLLIDABLE_COMPOSITION(V(0, 0), {a, nullptr}); },
+         "GX_COLLIDABLE_COMPOSITION.make: no collidable"},
+    };
+    for (const null_case& c : cases) {
+        error_handler().clear_last_error();
+        EXPECT_THROW(c.call(), GX_ERROR_EXCEPTION) << c.name;
+        EXPECT_EQ(error_handler().last_error_code(), GX_ERROR_CODES::should_never_happen) << c.name;
+        EXPECT_NE(error_handler().last_error_message().find(c.message), std::string::npos) << c.name;
+    }
+    EXPECT_EQ(d.set(1), GX_COLLISION_DETECTOR::SET{a});
+    EXPECT_EQ(d.set(2), GX_COLLISION_DETECTOR::SET{b});
+    d.check();
+    EXPECT_EQ(pairs_of(d), (PAIRS{{{a.get(), b.get()}}}));
 }
 
 TEST(CollisionDetectorCheck, OnlyPairsFromDifferentSetsLowerSetFirst) {

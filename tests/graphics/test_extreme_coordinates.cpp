@@ -1,11 +1,17 @@
 // Sizes, positions and coordinates at the ends of the 32-bit range: every
 // drawing and creation step must stay defined (the sanitizer build reports
-// any overflow), and impossible sizes end in the factory's errors.
+// any overflow), and impossible sizes end in the factory's errors. Every
+// drawing call also meets every kind of surface, one without pixel memory
+// included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_bitmap.h"
@@ -14,6 +20,7 @@
 #include "engine/base/gx_vector_2d.h"
 #include "graphics_test_support.h"
 #include "engine/base/gx_color.h"
+#include "surface_drawing_calls.h"
 
 namespace {
 
@@ -153,6 +160,89 @@ TEST_F(ExtremeCoordinates, EveryPrimitiveTakesTheEndsOfTheRange) {
     target.draw_wide_line(lowest, 10, highest, 10, 3, white);
     EXPECT_EQ(read_pixel(target, 10, 10), rgb(target, 255, 255, 255));
     EXPECT_EQ(read_pixel(target, 10, 14), 0u);
+}
+
+// The kinds of surface a drawing call meets. A surface without pixel memory
+// is what the screen of an OpenGL video mode is (its OpenGL side is tested
+// with the same table in opengl/).
+struct surface_kind {
+    const char* name;
+    std::function<std::unique_ptr<GX_SURFACE>()> make;
+    bool is_locked;
+    bool has_pixels;
+};
+
+std::unique_ptr<GX_SURFACE> software() { return std::make_unique<GX_SURFACE>(new_rgb(20, 20)); }
+
+const surface_kind surface_kinds[] = {
+    {"software", software, false, true},
+    {"zoomed",
+     [] {
+         auto s = software();
+         s->fit_visible_area(GX_RECTANGLE(0, 0, 10, 10));
+         return s;
+     },
+     false, true},
+    {"locked", software, true, true},
+    {"without pixels",
+     [] {
+         return std::make_unique<GX_SURFACE>(
+             SDL_CreateRGBSurfaceFrom(nullptr, 20, 20, 32, 80, red_mask, green_mask, blue_mask, 0));
+     },
+     false, false},
+};
+
+bool is_one_of(int32_t code, const std::vector<int32_t>& codes) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// Every drawing call on every kind of surface, in the middle of the surface
+// and at the ends of the range: nothing crashes; a surface that cannot take
+// a call reports the call's warning and the others draw.
+TEST_F(ExtremeCoordinates, EveryDrawingCallTakesEveryKindOfSurface) {
+    drawing_materials with;
+    for (const surface_kind& kind : surface_kinds) {
+        for (const bool smooth : {false, true}) {
+            for (const drawing_call& call : drawing_calls()) {
+                const std::string what = std::string(kind.name) + ", " + call.name + (smooth ? ", smooth" : "");
+                auto s = kind.make();
+                s->set_anti_aliasing(smooth);
+                const uint32_t background = rgb(*s, 10, 20, 30);
+                if (kind.has_pixels) s->fill(GX_COLOR(10, 20, 30));
+                const auto drawn = [&](int32_t a, int32_t b) {
+                    error_handler().clear_last_error();
+                    if (kind.is_locked) s->lock();
+                    draws_or_raises([&] { call.draw(*s, with, a, b); });
+                    if (kind.is_locked) s->unlock();
+                    return error_handler().last_error_code();
+                };
+                const int32_t code = drawn(3, 6);
+                if (!kind.has_pixels) {
+                    if (call.warnings.empty()) {
+                        EXPECT_EQ(code, 0) << what;
+                    } else {
+                        EXPECT_TRUE(is_one_of(code, call.warnings)) << what << ": " << code;
+                    }
+                } else if (kind.is_locked && call.kind == call_kind::blits) {
+                    EXPECT_TRUE(is_one_of(code, call.warnings)) << what << ": " << code;  // SDL blits no locked surface
+                } else if (call.kind != call_kind::reads) {
+                    EXPECT_EQ(code, 0) << what;
+                    int changed = 0;
+                    for (int y = 0; y < 20; ++y) {
+                        for (int x = 0; x < 20; ++x) changed += read_pixel(*s, x, y) != background ? 1 : 0;
+                    }
+                    EXPECT_GT(changed, 0) << what;
+                }
+                for (const int32_t a : extremes) {
+                    for (const int32_t b : extremes) {
+                        const int32_t far_code = drawn(a, b);
+                        EXPECT_TRUE(far_code == 0 || is_one_of(far_code, call.warnings))
+                            << what << " at " << a << ", " << b << ": " << far_code;
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -2,16 +2,20 @@
 // by reading pixels back from real surfaces.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 
+#include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_circle.h"
+#include "engine/graphics/gx_drawable_container.h"
 #include "engine/graphics/gx_polygon.h"
 #include "engine/graphics/gx_rectangle.h"
 #include "graphics_test_support.h"
 #include "engine/base/gx_color.h"
 #include "engine/platform/gx_event.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -448,6 +452,43 @@ TEST_F(FigurePixels, PointFigureDrawsOnlyItsPointsInsideTheClipping) {
     EXPECT_EQ(at(20, 7), color(255, 255, 0));
     EXPECT_EQ(at(39, 39), color(255, 255, 0));
     EXPECT_EQ(lit_count(surface, 0, 0, 40, 40), 3);
+}
+
+// A missing colour, point or item is refused where it is handed in: a figure
+// or container holding it would fail at its next draw or hit test. What was
+// held before stays, and drawing goes on.
+TEST_F(FigurePixels, AMissingColourPointOrItemIsAnErrorWhereItIsHandedIn) {
+    gx_test::scoped_work_dir dir;
+    const auto r = std::make_shared<GX_RECTANGLE>(10, 10, 30, 30);
+    r->set_fill_color(gx_new_color(255, 0, 0));
+    GX_POLYGON p(3, GX_VECTOR_2D(1, 1), GX_VECTOR_2D(5, 0));
+    GX_DRAWABLE_CONTAINER container;
+    struct null_case {
+        const char* name;
+        std::function<void()> call;
+        const char* message;
+    };
+    const null_case cases[] = {
+        {"line colour", [&] { r->set_line_color(nullptr); }, "GX_FIGURE.set_line_color: no colour"},
+        {"fill colour", [&] { r->set_fill_color(nullptr); }, "GX_CLOSED_FIGURE.set_fill_color: no colour"},
+        {"point", [&] { p.extend_point(nullptr); }, "GX_MULTI_POINTED_FIGURE.extend_point: no point"},
+        {"drawing colour", [&] { surface.set_drawing_color(nullptr); }, "GX_SURFACE.set_drawing_color: no colour"},
+        {"extend", [&] { container.extend(nullptr); }, "GX_DRAWABLE_CONTAINER.extend: no drawable"},
+        {"put_front", [&] { container.put_front(nullptr); }, "GX_DRAWABLE_CONTAINER.put_front: no drawable"},
+        {"put_i_th", [&] { container.put_i_th(nullptr, 1); }, "GX_DRAWABLE_CONTAINER.put_i_th: no drawable"},
+    };
+    for (const null_case& c : cases) {
+        error_handler().clear_last_error();
+        EXPECT_THROW(c.call(), GX_ERROR_EXCEPTION) << c.name;
+        EXPECT_EQ(error_handler().last_error_code(), GX_ERROR_CODES::should_never_happen) << c.name;
+        EXPECT_NE(error_handler().last_error_message().find(c.message), std::string::npos) << c.name;
+    }
+    EXPECT_EQ(p.points().size(), 3u);
+    EXPECT_EQ(container.count(), 0);
+    container.extend(r);
+    container.draw(surface);
+    p.draw(surface);
+    EXPECT_EQ(at(20, 20), color(255, 0, 0));
 }
 
 }  // namespace

@@ -172,14 +172,28 @@ TEST_F(SurfaceTransparency, DisablingTheKeyAndLockingMarkTheSurfaceModified) {
     EXPECT_TRUE(s.is_modified());
 }
 
-TEST_F(SurfaceTransparency, SurfaceAlphaClearsTheMaskButNotTheModifiedFlag) {
+// Without its alpha mask a picture blits opaque: what it shows has changed,
+// so its OpenGL texture must take it again. A surface alpha alone changes
+// nothing in the texture.
+TEST_F(SurfaceTransparency, ClearingTheAlphaMaskMarksTheSurface) {
     GX_SURFACE s(new_rgba(4, 4));
     s.set_alpha(128);
     EXPECT_EQ(s.surface_alpha(), 128);
     EXPECT_EQ(s.pixel_format().amask(), 0u);
+    EXPECT_TRUE(s.is_modified());
+    s.reset_modified();
+    s.set_alpha(255);  // no mask left to clear
     EXPECT_FALSE(s.is_modified());
     s.disable_alpha();
     EXPECT_FALSE(s.is_alpha_enabled());
+
+    GX_SURFACE masked(new_rgba(4, 4));
+    masked.clear_alpha_mask();
+    EXPECT_TRUE(masked.is_modified());
+    GX_SURFACE plain(new_rgb(4, 4));
+    plain.set_alpha(128);
+    plain.clear_alpha_mask();
+    EXPECT_FALSE(plain.is_modified());
 }
 
 }  // namespace

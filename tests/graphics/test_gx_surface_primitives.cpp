@@ -156,6 +156,67 @@ TEST_F(PixelPrimitives, FarCoordinatesAreClampedInsteadOfWrapped) {
     EXPECT_EQ(pixel_map(*s, 0, 0, 10, 3), rows({"..........", "##########", ".........."}));
 }
 
+// A line with an end beyond the 16-bit range shows the part of the true line
+// that crosses the surface: every lit pixel lies near the line, and the
+// pixels on it are lit.
+TEST_F(PixelPrimitives, FarLineEndsKeepTheLinesCourse) {
+    struct far_line {
+        int32_t x1, y1, x2, y2;
+    };
+    const far_line lines[] = {
+        {0, 0, 100000, 50000},           {-100000, -50000, 200000, 100000}, {0, 0, 40000, 10000},
+        {99, -70000, 0, 70000},          {-2000000000, 1, 2000000000, 98},  {50, 50, -90000, 20000},
+        {-40000, 42900, 100000, -107100},
+    };
+    for (const int32_t width : {1, 5}) {
+        for (const bool smooth : {false, true}) {
+            for (const far_line& l : lines) {
+                auto s = plain_surface(100, 100);
+                s->set_anti_aliasing(smooth);
+                s->draw_wide_line(l.x1, l.y1, l.x2, l.y2, width, white);
+                const double dx = static_cast<double>(l.x2) - l.x1;
+                const double dy = static_cast<double>(l.y2) - l.y1;
+                const double length = std::hypot(dx, dy);
+                // The lit band: half the width, the rounding of the corners
+                // and of a cut end, and anti-aliasing's blend.
+                const double reach = (width > 1 ? width / 2.0 + 1.5 : 1.0) + (smooth ? 1.5 : 0.0);
+                int on_line = 0;
+                int lit_count = 0;
+                for (int y = 0; y < 100; ++y) {
+                    for (int x = 0; x < 100; ++x) {
+                        const double distance = std::fabs(dx * (l.y1 - y) - (l.x1 - x) * dy) / length;
+                        const bool lit = read_pixel(*s, x, y) != 0;
+                        const std::string where = std::to_string(l.x1) + "," + std::to_string(l.y1) + " to " +
+                                                  std::to_string(l.x2) + "," + std::to_string(l.y2) + " width " +
+                                                  std::to_string(width) + (smooth ? " smooth" : "") + " at " +
+                                                  std::to_string(x) + "," + std::to_string(y);
+                        if (lit) {
+                            EXPECT_LE(distance, reach) << where;
+                            ++lit_count;
+                        }
+                        // Along the segment, at least a pixel from either end.
+                        const double along = ((x - l.x1) * dx + (y - l.y1) * dy) / length;
+                        const bool within = along >= 1.0 && along <= length - 1.0;
+                        if (within && distance <= (width - 2) / 2.0 && !smooth) {
+                            EXPECT_TRUE(lit) << where;
+                            ++on_line;
+                        }
+                    }
+                }
+                EXPECT_GE(lit_count, 30) << l.x1 << "," << l.y1 << " width " << width;  // it crosses the surface
+                if (!smooth && width > 1) {
+                    EXPECT_GT(on_line, 0);
+                }
+            }
+        }
+    }
+    // The example of the report: the line passes row 25 at column 50.
+    auto s = plain_surface(100, 100);
+    s->draw_line(0, 0, 100000, 50000, white);
+    EXPECT_NE(read_pixel(*s, 50, 25), 0u);
+    EXPECT_EQ(read_pixel(*s, 50, 50), 0u);
+}
+
 class WideLines : public graphics_test {};
 
 TEST_F(WideLines, WidthDecidesBetweenALineAndAQuadrilateral) {

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_bitmap_factory.h"
@@ -15,6 +17,7 @@
 #include "engine/graphics/opengl/gl_surface_texture.h"
 #include "tests/graphics/graphics_test_support.h"
 #include "tests/graphics/opengl/xvfb_display.h"
+#include "tests/graphics/surface_drawing_calls.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -294,6 +297,99 @@ TEST_F(OpenGlScreen, AnUploadOpenGlRefusesIsAWarning) {
     tall.texture();
     EXPECT_EQ(error_handler().last_error_code(), 2402);
     EXPECT_EQ(error_handler().last_error_message(), "Failed to create texture. OpenGL error message is 'invalid value'");
+}
+
+// A picture whose alpha mask is cleared (by set_alpha or directly) blits
+// opaque in software; the next OpenGL frame shows the same.
+TEST_F(OpenGlScreen, AClearedAlphaMaskReachesTheNextFrame) {
+    for (const bool through_set_alpha : {true, false}) {
+        screen->enable_opengl_blitting();
+        screen->clear();
+        GX_SURFACE picture(new_rgba(2, 1));
+        picture.lock();
+        static_cast<uint32_t*>(picture.pixels())[0] = SDL_MapRGBA(picture.item()->format, 250, 0, 0, 0);
+        static_cast<uint32_t*>(picture.pixels())[1] = SDL_MapRGBA(picture.item()->format, 0, 250, 0, 255);
+        picture.unlock();
+        screen->blit_surface(picture, 30, 30);
+        EXPECT_EQ(frame_pixel(30, 30), (rgba{0, 0, 0, 255}));
+        EXPECT_EQ(frame_pixel(31, 30), (rgba{0, 250, 0, 255}));
+
+        if (through_set_alpha) {
+            picture.set_alpha(255);
+        } else {
+            picture.clear_alpha_mask();
+        }
+        GX_SURFACE software(new_rgb(2, 1));
+        software.blit_surface(picture, 0, 0);
+        ASSERT_EQ(read_pixel(software, 0, 0), rgb(software, 250, 0, 0));
+
+        screen->clear();
+        screen->blit_surface(picture, 30, 30);
+        EXPECT_EQ(frame_pixel(30, 30), (rgba{250, 0, 0, 255})) << (through_set_alpha ? "set_alpha" : "clear_alpha_mask");
+        EXPECT_EQ(frame_pixel(31, 30), (rgba{0, 250, 0, 255}));
+        screen->disable_opengl_blitting();
+    }
+}
+
+// The OpenGL screen has no pixel memory: every drawing call of the table
+// either draws through OpenGL (blits, clear) or reports its warning, at any
+// coordinates, and nothing crashes.
+TEST_F(OpenGlScreen, EveryDrawingCallDrawsThroughOpenGlOrWarns) {
+    ASSERT_EQ(screen->pixels(), nullptr);
+    constexpr int32_t lowest = std::numeric_limits<int32_t>::min();
+    constexpr int32_t highest = std::numeric_limits<int32_t>::max();
+    const int32_t ends[] = {lowest, -1, 0, 1, highest};
+    const auto white_in_frame = [] {
+        std::vector<GLubyte> frame(static_cast<std::size_t>(screen_w) * screen_h * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, screen_w, screen_h, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+        int n = 0;
+        for (std::size_t i = 0; i < frame.size(); i += 4) n += frame[i] == 255 && frame[i + 1] == 255 ? 1 : 0;
+        return n;
+    };
+    const auto one_of = [](int32_t code, const std::vector<int32_t>& codes) {
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    };
+    drawing_materials with;
+    // As the video subsystem sets it.
+    screen->set_clip_rectangle(GX_BLITTING_RECTANGLE(0, 0, screen_w, screen_h));
+    screen->enable_opengl_blitting();
+    for (const bool smooth : {false, true}) {
+        screen->set_anti_aliasing(smooth);
+        for (const drawing_call& call : drawing_calls()) {
+            screen->clear();
+            error_handler().clear_last_error();
+            try {
+                call.draw(*screen, with, 3, 6);
+            } catch (const GX_ERROR_EXCEPTION&) {
+                // the factory's error for a copy of the screen
+            }
+            const int32_t code = error_handler().last_error_code();
+            if (call.kind == call_kind::blits) {
+                EXPECT_EQ(code, 0) << call.name;
+                EXPECT_GT(white_in_frame(), 0) << call.name;
+            } else if (call.kind == call_kind::clears || call.warnings.empty()) {
+                EXPECT_EQ(code, 0) << call.name;
+            } else {
+                EXPECT_TRUE(one_of(code, call.warnings)) << call.name << ": " << code;
+            }
+            for (const int32_t a : ends) {
+                for (const int32_t b : ends) {
+                    error_handler().clear_last_error();
+                    try {
+                        call.draw(*screen, with, a, b);
+                    } catch (const GX_ERROR_EXCEPTION&) {
+                        // a zoomed copy too large to make
+                    }
+                    const int32_t far_code = error_handler().last_error_code();
+                    EXPECT_TRUE(far_code == 0 || one_of(far_code, call.warnings) || far_code == 2204 ||
+                                far_code == 2206)
+                        << call.name << " at " << a << ", " << b << ": " << far_code;
+                }
+            }
+        }
+    }
+    screen->disable_opengl_blitting();
 }
 
 }  // namespace
