@@ -260,8 +260,8 @@ public:
     int64_t underline_offset() const { return underline_offset_; }
     int64_t underline_height() const { return underline_height_; }
 
-    // A glyph, a text or a line (with the outline on both sides) taller or
-    // wider than this draws nothing.
+    // A glyph taller or wider than this (with the outline on both sides)
+    // draws nothing, and so does a text taller than this.
     int64_t max_extent(int outline) const { return max_em_multiple * em_ + 2 * int64_t{outline} + 16; }
 
     int64_t kerning(int previous, int next) const {
@@ -329,7 +329,9 @@ private:
             h = (int64_t{box.yMax} - box.yMin) / 64 + 2;
         }
         const int64_t limit = max_extent(outline);
-        if (w + spread + std::max<int64_t>(slant, 0) > limit + 2 || h > limit + 2) {
+        const int64_t full_w = w + 2 * int64_t{outline} + spread + std::max<int64_t>(slant, 0);
+        const int64_t full_h = h + 2 * int64_t{outline};
+        if (full_w > limit + 2 || full_h > limit + 2 || !surface_fits(full_w, full_h)) {
             g.too_large = true;
             return;
         }
