@@ -544,9 +544,9 @@ int64_t GX_TTF_FONT::underline_top() const {
 // TTF_SizeText gives; the pen starts at 0 (moved right by the first glyph's
 // overhang to the left), moves by kerning and advances; each glyph's
 // coverage is put at the pen plus its left bearing and below the ascent by
-// its top (a bitmap glyph at the top row), at most as wide as its metric box
-// and the outline, alpha added by bitwise or; then the underline and
-// strikethrough rows. Unlike SDL_ttf, every write is clipped to the surface.
+// its top (a bitmap glyph at the top row), alpha added by bitwise or; then
+// the underline and strikethrough rows. Unlike SDL_ttf, every write is
+// clipped to the surface.
 SDL_Surface* GX_TTF_FONT::render_text(const std::string& text, SDL_Color colour) {
     const std::string shown(text.c_str());  // up to the first NUL, as SDL_ttf reads it
     int w = 0, h = 0;
@@ -579,8 +579,8 @@ SDL_Surface* GX_TTF_FONT::render_text(const std::string& text, SDL_Color colour)
         if (first && minx < 0) pen -= minx;
         if (g->valid) {
             const int64_t top = renderer_->is_scalable() ? ascent - maxy : 0;
-            // A stroked glyph is drawn whole; any other at most as wide as
-            // its metric box and the outline.
+            // With an outline a glyph is drawn whole; without, at most as
+            // wide as its metric box less the bold style's spread.
             const int64_t width = settings.outline > 0 ? g->width : int64_t{maxx} - minx - g->spread;
             put_glyph(s, *g, pen + minx, top, width, pixel);
         }

@@ -10,10 +10,9 @@
 // nothing.
 //
 // Font files come from outside, and SDL_ttf trusts them: a damaged font can
-// make its renderers write past the memory they allocated (its glyph
-// renderer too, not only the text layout), or give a negative height. So the
-// font is checked when it is opened, and the glyphs are rendered by the
-// engine itself:
+// make its renderers write past the memory they allocated, or give a
+// negative height. So the font is checked when it is opened, and the glyphs
+// are rendered by the engine itself:
 // - opening refuses (error 6001) a file FreeType cannot read, a font without
 //   outlines and without a bitmap strike to pick, and a font whose height is
 //   negative. A bitmap font (the X "misc" PCF fonts) is drawn from the strike
@@ -22,13 +21,14 @@
 // - drawing places the glyphs exactly where SDL_ttf's blended renderer puts
 //   them (its glyph metrics, kerning and the size TTF_SizeText gives) and
 //   draws what it would draw for the handle's settings: the style (bold as
-//   every pixel spread right by a twentieth of the size, italic as a slant,
-//   underline and strikethrough rows), the outline (FreeType's stroker), the
-//   hinting mode and kerning. The coverage comes from a FreeType face of the
-//   engine's own on the same bytes and every write is clipped to the surface
-//   made for the text. Drawing through SDL_ttf once the face had passed the
-//   checks would give the same pixels, but its glyph renderer is one of the
-//   parts that writes out of bounds on a damaged face;
+//   each row smeared right by a tenth of the size in pixels, italic as a
+//   slant, underline and strikethrough rows), the outline (FreeType's
+//   stroker), the hinting mode and kerning. The coverage comes from a
+//   FreeType face of the engine's own on the same bytes, and every write is
+//   clipped to the surface made for the text. Drawing through SDL_ttf once
+//   the face had passed the checks would give the same pixels, but its glyph
+//   renderer too writes out of bounds on a damaged face whose glyph metrics
+//   disagree with its outlines;
 // - a glyph taller or wider than 4 times the font's size (its size in pixels:
 //   the point size, or a bitmap strike's height) plus twice the outline and
 //   16 pixels draws nothing, and it is measured before it is rendered; so
@@ -40,7 +40,9 @@
 //   is rendered for each draw and not kept.
 // Sound fonts (Vera, DejaVu, the X bitmap fonts, collections) draw the same
 // bytes as SDL_ttf's TTF_RenderText_Blended and TTF_RenderGlyph_Blended for
-// every setting of the handle.
+// every setting of the handle, but where SDL_ttf runs a glyph wider than its
+// text (a bitmap font's glyph of no width, with an outline) past the end of
+// a row into the next one: the engine draws only what lies in the text.
 //
 // SDL_ttf is initialised once per process, on the first font made
 // (ttf_library()), and never shut down.

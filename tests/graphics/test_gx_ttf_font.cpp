@@ -14,6 +14,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/graphics/gx_rectangle.h"
@@ -216,7 +217,8 @@ TEST_F(TtfFont, DisposeClosesTheHandleOnce) {
 
 // Fonts found by fuzzing (each crashed, corrupted the heap, measured a
 // negative size or took minutes before the checks): each is refused with
-// 6001, or measures no negative size and draws texts and glyphs.
+// 6001, or measures no negative size and draws texts and glyphs, plain and
+// with every setting of the handle.
 TEST_F(TtfFont, DamagedFontsAreRefusedOrMeasureAndDrawSafely) {
     const std::string found_dir = gx_test::source_dir() + "/tests/graphics/data/fonts/";
     std::vector<std::string> names;
@@ -237,9 +239,18 @@ TEST_F(TtfFont, DamagedFontsAreRefusedOrMeasureAndDrawSafely) {
             }
             GX_SURFACE target(new_rgb(80, 40));
             target.set_drawing_color(std::make_shared<GX_COLOR>(255, 200, 100));
-            font.draw_string("Hello", target, 3, 2);
-            font.draw_string(every_code, target, -40, -10);
-            for (const int c : {0, 65, 106, 0xE9, 0xFF}) font.draw_char(static_cast<uint8_t>(c), target, 1, 1);
+            // Plain, then every style with an outline, then underlined
+            // without hinting.
+            for (const auto& [style, outline, hinting] :
+                 {std::tuple{0, 0, TTF_HINTING_NORMAL}, std::tuple{15, 1, TTF_HINTING_MONO},
+                  std::tuple{TTF_STYLE_UNDERLINE, 0, TTF_HINTING_NONE}}) {
+                TTF_SetFontStyle(font.font(), style);
+                TTF_SetFontOutline(font.font(), outline);
+                TTF_SetFontHinting(font.font(), hinting);
+                font.draw_string("Hello", target, 3, 2);
+                font.draw_string(every_code, target, -40, -10);
+                for (const int c : {0, 65, 106, 0xE9, 0xFF}) font.draw_char(static_cast<uint8_t>(c), target, 1, 1);
+            }
         } catch (const GX_ERROR_EXCEPTION&) {
             EXPECT_EQ(error_handler().last_error_code(), GX_ERROR_CODES::ttf_font_failed);
         }
