@@ -387,6 +387,10 @@ private:
         for (int64_t y = 0; y < h; ++y) {
             const uint8_t* src = b.buffer + y * b.pitch;
             uint8_t* dst = g.coverage.data() + y * w;
+            if (b.pixel_mode == FT_PIXEL_MODE_GRAY) {
+                std::copy_n(src, bw, dst);
+                continue;
+            }
             for (int64_t x = 0; x < bw; ++x) {
                 switch (b.pixel_mode) {
                     case FT_PIXEL_MODE_MONO: dst[x] = (src[x / 8] >> (7 - x % 8)) & 1 ? 255 : 0; break;
