@@ -1,13 +1,19 @@
 // Text drawing, as the screens and the frame counter do it every frame: a
 // 20-character text in the small standard bitmap font (by the font and as a
 // GX_STRING), rebuilding a string's characters, the frame counter's draw, and
-// the same text in the 16-point TrueType Vera. Onto a 1024 x 900 surface of
-// the screen's format, on SDL's dummy video driver. The fonts come from $GX,
-// or from the build tree this program lies in.
+// the same text in the 16-point TrueType Vera (plain and bold, italic and
+// underlined), and every code of a TrueType font opened anew at 72 points:
+// Vera, and Vera with its units-per-em made 16 (every glyph thousands of
+// pixels wide, drawn as nothing). Onto a 1024 x 900 surface of the screen's
+// format, on SDL's dummy video driver. The fonts come from $GX, or from the
+// build tree this program lies in.
 #include <benchmark/benchmark.h>
 
 #include <SDL/SDL.h>
 
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -16,6 +22,7 @@
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_standard_fonts.h"
 #include "engine/graphics/gx_string.h"
+#include "engine/graphics/gx_ttf_font.h"
 
 namespace {
 
@@ -77,6 +84,52 @@ void ttf_font_draw_string(benchmark::State& state) {
     }
 }
 BENCHMARK(ttf_font_draw_string);
+
+void ttf_font_draw_string_styled(benchmark::State& state) {
+    const auto surface = target();
+    GX_TTF_FONT font(gx_bench::use_build_tree() / "resource/font/ttf/bitstream/Vera.ttf", 16);
+    TTF_SetFontStyle(font.font(), TTF_STYLE_BOLD | TTF_STYLE_ITALIC | TTF_STYLE_UNDERLINE);
+    for (auto _ : state) {
+        font.draw_string(text, *surface, 100, 200);
+    }
+}
+BENCHMARK(ttf_font_draw_string_styled);
+
+// Vera with the units-per-em of its head table set to 16, as a file.
+std::string huge_glyph_font() {
+    static const std::string path = [] {
+        const auto vera = gx_bench::use_build_tree() / "resource/font/ttf/bitstream/Vera.ttf";
+        std::ifstream in(vera, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto u16 = [&](std::size_t at) {
+            return (std::size_t{static_cast<uint8_t>(bytes[at])} << 8) | static_cast<uint8_t>(bytes[at + 1]);
+        };
+        for (std::size_t i = 0; i < u16(4); ++i) {
+            const std::size_t entry = 12 + 16 * i;
+            if (bytes.compare(entry, 4, "head") != 0) continue;
+            const std::size_t at = ((u16(entry + 8) << 16) | u16(entry + 10)) + 18;
+            bytes[at] = 0;
+            bytes[at + 1] = 16;
+        }
+        const std::string out = std::filesystem::temp_directory_path() / "bench-huge-glyphs.ttf";
+        std::ofstream(out, std::ios::binary) << bytes;
+        return out;
+    }();
+    return path;
+}
+
+// A font opened anew each time (nothing cached), every code drawn once.
+void ttf_font_draw_every_code(benchmark::State& state, const std::string& path) {
+    const auto surface = target();
+    for (auto _ : state) {
+        GX_TTF_FONT font(path, 72);
+        for (int c = 0; c < 256; ++c) font.draw_char(static_cast<uint8_t>(c), *surface, 100, 200);
+    }
+}
+BENCHMARK_CAPTURE(ttf_font_draw_every_code, vera_72, std::string(gx_bench::use_build_tree() /
+                                                                  "resource/font/ttf/bitstream/Vera.ttf"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ttf_font_draw_every_code, huge_glyphs_72, huge_glyph_font())->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes a tiny TrueType font (a few outlined glyphs, a character map, pair
 kerning) to standard output: a small seed for the TrueType fuzz target, which
-mutates a 1 kB file far faster than a real font.
+mutates a 1 kB file far faster than a real font. With --bdf, a tiny bitmap
+font (BDF, a few glyphs of one strike) instead.
     python3 tools/fuzz_font_seed.py > seed.ttf
+    python3 tools/fuzz_font_seed.py --bdf > seed.bdf
 """
 import struct
 import sys
@@ -104,5 +106,36 @@ def font():
     return table_directory(tables)
 
 
+# (code, rows of the 6 x 8 cell as bit strings, top row first); one row per
+# line of the bitmap, the descent below row 7.
+BITMAP_GLYPHS = [
+    (ord("A"), ["001000", "010100", "100010", "100010", "111110", "100010", "100010", "000000"]),
+    (ord("g"), ["000000", "000000", "011110", "100010", "100010", "011110", "000010", "011100"]),
+    (ord("j"), ["000100", "000000", "001100", "000100", "000100", "000100", "100100", "011000"]),
+    (0xE9, ["000100", "001000", "011100", "100010", "111110", "100000", "011100", "000000"]),
+]
+
+
+def bitmap_font():
+    lines = [
+        "STARTFONT 2.1",
+        "FONT -misc-seed-medium-r-normal--8-80-75-75-c-60-iso10646-1",
+        "SIZE 8 75 75",
+        "FONTBOUNDINGBOX 6 8 0 -1",
+        "STARTPROPERTIES 2",
+        "FONT_ASCENT 7",
+        "FONT_DESCENT 1",
+        "ENDPROPERTIES",
+        "CHARS %d" % len(BITMAP_GLYPHS),
+    ]
+    for code, rows in BITMAP_GLYPHS:
+        lines += ["STARTCHAR c%d" % code, "ENCODING %d" % code, "SWIDTH 750 0", "DWIDTH 6 0", "BBX 6 8 0 -1",
+                  "BITMAP"]
+        lines += ["%02X" % (int(row, 2) << 2) for row in rows]
+        lines.append("ENDCHAR")
+    lines.append("ENDFONT")
+    return ("\n".join(lines) + "\n").encode()
+
+
 if __name__ == "__main__":
-    sys.stdout.buffer.write(font())
+    sys.stdout.buffer.write(bitmap_font() if sys.argv[1:] == ["--bdf"] else font())

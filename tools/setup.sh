@@ -10,7 +10,7 @@ packages=(
   libsdl-mixer1.2-dev libsdl-net1.2-dev libgif-dev
   libglew-dev libglu1-mesa-dev libgl1-mesa-dri
   xvfb xauth xdotool x11-utils
-  ttf-bitstream-vera fonts-dejavu-core
+  ttf-bitstream-vera fonts-dejavu-core xfonts-base fonts-wqy-microhei
   python3 python3-pil
 )
 

@@ -1,13 +1,19 @@
 // gx_ttf_font.cpp: SDL_ttf initialisation, TrueType measuring, and drawing
-// with the engine's own glyph renderer.
+// with the engine's own glyph renderer and its bounded glyph cache.
 #include "engine/graphics/gx_ttf_font.h"
 
 #include <ft2build.h>
 #include <freetype/freetype.h>
+#include <freetype/ftglyph.h>
+#include <freetype/ftoutln.h>
+#include <freetype/ftstroke.h>
 
 #include <algorithm>
-#include <unordered_map>
 #include <climits>
+#include <cmath>
+#include <list>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/base/gx_error_handler.h"
@@ -72,21 +78,134 @@ uint32_t* row_of(SDL_Surface* s, int64_t y) {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
 }
 
+// Sets count rows from top (from the first row when top lies above it) to
+// the colour at full alpha, within the surface.
+void fill_rows(SDL_Surface* s, int64_t top, int64_t count, uint32_t pixel) {
+    const int64_t from = std::max<int64_t>(top, 0);
+    const int64_t to = std::min<int64_t>(from + count, s->h);
+    for (int64_t y = from; y < to; ++y) std::fill_n(row_of(s, y), s->w, pixel | 0xFF000000u);
+}
+
+int64_t ft_floor(FT_Long v) { return static_cast<int64_t>(v & -64) / 64; }
+
 }  // namespace
 
-// A FreeType face on the font's bytes at the size SDL_ttf uses, which gives
-// each glyph's coverage (one byte a pixel) and the kerning.
-class GX_TTF_FONT::glyph_renderer {
+// What the glyph renderer draws with: the handle's settings that change
+// glyphs, read before every draw.
+struct GX_TTF_FONT::glyph_settings {
+    int style = TTF_STYLE_NORMAL;
+    int outline = 0;
+    int hinting = TTF_HINTING_NORMAL;
+    int font_height = 0;  // the slant of the italic style grows with it
+    bool operator==(const glyph_settings&) const = default;
+};
+
+// One glyph's coverage, rows x width bytes.
+struct GX_TTF_FONT::glyph {
+    int index = 0;
+    bool valid = false;      // false when FreeType could not render it
+    bool too_large = false;  // far larger than the font's size: drawn as nothing
+    bool stroked = false;    // drawn with the outline
+    int64_t spread = 0;      // the bold style's extra columns
+    int64_t width = 0;
+    int64_t rows = 0;
+    std::vector<uint8_t> coverage;
+    std::size_t bytes() const;
+};
+
+// The glyphs of every font, least recently used first out, within a byte
+// bound per font and one for the process.
+class GX_TTF_FONT::glyph_cache {
 public:
-    struct glyph {
-        bool loaded = false;
-        bool valid = false;  // false when FreeType could not render it
-        int index = 0;
-        int64_t width = 0;
-        int64_t rows = 0;
-        std::vector<uint8_t> coverage;  // rows x width
+    // Never destroyed: fonts kept in statics are destroyed after it would be.
+    static glyph_cache& instance() {
+        static glyph_cache& cache = *new glyph_cache;
+        return cache;
+    }
+
+    std::shared_ptr<const glyph> find(const void* owner, int index) {
+        const auto it = where_.find({owner, index});
+        if (it == where_.end()) return nullptr;
+        lru_.splice(lru_.begin(), lru_, it->second);
+        return it->second->item;
+    }
+
+    // A glyph larger than a font's bound is not kept.
+    void insert(const void* owner, int index, std::shared_ptr<const glyph> item) {
+        const std::size_t bytes = item->bytes();
+        if (bytes > max_cached_glyph_bytes_per_font) return;
+        while (owner_bytes_[owner] + bytes > max_cached_glyph_bytes_per_font) evict_oldest_of(owner);
+        while (total_bytes_ + bytes > max_cached_glyph_bytes) evict(std::prev(lru_.end()));
+        lru_.push_front({owner, index, std::move(item), bytes});
+        where_[{owner, index}] = lru_.begin();
+        owner_bytes_[owner] += bytes;
+        total_bytes_ += bytes;
+    }
+
+    void drop(const void* owner) {
+        for (auto it = lru_.begin(); it != lru_.end();) {
+            const auto next = std::next(it);
+            if (it->owner == owner) evict(it);
+            it = next;
+        }
+        owner_bytes_.erase(owner);
+    }
+
+    std::size_t bytes_of(const void* owner) const {
+        const auto it = owner_bytes_.find(owner);
+        return it == owner_bytes_.end() ? 0 : it->second;
+    }
+    std::size_t total_bytes() const { return total_bytes_; }
+
+private:
+    struct entry {
+        const void* owner;
+        int index;
+        std::shared_ptr<const glyph> item;
+        std::size_t bytes;
+    };
+    using key = std::pair<const void*, int>;
+    struct key_hash {
+        std::size_t operator()(const key& k) const {
+            return std::hash<const void*>()(k.first) ^ (std::hash<int>()(k.second) * 0x9E3779B97F4A7C15ull);
+        }
     };
 
+    void evict_oldest_of(const void* owner) {
+        for (auto it = lru_.end(); it != lru_.begin();) {
+            --it;
+            if (it->owner == owner) {
+                evict(it);
+                return;
+            }
+        }
+    }
+    void evict(std::list<entry>::iterator it) {
+        owner_bytes_[it->owner] -= it->bytes;
+        total_bytes_ -= it->bytes;
+        where_.erase({it->owner, it->index});
+        lru_.erase(it);
+    }
+
+    std::list<entry> lru_;  // most recently used first
+    std::unordered_map<key, std::list<entry>::iterator, key_hash> where_;
+    std::unordered_map<const void*, std::size_t> owner_bytes_;
+    std::size_t total_bytes_ = 0;
+};
+
+std::size_t GX_TTF_FONT::glyph::bytes() const { return sizeof(glyph) + coverage.capacity(); }
+
+std::size_t GX_TTF_FONT::cached_glyph_bytes() const {
+    return renderer_ == nullptr ? 0 : glyph_cache::instance().bytes_of(renderer_.get());
+}
+
+std::size_t GX_TTF_FONT::process_cached_glyph_bytes() { return glyph_cache::instance().total_bytes(); }
+
+// A FreeType face on the font's bytes at the size SDL_ttf uses: the glyphs'
+// coverage (one byte a pixel) with the handle's style, outline and hinting,
+// the kerning, and the underline's place.
+class GX_TTF_FONT::glyph_renderer {
+public:
     glyph_renderer(const std::string& bytes, int32_t point_size) {
         if (FT_Init_FreeType(&library_) != 0) {
             library_ = nullptr;
@@ -99,15 +218,34 @@ public:
         }
         if (FT_IS_SCALABLE(face_)) {
             usable_ = FT_Set_Char_Size(face_, 0, FT_F26Dot6{point_size} * 64, 0, 0) == 0;
+            if (!usable_) return;
+            em_ = face_->size->metrics.y_ppem;
+            bold_spread_ = face_->size->metrics.y_ppem / 10;
+            const FT_Fixed scale = face_->size->metrics.y_scale;
+            underline_offset_ = ft_floor(FT_MulFix(face_->underline_position, scale));
+            underline_height_ = std::max<int64_t>(1, ft_floor(FT_MulFix(face_->underline_thickness, scale)));
         } else if (face_->num_fixed_sizes >= 1 && point_size >= 0) {
-            // For a bitmap font the "size" picks one of its sizes (the last
+            // For a bitmap font the size picks one of its strikes (the last
             // one for a larger number); SDL_ttf reads the list without a
-            // check, so a font without sizes or a negative size is refused.
-            const FT_Bitmap_Size& size = face_->available_sizes[std::min(point_size, face_->num_fixed_sizes - 1)];
-            usable_ = FT_Set_Pixel_Sizes(face_, size.height, size.width) == 0;
+            // check, so a font without strikes or a negative size is refused.
+            const int strike = std::min(point_size, face_->num_fixed_sizes - 1);
+            const FT_Bitmap_Size& size = face_->available_sizes[strike];
+            // SDL_ttf asks for the strike's height as its width, which only
+            // a strike FreeType can match that way gets; its bold spread
+            // follows that size, and is none without it.
+            if (FT_Set_Pixel_Sizes(face_, static_cast<FT_UInt>(std::max<FT_Short>(size.height, 0)),
+                                   static_cast<FT_UInt>(std::max<FT_Short>(size.width, 0))) == 0) {
+                bold_spread_ = face_->size->metrics.y_ppem / 10;
+            }
+            usable_ = FT_Select_Size(face_, strike) == 0;
+            em_ = size.height;
+            underline_offset_ = ft_floor(face_->underline_position);
+            underline_height_ = std::max<int64_t>(1, ft_floor(face_->underline_thickness));
         }
+        em_ = std::max<int64_t>(em_, 1);
     }
     ~glyph_renderer() {
+        glyph_cache::instance().drop(this);
         if (face_ != nullptr) FT_Done_Face(face_);
         if (library_ != nullptr) FT_Done_FreeType(library_);
     }
@@ -116,6 +254,15 @@ public:
 
     bool is_usable() const { return usable_; }
     bool has_kerning() const { return FT_HAS_KERNING(face_); }
+    // Bitmap glyphs stand on the text's top row; outlined ones hang from
+    // the ascent by their top.
+    bool is_scalable() const { return FT_IS_SCALABLE(face_); }
+    int64_t underline_offset() const { return underline_offset_; }
+    int64_t underline_height() const { return underline_height_; }
+
+    // A glyph taller or wider than this (with the outline on both sides)
+    // draws nothing, and so does a text taller than this.
+    int64_t max_extent(int outline) const { return max_em_multiple * em_ + 2 * int64_t{outline} + 16; }
 
     int64_t kerning(int previous, int next) const {
         FT_Vector delta{0, 0};
@@ -126,47 +273,125 @@ public:
         return static_cast<int64_t>(delta.x >> 6);
     }
 
-    // The glyph of that index (SDL_ttf's character map gives it for a code),
-    // rendered once: many codes of a damaged font may share one huge glyph.
-    const glyph& glyph_of(int index) {
-        glyph& g = glyphs_[index];
-        if (!g.loaded) {
-            g.loaded = true;
-            g.index = index;
-            render(g);
+    // The glyph of that index (SDL_ttf's character map gives it for a code)
+    // with these settings; glyphs are kept in the cache while the settings
+    // stay.
+    std::shared_ptr<const glyph> glyph_of(int index, const glyph_settings& settings) {
+        glyph_cache& cache = glyph_cache::instance();
+        if (!(settings == settings_)) {
+            cache.drop(this);
+            settings_ = settings;
         }
-        return g;
+        if (auto found = cache.find(this, index)) return found;
+        auto made = std::make_shared<glyph>();
+        made->index = index;
+        render(*made);
+        std::shared_ptr<const glyph> result = made;
+        cache.insert(this, index, result);
+        return result;
     }
 
 private:
+    static constexpr int64_t max_em_multiple = 4;
+
     void render(glyph& g) {
-        if (FT_Load_Glyph(face_, static_cast<FT_UInt>(g.index), FT_LOAD_DEFAULT) != 0) return;
-        if (FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0) return;
-        const FT_Bitmap& b = face_->glyph->bitmap;
-        const int64_t w = b.width;
+        FT_Int32 flags = FT_LOAD_DEFAULT;
+        switch (settings_.hinting) {
+            case TTF_HINTING_LIGHT: flags |= FT_LOAD_TARGET_LIGHT; break;
+            case TTF_HINTING_MONO: flags |= FT_LOAD_TARGET_MONO; break;
+            case TTF_HINTING_NONE: flags |= FT_LOAD_NO_HINTING; break;
+            default: break;
+        }
+        if (FT_Load_Glyph(face_, static_cast<FT_UInt>(g.index), flags) != 0) return;
+        FT_GlyphSlot slot = face_->glyph;
+        // A style the face has already is not added again.
+        const bool bold = (settings_.style & TTF_STYLE_BOLD) != 0 && (face_->style_flags & FT_STYLE_FLAG_BOLD) == 0;
+        const bool italic =
+            (settings_.style & TTF_STYLE_ITALIC) != 0 && (face_->style_flags & FT_STYLE_FLAG_ITALIC) == 0;
+        const bool outlined = slot->format == FT_GLYPH_FORMAT_OUTLINE;
+        const int outline = outlined ? std::max(settings_.outline, 0) : 0;
+        const int64_t spread = bold ? bold_spread_ : 0;
+        // The slant: x grows by 0.207 of the height above the baseline, and
+        // the glyph is widened by that much of the font's height.
+        const int64_t slant = italic ? static_cast<int64_t>(std::ceil(0.207f * static_cast<float>(settings_.font_height))) : 0;
+        if (italic && outlined) {
+            FT_Matrix shear{1 << 16, 13565, 0, 1 << 16};
+            FT_Outline_Transform(&slot->outline, &shear);
+        }
+        // The size is checked before anything is rendered: a damaged font's
+        // glyph can be thousands of pixels wide.
+        int64_t w = slot->bitmap.width;
+        int64_t h = slot->bitmap.rows;
+        if (outlined) {
+            FT_BBox box;
+            FT_Outline_Get_CBox(&slot->outline, &box);
+            w = (int64_t{box.xMax} - box.xMin) / 64 + 2;
+            h = (int64_t{box.yMax} - box.yMin) / 64 + 2;
+        }
+        const int64_t limit = max_extent(outline);
+        const int64_t full_w = w + 2 * int64_t{outline} + spread + std::max<int64_t>(slant, 0);
+        const int64_t full_h = h + 2 * int64_t{outline};
+        if (full_w > limit + 2 || full_h > limit + 2 || !surface_fits(full_w, full_h)) {
+            g.too_large = true;
+            return;
+        }
+        FT_Glyph stroked = nullptr;
+        const FT_Bitmap* b = nullptr;
+        if (outline > 0) {
+            FT_Stroker stroker = nullptr;
+            if (FT_Stroker_New(library_, &stroker) != 0) return;
+            FT_Stroker_Set(stroker, FT_Fixed{outline} * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+            bool done = FT_Get_Glyph(slot, &stroked) == 0;
+            done = done && FT_Glyph_Stroke(&stroked, stroker, 1) == 0;
+            done = done && FT_Glyph_To_Bitmap(&stroked, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0;
+            FT_Stroker_Done(stroker);
+            if (done) b = &reinterpret_cast<FT_BitmapGlyph>(stroked)->bitmap;
+            g.stroked = done;
+        } else if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
+            b = &slot->bitmap;
+        }
+        if (b != nullptr) copy_coverage(*b, spread + std::max<int64_t>(slant, 0), limit, g);
+        if (stroked != nullptr) FT_Done_Glyph(stroked);
+        if (g.valid && spread > 0) spread_bold(g, spread);
+        g.spread = spread;
+    }
+
+    // The bitmap as one byte a pixel, widened by extra empty columns on the
+    // right.
+    static void copy_coverage(const FT_Bitmap& b, int64_t extra, int64_t limit, glyph& g) {
+        const int64_t bw = b.width;
         const int64_t h = b.rows;
-        if (w == 0 || h == 0) {
+        const int64_t w = bw + extra;
+        if (bw == 0 || h == 0) {
+            g.width = w;  // an empty glyph keeps its width for the lines
             g.valid = true;
             return;
         }
-        if (w > max_surface_width || h > max_surface_width || w * h > max_surface_pixels) return;
+        if (w > limit + 2 || h > limit + 2 || !surface_fits(w, h)) {
+            g.too_large = true;
+            return;
+        }
         int64_t row_bytes = 0;
         switch (b.pixel_mode) {
-            case FT_PIXEL_MODE_MONO: row_bytes = (w + 7) / 8; break;
-            case FT_PIXEL_MODE_GRAY2: row_bytes = (w + 3) / 4; break;
-            case FT_PIXEL_MODE_GRAY4: row_bytes = (w + 1) / 2; break;
-            case FT_PIXEL_MODE_GRAY: row_bytes = w; break;
-            case FT_PIXEL_MODE_BGRA: row_bytes = w * 4; break;
+            case FT_PIXEL_MODE_MONO: row_bytes = (bw + 7) / 8; break;
+            case FT_PIXEL_MODE_GRAY2: row_bytes = (bw + 3) / 4; break;
+            case FT_PIXEL_MODE_GRAY4: row_bytes = (bw + 1) / 2; break;
+            case FT_PIXEL_MODE_GRAY: row_bytes = bw; break;
+            case FT_PIXEL_MODE_BGRA: row_bytes = bw * 4; break;
             default: return;
         }
         if (b.buffer == nullptr || b.pitch < row_bytes) return;
         g.width = w;
         g.rows = h;
-        g.coverage.resize(static_cast<std::size_t>(w * h));
+        g.coverage.assign(static_cast<std::size_t>(w * h), 0);
         for (int64_t y = 0; y < h; ++y) {
             const uint8_t* src = b.buffer + y * b.pitch;
             uint8_t* dst = g.coverage.data() + y * w;
-            for (int64_t x = 0; x < w; ++x) {
+            if (b.pixel_mode == FT_PIXEL_MODE_GRAY) {
+                std::copy_n(src, bw, dst);
+                continue;
+            }
+            for (int64_t x = 0; x < bw; ++x) {
                 switch (b.pixel_mode) {
                     case FT_PIXEL_MODE_MONO: dst[x] = (src[x / 8] >> (7 - x % 8)) & 1 ? 255 : 0; break;
                     case FT_PIXEL_MODE_GRAY2: dst[x] = static_cast<uint8_t>(((src[x / 4] >> (6 - 2 * (x % 4))) & 3) * 85); break;
@@ -179,10 +404,27 @@ private:
         g.valid = true;
     }
 
+    // Bold: each pass adds every pixel's left neighbour to it (at most 255),
+    // one pass a pixel of spread.
+    static void spread_bold(glyph& g, int64_t spread) {
+        for (int64_t y = 0; y < g.rows; ++y) {
+            uint8_t* line = g.coverage.data() + y * g.width;
+            for (int64_t pass = 0; pass < spread; ++pass) {
+                for (int64_t x = g.width - 1; x > 0; --x) {
+                    line[x] = static_cast<uint8_t>(std::min(255, line[x] + line[x - 1]));
+                }
+            }
+        }
+    }
+
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
     bool usable_ = false;
-    std::unordered_map<int, glyph> glyphs_;
+    int64_t em_ = 1;            // the nominal size in pixels
+    int64_t bold_spread_ = 0;
+    int64_t underline_offset_ = 0;  // from the baseline up
+    int64_t underline_height_ = 1;
+    glyph_settings settings_;
 };
 
 // ---------------------------------------------------------------------------
@@ -250,17 +492,74 @@ int32_t GX_TTF_FONT::char_width(uint8_t c) const { return string_width(std::stri
 
 int32_t GX_TTF_FONT::char_height(uint8_t c) const { return string_height(std::string(1, static_cast<char>(c))); }
 
+GX_TTF_FONT::glyph_settings GX_TTF_FONT::settings_of(TTF_Font* font) {
+    glyph_settings s;
+    s.style = TTF_GetFontStyle(font);
+    s.outline = std::max(TTF_GetFontOutline(font), 0);
+    s.hinting = TTF_GetFontHinting(font);
+    s.font_height = TTF_FontHeight(font);
+    return s;
+}
+
+namespace {
+
+uint32_t pixel_of(SDL_Color colour) {
+    return (uint32_t{colour.r} << 16) | (uint32_t{colour.g} << 8) | colour.b;
+}
+
+}  // namespace
+
+// Puts a glyph's coverage with its top-left corner at (left, top), at most
+// width columns of it, alpha added by bitwise or, clipped to the surface.
+void GX_TTF_FONT::put_glyph(SDL_Surface* s, const glyph& g, int64_t left, int64_t top, int64_t width,
+                            uint32_t pixel) {
+    width = std::min(width, g.width);
+    const int64_t from = std::max<int64_t>(0, -left);
+    const int64_t to = std::min<int64_t>(width, s->w - left);
+    for (int64_t row = 0; row < g.rows && from < to; ++row) {
+        const int64_t y = top + row;
+        if (y < 0 || y >= s->h) continue;
+        uint32_t* line = row_of(s, y) + left;
+        const uint8_t* cover = g.coverage.data() + row * g.width;
+        for (int64_t col = from; col < to; ++col) line[col] |= pixel | (uint32_t{cover[col]} << 24);
+    }
+}
+
+// The rows of the underline and the strikethrough, in the text's rows: the
+// underline below the baseline by the font's offset, the strikethrough from
+// the middle of the font's height, both as thick as the font's underline and
+// the outline on either side.
+void GX_TTF_FONT::draw_lines(SDL_Surface* s, int64_t shift, uint32_t pixel) const {
+    const int style = TTF_GetFontStyle(font_);
+    const int64_t thickness = renderer_->underline_height() + 2 * int64_t{std::max(TTF_GetFontOutline(font_), 0)};
+    if (style & TTF_STYLE_UNDERLINE) {
+        fill_rows(s, underline_top() - shift, thickness, pixel);
+    }
+    if (style & TTF_STYLE_STRIKETHROUGH) {
+        fill_rows(s, TTF_FontHeight(font_) / 2 - shift, thickness, pixel);
+    }
+}
+
+int64_t GX_TTF_FONT::underline_top() const {
+    return int64_t{TTF_FontAscent(font_)} - renderer_->underline_offset() - 1;
+}
+
 // The layout of SDL_ttf's TTF_RenderText_Blended: a surface of the size
 // TTF_SizeText gives; the pen starts at 0 (moved right by the first glyph's
 // overhang to the left), moves by kerning and advances; each glyph's
 // coverage is put at the pen plus its left bearing and below the ascent by
-// its top, at most as wide as its metric box, alpha added by bitwise or.
-// Unlike SDL_ttf, every write is clipped to the surface.
+// its top (a bitmap glyph at the top row), alpha added by bitwise or; then
+// the underline and strikethrough rows. Unlike SDL_ttf, every write is
+// clipped to the surface.
 SDL_Surface* GX_TTF_FONT::render_text(const std::string& text, SDL_Color colour) {
     const std::string shown(text.c_str());  // up to the first NUL, as SDL_ttf reads it
     int w = 0, h = 0;
-    if (TTF_SizeText(font_, shown.c_str(), &w, &h) != 0 || !surface_fits(w, h)) return nullptr;
-    const uint32_t pixel = (uint32_t{colour.r} << 16) | (uint32_t{colour.g} << 8) | colour.b;
+    const glyph_settings settings = settings_of(font_);
+    if (TTF_SizeText(font_, shown.c_str(), &w, &h) != 0 || !surface_fits(w, h) ||
+        h > renderer_->max_extent(settings.outline)) {
+        return nullptr;
+    }
+    const uint32_t pixel = pixel_of(colour);
     const int64_t ascent = TTF_FontAscent(font_);
     const bool kerning = renderer_->has_kerning() && TTF_GetFontKerning(font_) != 0;
     SDL_Surface* s = new_blended_surface(w, h, pixel);
@@ -275,44 +574,49 @@ SDL_Surface* GX_TTF_FONT::render_text(const std::string& text, SDL_Color colour)
             SDL_FreeSurface(s);
             return nullptr;
         }
-        const glyph_renderer::glyph& g = renderer_->glyph_of(TTF_GlyphIsProvided(font_, c));
-        if (!g.valid) {
+        const std::shared_ptr<const glyph> g = renderer_->glyph_of(TTF_GlyphIsProvided(font_, c), settings);
+        if (!g->valid && !g->too_large) {
             SDL_FreeSurface(s);
             return nullptr;
         }
-        if (kerning && previous != 0 && g.index != 0) pen += renderer_->kerning(previous, g.index);
+        if (kerning && previous != 0 && g->index != 0) pen += renderer_->kerning(previous, g->index);
         if (first && minx < 0) pen -= minx;
-        const int64_t left = pen + minx;
-        const int64_t top = ascent - maxy;
-        const int64_t width = std::min(g.width, int64_t{maxx} - minx);
-        const int64_t from = std::max<int64_t>(0, -left);
-        const int64_t to = std::min<int64_t>(width, w - left);
-        for (int64_t row = 0; row < g.rows && from < to; ++row) {
-            const int64_t y = top + row;
-            if (y < 0 || y >= h) continue;
-            uint32_t* line = row_of(s, y) + left;
-            const uint8_t* cover = g.coverage.data() + row * g.width;
-            for (int64_t col = from; col < to; ++col) line[col] |= pixel | (uint32_t{cover[col]} << 24);
+        if (g->valid) {
+            const int64_t top = renderer_->is_scalable() ? ascent - maxy : 0;
+            // With an outline a glyph is drawn whole; without, at most as
+            // wide as its metric box less the bold style's spread.
+            const int64_t width = settings.outline > 0 ? g->width : int64_t{maxx} - minx - g->spread;
+            put_glyph(s, *g, pen + minx, top, width, pixel);
         }
         pen += advance;
-        previous = g.index;
+        previous = g->index;
         first = false;
     }
+    draw_lines(s, 0, pixel);
     return s;
 }
 
-// TTF_RenderGlyph_Blended: a surface of exactly the glyph's coverage.
+// TTF_RenderGlyph_Blended: a surface of the glyph's coverage, made taller to
+// hold the underline, with the lines in the glyph's rows.
 SDL_Surface* GX_TTF_FONT::render_glyph(uint8_t c, SDL_Color colour) {
-    const glyph_renderer::glyph& g = renderer_->glyph_of(TTF_GlyphIsProvided(font_, c));
-    if (!g.valid || !surface_fits(g.width, g.rows)) return nullptr;
-    const uint32_t pixel = (uint32_t{colour.r} << 16) | (uint32_t{colour.g} << 8) | colour.b;
-    SDL_Surface* s = new_blended_surface(g.width, g.rows, pixel);
-    if (s == nullptr) return nullptr;
-    for (int64_t row = 0; row < g.rows; ++row) {
-        uint32_t* line = row_of(s, row);
-        const uint8_t* cover = g.coverage.data() + row * g.width;
-        for (int64_t col = 0; col < g.width; ++col) line[col] = pixel | (uint32_t{cover[col]} << 24);
+    const glyph_settings settings = settings_of(font_);
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics(font_, c, &minx, &maxx, &miny, &maxy, &advance) != 0) return nullptr;
+    const std::shared_ptr<const glyph> g = renderer_->glyph_of(TTF_GlyphIsProvided(font_, c), settings);
+    if (!g->valid) return nullptr;
+    // The lines keep their rows of the text, counted from the glyph's top
+    // below the ascent (a bitmap glyph's too).
+    const int64_t shift = int64_t{TTF_FontAscent(font_)} - maxy;
+    int64_t rows = g->rows;
+    if (TTF_GetFontStyle(font_) & TTF_STYLE_UNDERLINE) {
+        rows = std::max(rows, underline_top() - shift + renderer_->underline_height() + 2 * int64_t{settings.outline});
     }
+    if (!surface_fits(g->width, rows) || rows > renderer_->max_extent(settings.outline)) return nullptr;
+    const uint32_t pixel = pixel_of(colour);
+    SDL_Surface* s = new_blended_surface(g->width, rows, pixel);
+    if (s == nullptr) return nullptr;
+    put_glyph(s, *g, 0, 0, g->width, pixel);
+    draw_lines(s, shift, pixel);
     return s;
 }
 

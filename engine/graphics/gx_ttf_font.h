@@ -10,21 +10,39 @@
 // nothing.
 //
 // Font files come from outside, and SDL_ttf trusts them: a damaged font can
-// make its renderer write past the surface it made, or give a negative
-// height. So the font is checked when it is opened, and the glyphs are
-// rendered by the engine itself:
+// make its renderers write past the memory they allocated, or give a
+// negative height. So the font is checked when it is opened, and the glyphs
+// are rendered by the engine itself:
 // - opening refuses (error 6001) a file FreeType cannot read, a font without
-//   outlines and without a bitmap size to pick, and a font whose height is
-//   negative;
+//   outlines and without a bitmap strike to pick, and a font whose height is
+//   negative. A bitmap font (the X "misc" PCF fonts) is drawn from the strike
+//   SDL_ttf picks: the point size as an index into its strikes, the last one
+//   for a larger number;
 // - drawing places the glyphs exactly where SDL_ttf's blended renderer puts
-//   them (its glyph metrics, kerning and the size TTF_SizeText gives), with
-//   the same pixels, but the coverage comes from a FreeType face of its own
-//   on the same bytes and every write is clipped to the surface; a text or
-//   glyph wider than an SDL surface can hold (16383 pixels at 32 bits) or
-//   larger than 2^26 pixels draws nothing.
-// Fonts with outlines (Vera, DejaVu) draw the same bytes as SDL_ttf's
-// TTF_RenderText_Blended and TTF_RenderGlyph_Blended; styles, outlines and
-// hinting modes set on the handle are not drawn.
+//   them (its glyph metrics, kerning and the size TTF_SizeText gives) and
+//   draws what it would draw for the handle's settings: the style (bold as
+//   each row smeared right by a tenth of the size in pixels, italic as a
+//   slant, underline and strikethrough rows), the outline (FreeType's
+//   stroker), the hinting mode and kerning. The coverage comes from a
+//   FreeType face of the engine's own on the same bytes, and every write is
+//   clipped to the surface made for the text. Drawing through SDL_ttf once
+//   the face had passed the checks would give the same pixels, but its glyph
+//   renderer too writes out of bounds on a damaged face whose glyph metrics
+//   disagree with its outlines;
+// - a glyph taller or wider than 4 times the font's size (its size in pixels:
+//   the point size, or a bitmap strike's height) plus twice the outline and
+//   16 pixels draws nothing, and it is measured before it is rendered; so
+//   does a text whose height passes that bound, or that is wider than an SDL
+//   surface can hold (16383 pixels at 32 bits);
+// - rendered glyphs are kept in one cache for the process, least recently
+//   used out first, within max_cached_glyph_bytes_per_font for a font and
+//   max_cached_glyph_bytes for all fonts; a glyph larger than a font's bound
+//   is rendered for each draw and not kept.
+// Sound fonts (Vera, DejaVu, the X bitmap fonts, collections) draw the same
+// bytes as SDL_ttf's TTF_RenderText_Blended and TTF_RenderGlyph_Blended for
+// every setting of the handle, but where SDL_ttf runs a glyph wider than its
+// text (a bitmap font's glyph of no width, with an outline) past the end of
+// a row into the next one: the engine draws only what lies in the text.
 //
 // SDL_ttf is initialised once per process, on the first font made
 // (ttf_library()), and never shut down.
@@ -32,6 +50,7 @@
 
 #include <SDL/SDL_ttf.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -81,6 +100,10 @@ struct GX_TTF_GLYPH_METRICS {
 
 class GX_TTF_FONT : public GX_FONT {
 public:
+    // The glyph cache's bounds (bytes of coverage and bookkeeping).
+    static constexpr std::size_t max_cached_glyph_bytes_per_font = std::size_t{2} << 20;
+    static constexpr std::size_t max_cached_glyph_bytes = std::size_t{16} << 20;
+
     // make: initialises SDL_ttf unless done and opens the file at the point
     // size. Error 6001 naming the file exactly as given when it cannot be
     // opened or is refused (see above).
@@ -104,11 +127,24 @@ public:
     // Closes the handle (once).
     void dispose();
 
+    // The bytes of this font's glyphs in the cache, and of all fonts'.
+    std::size_t cached_glyph_bytes() const;
+    static std::size_t process_cached_glyph_bytes();
+
 private:
-    class glyph_renderer;  // the engine's own FreeType face (gx_ttf_font.cpp)
+    // The engine's own FreeType face, its glyphs and their cache
+    // (gx_ttf_font.cpp).
+    struct glyph_settings;
+    struct glyph;
+    class glyph_cache;
+    class glyph_renderer;
 
     // Draws what was rendered (nothing when nothing was) and frees it.
     static void draw_rendered(SDL_Surface* rendered, GX_SURFACE& surface, int32_t x, int32_t y);
+    static glyph_settings settings_of(TTF_Font* font);
+    static void put_glyph(SDL_Surface* s, const glyph& g, int64_t left, int64_t top, int64_t width, uint32_t pixel);
+    void draw_lines(SDL_Surface* s, int64_t shift, uint32_t pixel) const;
+    int64_t underline_top() const;
     void text_size(const std::string& text, int& w, int& h) const;
     SDL_Surface* render_text(const std::string& text, SDL_Color colour);
     SDL_Surface* render_glyph(uint8_t c, SDL_Color colour);

@@ -1,7 +1,10 @@
-// libFuzzer target of TrueType fonts: any bytes as a font file must either be
-// refused with error 6001 or give a font that measures no negative size and
-// draws (texts and single glyphs) without a crash, a hang or undefined
-// behaviour. Built on demand by tools/fuzz_ttf.sh, not by the normal build.
+// libFuzzer target of TrueType fonts: any bytes as a font file (outline or
+// bitmap) must either be refused with error 6001 or give a font that
+// measures no negative size and draws (texts and single glyphs, plain and
+// with every style, an outline and each hinting mode set on the handle)
+// without a crash, a hang or undefined behaviour. Built on demand by
+// tools/fuzz_ttf.sh, not by the normal build, which bounds each input's time
+// and memory.
 #include <SDL/SDL.h>
 #include <unistd.h>
 
@@ -46,9 +49,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         }
         GX_SURFACE target(SDL_CreateRGBSurface(SDL_SWSURFACE, 80, 40, 32, 0xFF0000, 0xFF00, 0xFF, 0));
         target.set_drawing_color(std::make_shared<GX_COLOR>(255, 200, 100));
-        font.draw_string("Hello", target, 3, 2);
-        font.draw_string(all, target, -40, -10);
-        for (const int c : {0, 65, 106, 0xE9, 0xFF}) font.draw_char(static_cast<uint8_t>(c), target, 1, 1);
+        struct setting {
+            int style, outline, hinting;
+        };
+        const int every_style =
+            TTF_STYLE_BOLD | TTF_STYLE_ITALIC | TTF_STYLE_UNDERLINE | TTF_STYLE_STRIKETHROUGH;
+        for (const setting s : {setting{TTF_STYLE_NORMAL, 0, TTF_HINTING_NORMAL},
+                                setting{every_style, 1, TTF_HINTING_MONO},
+                                setting{TTF_STYLE_UNDERLINE, 0, TTF_HINTING_NONE}}) {
+            TTF_SetFontStyle(font.font(), s.style);
+            TTF_SetFontOutline(font.font(), s.outline);
+            TTF_SetFontHinting(font.font(), s.hinting);
+            if (font.string_width(all) < 0 || font.string_height(all) < 0) std::abort();
+            font.draw_string("Hello", target, 3, 2);
+            font.draw_string(all, target, -40, -10);
+            for (const int c : {0, 65, 106, 0xE9, 0xFF}) font.draw_char(static_cast<uint8_t>(c), target, 1, 1);
+        }
     } catch (const GX_ERROR_EXCEPTION&) {
         if (error_handler().last_error_code() != GX_ERROR_CODES::ttf_font_failed) std::abort();
     }

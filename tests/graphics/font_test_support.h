@@ -1,12 +1,15 @@
 // Helpers of the font and text tests: glyph pictures made in the test, whose
 // every cell is filled with a colour that names its code, an environment
-// variable set for one test, and reading an error raised by a call.
+// variable set for one test, reading an error raised by a call, and fonts
+// installed by Debian packages (tools/setup.sh) or rewritten from them.
 #pragma once
 
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +82,35 @@ std::pair<int32_t, std::string> error_of(F f) {
     error_handler().clear_last_error();
     EXPECT_THROW(f(), GX_ERROR_EXCEPTION);
     return {error_handler().last_error_code(), error_handler().last_error_message()};
+}
+
+// A font file that a Debian package installs; the test fails (rather than
+// skips) without it, naming the package.
+inline std::string installed_font(const std::string& path, const char* package) {
+    EXPECT_TRUE(std::filesystem::exists(path)) << path << " missing: install " << package << " (tools/setup.sh)";
+    return path;
+}
+
+// A TrueType file's bytes with the units-per-em of its head table replaced:
+// a small number makes every glyph huge at any size. Empty when the file has
+// no head table.
+inline std::string with_units_per_em(std::string font, uint16_t units) {
+    auto u16 = [&](std::size_t at) {
+        return static_cast<std::size_t>((static_cast<uint8_t>(font[at]) << 8) | static_cast<uint8_t>(font[at + 1]));
+    };
+    auto u32 = [&](std::size_t at) { return (u16(at) << 16) | u16(at + 2); };
+    if (font.size() < 12) return {};
+    const std::size_t tables = u16(4);
+    for (std::size_t i = 0; i < tables && 12 + 16 * (i + 1) <= font.size(); ++i) {
+        const std::size_t entry = 12 + 16 * i;
+        if (font.compare(entry, 4, "head") != 0) continue;
+        const std::size_t at = u32(entry + 8) + 18;
+        if (at + 2 > font.size()) return {};
+        font[at] = static_cast<char>(units >> 8);
+        font[at + 1] = static_cast<char>(units & 0xFF);
+        return font;
+    }
+    return {};
 }
 
 }  // namespace gx_font_test

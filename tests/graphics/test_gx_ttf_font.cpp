@@ -1,14 +1,20 @@
 // TrueType fonts: SDL_ttf initialised once per process (and a failure kept),
 // opening errors naming the file as given, measuring, drawing blended in the
 // target's drawing colour through its zoom, texts SDL_ttf renders nothing
-// for, and disposal.
+// for, disposal, drawing what SDL_ttf draws for every setting of the handle
+// and every kind of font (outline, bitmap, collection), and the glyph cache's
+// bounds.
 #include "engine/graphics/gx_ttf_font.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/graphics/gx_rectangle.h"
@@ -211,7 +217,8 @@ TEST_F(TtfFont, DisposeClosesTheHandleOnce) {
 
 // Fonts found by fuzzing (each crashed, corrupted the heap, measured a
 // negative size or took minutes before the checks): each is refused with
-// 6001, or measures no negative size and draws texts and glyphs.
+// 6001, or measures no negative size and draws texts and glyphs, plain and
+// with every setting of the handle.
 TEST_F(TtfFont, DamagedFontsAreRefusedOrMeasureAndDrawSafely) {
     const std::string found_dir = gx_test::source_dir() + "/tests/graphics/data/fonts/";
     std::vector<std::string> names;
@@ -232,9 +239,18 @@ TEST_F(TtfFont, DamagedFontsAreRefusedOrMeasureAndDrawSafely) {
             }
             GX_SURFACE target(new_rgb(80, 40));
             target.set_drawing_color(std::make_shared<GX_COLOR>(255, 200, 100));
-            font.draw_string("Hello", target, 3, 2);
-            font.draw_string(every_code, target, -40, -10);
-            for (const int c : {0, 65, 106, 0xE9, 0xFF}) font.draw_char(static_cast<uint8_t>(c), target, 1, 1);
+            // Plain, then every style with an outline, then underlined
+            // without hinting.
+            for (const auto& [style, outline, hinting] :
+                 {std::tuple{0, 0, TTF_HINTING_NORMAL}, std::tuple{15, 1, TTF_HINTING_MONO},
+                  std::tuple{TTF_STYLE_UNDERLINE, 0, TTF_HINTING_NONE}}) {
+                TTF_SetFontStyle(font.font(), style);
+                TTF_SetFontOutline(font.font(), outline);
+                TTF_SetFontHinting(font.font(), hinting);
+                font.draw_string("Hello", target, 3, 2);
+                font.draw_string(every_code, target, -40, -10);
+                for (const int c : {0, 65, 106, 0xE9, 0xFF}) font.draw_char(static_cast<uint8_t>(c), target, 1, 1);
+            }
         } catch (const GX_ERROR_EXCEPTION&) {
             EXPECT_EQ(error_handler().last_error_code(), GX_ERROR_CODES::ttf_font_failed);
         }
@@ -354,6 +370,294 @@ TEST_F(TtfFont, StandardFontsDrawEveryCodeAsSdlTtfDoes) {
                 EXPECT_EQ(pixel_hash(ours), pixel_hash(theirs)) << "draw_string from " << first;
             }
         }
+    }
+}
+
+// What the engine draws beside what SDL_ttf's blended renderers draw with
+// the same handle, on two targets of the same format: each drawn at (x, y)
+// over a dark background through draw_surface_in_rectangle.
+class beside_sdl_ttf {
+public:
+    beside_sdl_ttf(int w, int h) : ours_(new_rgb(w, h)), theirs_(new_rgb(w, h)) {
+        ours_.set_drawing_color(std::make_shared<GX_COLOR>(230, 170, 40));
+    }
+
+    // Empty when both drew the same bytes, else where they first differ.
+    std::string string_difference(GX_TTF_FONT& font, const std::string& text, int x = 2, int y = 3) {
+        clear();
+        font.draw_string(text, ours_, x, y);
+        put_theirs(TTF_RenderText_Blended(font.font(), text.c_str(), colour), x, y);
+        return difference();
+    }
+    std::string char_difference(GX_TTF_FONT& font, uint8_t c, int x = 2, int y = 3) {
+        clear();
+        font.draw_char(c, ours_, x, y);
+        put_theirs(TTF_RenderGlyph_Blended(font.font(), c, colour), x, y);
+        return difference();
+    }
+    // Drops the glyphs SDL_ttf keeps for the handle.
+    static void flush_theirs(GX_TTF_FONT& font) { TTF_SetFontStyle(font.font(), TTF_GetFontStyle(font.font())); }
+    GX_SURFACE& ours() { return ours_; }
+
+private:
+    static constexpr SDL_Color colour{230, 170, 40, 0};
+
+    void clear() {
+        SDL_FillRect(ours_.item(), nullptr, rgb(ours_, 20, 40, 60));
+        SDL_FillRect(theirs_.item(), nullptr, rgb(theirs_, 20, 40, 60));
+    }
+    void put_theirs(SDL_Surface* rendered, int x, int y) {
+        if (rendered == nullptr) return;
+        GX_TTF_SURFACE text(rendered);
+        theirs_.draw_surface_in_rectangle(text, GX_RECTANGLE(x, y, x + text.width(), y + text.height()));
+    }
+    // The first row that differs, as a map of the 48 columns from the first
+    // difference: '.' background in both, '#' the same ink, 'o' only ours
+    // drawn there, 't' only theirs, 'x' both drawn differently.
+    std::string difference() {
+        SDL_Surface* a = ours_.item();
+        SDL_Surface* b = theirs_.item();
+        const uint32_t background = rgb(ours_, 20, 40, 60);
+        for (int y = 0; y < a->h; ++y) {
+            const auto* ra = static_cast<const uint8_t*>(a->pixels) + y * a->pitch;
+            const auto* rb = static_cast<const uint8_t*>(b->pixels) + y * b->pitch;
+            if (std::memcmp(ra, rb, static_cast<std::size_t>(a->w) * a->format->BytesPerPixel) == 0) continue;
+            int x0 = 0;
+            while (read_pixel(ours_, x0, y) == read_pixel(theirs_, x0, y)) ++x0;
+            std::string map = "first at " + std::to_string(x0) + "," + std::to_string(y) + "\n";
+            for (int my = std::max(0, y - 2); my < std::min(a->h, y + 16); ++my) {
+                for (int mx = std::max(0, x0 - 8); mx < std::min(a->w, x0 + 40); ++mx) {
+                    const uint32_t o = read_pixel(ours_, mx, my);
+                    const uint32_t t = read_pixel(theirs_, mx, my);
+                    map += o == t ? (o == background ? '.' : '#') : t == background ? 'o' : o == background ? 't' : 'x';
+                }
+                map += '\n';
+            }
+            return map;
+        }
+        return {};
+    }
+
+    GX_SURFACE ours_;
+    GX_SURFACE theirs_;
+};
+
+struct handle_setting {
+    int style = TTF_STYLE_NORMAL;
+    int outline = 0;
+    int hinting = TTF_HINTING_NORMAL;
+    int kerning = 1;
+};
+
+std::string name_of(const handle_setting& s) {
+    return "style " + std::to_string(s.style) + " outline " + std::to_string(s.outline) + " hinting " +
+           std::to_string(s.hinting) + " kerning " + std::to_string(s.kerning);
+}
+
+void apply(TTF_Font* font, const handle_setting& s) {
+    if (TTF_GetFontStyle(font) != s.style) TTF_SetFontStyle(font, s.style);
+    if (TTF_GetFontOutline(font) != s.outline) TTF_SetFontOutline(font, s.outline);
+    if (TTF_GetFontHinting(font) != s.hinting) TTF_SetFontHinting(font, s.hinting);
+    TTF_SetFontKerning(font, s.kerning);
+}
+
+// Every value of every setting a caller can make on the handle: each style
+// flag alone and together, outlines with and without styles, each hinting
+// mode, kerning off.
+std::vector<handle_setting> every_handle_setting() {
+    constexpr int bold = TTF_STYLE_BOLD, italic = TTF_STYLE_ITALIC, under = TTF_STYLE_UNDERLINE,
+                  strike = TTF_STYLE_STRIKETHROUGH;
+    std::vector<handle_setting> settings;
+    for (int style = 0; style < 16; ++style) settings.push_back({style, 0, TTF_HINTING_NORMAL, 1});
+    for (const int outline : {1, 2, 5}) {
+        for (const int style : {0, bold, italic, under | strike, bold | italic | under | strike}) {
+            settings.push_back({style, outline, TTF_HINTING_NORMAL, 1});
+        }
+    }
+    for (const int hinting : {TTF_HINTING_LIGHT, TTF_HINTING_MONO, TTF_HINTING_NONE}) {
+        for (const int style : {0, bold | italic, under}) settings.push_back({style, 0, hinting, 1});
+    }
+    settings.push_back({0, 0, TTF_HINTING_NORMAL, 0});
+    settings.push_back({bold | under, 1, TTF_HINTING_LIGHT, 0});
+    return settings;
+}
+
+std::string vera_dir() { return gx_test::binary_dir() + "/resource/font/ttf/bitstream/"; }
+std::string misc_font(const std::string& name) {
+    return installed_font("/usr/share/fonts/X11/misc/" + name, "xfonts-base");
+}
+
+struct font_case {
+    std::string path;
+    int size;
+    // With an outline, SDL_ttf draws this font's zero-width glyphs past the
+    // end of the text's rows into the next ones; the engine clips them (see
+    // ZeroWidthGlyphsAreClippedToTheirRow), so outlines are not compared.
+    bool outline_runs_past_rows = false;
+};
+
+// Outline fonts (a bold and an italic face, which take no second bold or
+// slant), a collection, and bitmap fonts: square and tall strikes, glyphs
+// with negative bearings and a charmap that is not Unicode.
+std::vector<font_case> every_kind_of_font() {
+    return {
+        {vera_dir() + "Vera.ttf", 9},
+        {vera_dir() + "Vera.ttf", 21},
+        {vera_dir() + "VeraBd.ttf", 14},
+        {installed_font(system_font("DejaVuSerif-Italic.ttf"), "fonts-dejavu-core"), 16},
+        {installed_font("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "fonts-wqy-microhei"), 15},
+        {misc_font("6x13.pcf.gz"), 13},
+        {misc_font("10x20.pcf.gz"), 0},
+        {misc_font("olgl10.pcf.gz"), 12, true},
+        {misc_font("cursor.pcf.gz"), 40},
+    };
+}
+
+class TtfFontAsSdlTtf : public graphics_test {};
+
+TEST_F(TtfFontAsSdlTtf, DrawsWhatSdlTtfDrawsForEveryHandleSettingAndKindOfFont) {
+    std::string runs[22];
+    for (int c = 1; c < 256; ++c) runs[(c - 1) / 12] += static_cast<char>(c);
+    const std::vector<std::string> texts = {"AVATAR fjord Wy_ jig, To.", " \xC0\xE9\xFF\xDF\xA9 \xBF\xD8 |"};
+    const std::vector<uint8_t> codes = {'A', 'g', 'j', 'W', 'f', '_', ',', '1', '|', ' ', 0xE9, 0xC5, 0xFF, 0x7F};
+    beside_sdl_ttf beside(240, 72);
+    for (const font_case& f : every_kind_of_font()) {
+        GX_TTF_FONT font(f.path, f.size);
+        for (const handle_setting& setting : every_handle_setting()) {
+            if (f.outline_runs_past_rows && setting.outline > 0) continue;
+            SCOPED_TRACE(f.path + " " + std::to_string(f.size) + ", " + name_of(setting));
+            apply(font.font(), setting);
+            for (const std::string& text : texts) EXPECT_EQ(beside.string_difference(font, text), "") << text;
+            for (const std::string& run : runs) EXPECT_EQ(beside.string_difference(font, run, -3, 2), "");
+            for (const uint8_t c : codes) EXPECT_EQ(beside.char_difference(font, c), "") << "code " << int{c};
+        }
+    }
+}
+
+// A glyph of no width in a bitmap font (olgl10's '.') drawn with an outline
+// is wider than its text: SDL_ttf writes the rest of each of its rows into
+// the next row; the engine draws nothing beyond the text's columns.
+TEST_F(TtfFontAsSdlTtf, ZeroWidthGlyphsAreClippedToTheirRow) {
+    GX_TTF_FONT font(misc_font("olgl10.pcf.gz"), 12);
+    apply(font.font(), {0, 1, TTF_HINTING_NORMAL, 1});
+    const int w = font.string_width(".");
+    ASSERT_EQ(w, 2) << "no advance, and the outline on both sides";
+    SDL_Surface* theirs = TTF_RenderText_Blended(font.font(), ".", SDL_Color{255, 255, 255, 0});
+    ASSERT_NE(theirs, nullptr);
+    GX_TTF_SURFACE text(theirs);
+    GX_SURFACE target(new_rgb(40, 60));
+    target.draw_surface_in_rectangle(text, GX_RECTANGLE(0, 0, text.width(), text.height()));
+    ASSERT_GT(lit_count(target, 0, 0, w, 60), 0) << "SDL_ttf's rows run into each other";
+    SDL_FillRect(target.item(), nullptr, 0);
+    target.set_drawing_color(std::make_shared<GX_COLOR>(255, 255, 255));
+    font.draw_string(".", target, 0, 0);
+    EXPECT_EQ(lit_count(target, 0, 0, 40, 60), 0) << pixel_map(target, 0, 0, 10, 20);
+}
+
+// Every X bitmap font opens at several sizes and draws what SDL_ttf draws.
+TEST_F(TtfFontAsSdlTtf, EveryXBitmapFontOpensAndDrawsAsSdlTtf) {
+    const std::string dir = "/usr/share/fonts/X11/misc/";
+    std::vector<std::string> paths;
+    if (std::filesystem::exists(dir)) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            if (entry.path().string().ends_with(".pcf.gz")) paths.push_back(entry.path().string());
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    ASSERT_GT(paths.size(), 100u) << "install xfonts-base (tools/setup.sh)";
+    beside_sdl_ttf beside(160, 48);
+    for (const std::string& path : paths) {
+        for (const int size : {0, 13, 72}) {
+            SCOPED_TRACE(path + " " + std::to_string(size));
+            GX_TTF_FONT font(path, size);
+            EXPECT_GT(font.string_height("Ag"), 0);
+            EXPECT_EQ(beside.string_difference(font, "Hello, jg_W \xE9\xC5"), "");
+            EXPECT_EQ(beside.char_difference(font, 'g'), "");
+        }
+    }
+}
+
+// A common font whose units-per-em is made 16: at 72 points its glyphs are
+// thousands of pixels wide. Each draws nothing, and the cache keeps no more
+// than its bound.
+TEST_F(TtfFontAsSdlTtf, AGlyphFarLargerThanTheFontsSizeDrawsNothing) {
+    gx_test::scoped_work_dir dir;
+    const std::string crafted = with_units_per_em(gx_test::read_file(vera_dir() + "Vera.ttf"), 16);
+    ASSERT_FALSE(crafted.empty());
+    gx_test::write_file("huge-glyphs.ttf", crafted);
+    GX_TTF_FONT font("huge-glyphs.ttf", 72);
+    ASSERT_GT(font.string_width("A"), 1000) << "the glyphs are huge";
+    std::string every_code;
+    for (int c = 1; c < 256; ++c) every_code += static_cast<char>(c);
+    GX_SURFACE target(new_rgb(200, 200));
+    target.set_drawing_color(std::make_shared<GX_COLOR>(255, 255, 255));
+    for (int c = 0; c < 256; ++c) font.draw_char(static_cast<uint8_t>(c), target, 0, 0);
+    font.draw_string(every_code, target, -100, 0);
+    font.draw_string("A", target, 0, -4000);
+    EXPECT_EQ(lit_count(target, 0, 0, 200, 200), 0);
+    EXPECT_LE(font.cached_glyph_bytes(), GX_TTF_FONT::max_cached_glyph_bytes_per_font);
+
+    // The same font as it was, at the same size, draws.
+    GX_TTF_FONT sound(vera_dir() + "Vera.ttf", 72);
+    sound.draw_char('A', target, 0, 0);
+    EXPECT_GT(lit_count(target, 0, 0, 200, 200), 500);
+}
+
+// The glyph cache under a storm of fonts made and dropped, settings changed
+// and glyphs drawn at large sizes: every font's glyphs stay within its bound
+// and all within the process's, and every draw is still what SDL_ttf draws
+// (no glyph of old settings or of an evicted slot is served). SDL_ttf's own
+// glyph cache is flushed after each of its draws, as its style setter does.
+TEST_F(TtfFontAsSdlTtf, GlyphCacheStormStaysWithinItsBoundsAndDrawsAsSdlTtf) {
+    const std::vector<font_case> kinds = {
+        {vera_dir() + "Vera.ttf", 500}, {vera_dir() + "VeraBI.ttf", 600}, {misc_font("10x20.pcf.gz"), 0},
+        {installed_font(system_font("DejaVuSans.ttf"), "fonts-dejavu-core"), 550}};
+    const std::vector<handle_setting> settings = every_handle_setting();
+    beside_sdl_ttf beside(96, 80);
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+        std::vector<std::unique_ptr<GX_TTF_FONT>> fonts;
+        std::size_t largest_font = 0;
+        std::size_t largest_process = 0;
+        for (int step = 0; step < 800; ++step) {
+            const std::size_t op = pick(20);
+            if (fonts.empty() || (op < 4 && fonts.size() < 14)) {
+                const font_case& k = kinds[pick(kinds.size())];
+                fonts.push_back(std::make_unique<GX_TTF_FONT>(k.path, k.size));
+            } else if (op == 4) {
+                fonts.erase(fonts.begin() + static_cast<std::ptrdiff_t>(pick(fonts.size())));
+            } else if (op == 5) {
+                apply(fonts[pick(fonts.size())]->font(), settings[pick(settings.size())]);
+            } else if (op < 16) {
+                GX_TTF_FONT& font = *fonts[pick(fonts.size())];
+                const auto c = static_cast<uint8_t>(32 + pick(224));
+                ASSERT_EQ(beside.char_difference(font, c, -static_cast<int>(pick(40)), -static_cast<int>(pick(40))), "")
+                    << "step " << step << " code " << int{c};
+                beside_sdl_ttf::flush_theirs(font);
+            } else {
+                GX_TTF_FONT& font = *fonts[pick(fonts.size())];
+                std::string text;
+                for (std::size_t i = 1 + pick(2); i > 0; --i) text += static_cast<char>(33 + pick(222));
+                ASSERT_EQ(beside.string_difference(font, text, -static_cast<int>(pick(60)), -static_cast<int>(pick(60))), "")
+                    << "step " << step << " text " << text;
+                beside_sdl_ttf::flush_theirs(font);
+            }
+            std::size_t sum = 0;
+            for (const auto& font : fonts) {
+                ASSERT_LE(font->cached_glyph_bytes(), GX_TTF_FONT::max_cached_glyph_bytes_per_font) << "step " << step;
+                largest_font = std::max(largest_font, font->cached_glyph_bytes());
+                sum += font->cached_glyph_bytes();
+            }
+            ASSERT_LE(GX_TTF_FONT::process_cached_glyph_bytes(), GX_TTF_FONT::max_cached_glyph_bytes);
+            ASSERT_GE(GX_TTF_FONT::process_cached_glyph_bytes(), sum);
+            largest_process = std::max(largest_process, GX_TTF_FONT::process_cached_glyph_bytes());
+        }
+        // The storm filled the cache to its bounds, so eviction ran.
+        EXPECT_GT(largest_font, GX_TTF_FONT::max_cached_glyph_bytes_per_font * 3 / 4);
+        EXPECT_GT(largest_process, GX_TTF_FONT::max_cached_glyph_bytes * 3 / 4);
+        fonts.clear();
     }
 }
 
