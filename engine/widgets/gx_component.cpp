@@ -134,6 +134,7 @@ void GX_COMPONENT::refresh() {
 }
 
 void GX_COMPONENT::handle_mouse_button_down(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
+    if (GX_INPUT_OWNER* owner = GX_INPUT_OWNER::current()) owner->note_press_receiver(*this);
     mouse_button_down_event.publish(event, nullptr);
     GX_INPUT_OWNER::notice_published();
 }

@@ -256,6 +256,8 @@ void GX_COMPONENT_SCENE::handle_mouse_button_down_event(const std::shared_ptr<GX
     // seen none).
     point_at(event->x(), event->y());
     GX_COMPONENT* c = input_focus();
+    // A new press ends the last one, wherever it lands.
+    if (!event->is_wheel_up() && !event->is_wheel_down()) input_owner_.release_press();
     if (c == nullptr) {
         keyboard_focus().set_focus(nullptr);
         input_owner_.check();

@@ -67,12 +67,14 @@ bool GX_INPUT_OWNER::check_once() {
     }
     if (GX_COMPONENT* pressed = press_target_.get(); pressed != nullptr && !can_take_input(*pressed)) release_press();
     for (auto it = popups_.begin(); it != popups_.end(); ++it) {
-        if (!is_open(*it)) {
+        // Kept while a pop-up is in the scene, shown or not: however it is
+        // shown again, it closes when its owner cannot take input.
+        if (!is_listed(*it)) {
             popups_.erase(it);
             return true;
         }
         GX_COMPONENT* owner = it->owner.get();
-        if (owner != nullptr && can_take_input(*owner)) continue;
+        if (!is_open(*it) || (owner != nullptr && can_take_input(*owner))) continue;
         // Out of the list before anything runs: closing may open or close others.
         popup_record closing = std::move(*it);
         popups_.erase(it);
@@ -110,7 +112,7 @@ bool GX_INPUT_OWNER::check_once() {
 
 void GX_INPUT_OWNER::take_press(GX_COMPONENT& target) {
     press_target_ = &target;
-    press_receiver_ = &target;
+    press_receiver_.reset();
 }
 
 void GX_INPUT_OWNER::note_press_receiver(GX_COMPONENT& c) {
@@ -150,6 +152,13 @@ bool GX_INPUT_OWNER::is_open(const popup_record& r) const {
     return std::any_of(r.popups.begin(), r.popups.end(), [this](const GX_GUARD<GX_COMPONENT>& g) {
         const GX_COMPONENT* p = g.get();
         return p != nullptr && p->is_visible() && scene_.has_component(*p);
+    });
+}
+
+bool GX_INPUT_OWNER::is_listed(const popup_record& r) const {
+    return std::any_of(r.popups.begin(), r.popups.end(), [this](const GX_GUARD<GX_COMPONENT>& g) {
+        const GX_COMPONENT* p = g.get();
+        return p != nullptr && scene_.has_component(*p);
     });
 }
 

@@ -74,10 +74,11 @@ public:
     void check_before_input();
 
     // --- the press ---
-    // A press taken by `target` (a top-level component); it is also the
-    // receiver until a widget in it says that it heard the press.
+    // A press taken by `target` (a top-level component); nobody heard it
+    // yet.
     void take_press(GX_COMPONENT& target);
-    // The widget (or component) that published the press.
+    // The widget (or component) that published the press. A press that
+    // nobody published has a release that goes nowhere.
     void note_press_receiver(GX_COMPONENT& c);
     GX_COMPONENT* press_target() const { return press_target_.get(); }
     GX_COMPONENT* press_receiver() const { return press_receiver_.get(); }
@@ -91,7 +92,9 @@ public:
     // --- pop-ups ---
     // `popups`, shown in the scene on behalf of `owner`, close (close, then
     // each is hidden and taken out of the scene) as soon as the owner cannot
-    // take input; when the owner is gone they are hidden and taken out.
+    // take input; when the owner is gone they are hidden and taken out. The
+    // record stays while a pop-up is in the scene, so one shown again by
+    // other means closes too.
     void open_popup(GX_COMPONENT& owner, std::vector<GX_COMPONENT*> popups, std::function<void()> close);
     // How many recorded pop-ups are open (shown and in the scene).
     int open_popup_count() const;
@@ -112,7 +115,10 @@ private:
     void end_release();
     bool is_release_delivered() const { return is_release_delivered_; }
 
+    // A pop-up of the record is shown in the scene.
     bool is_open(const popup_record& r) const;
+    // A pop-up of the record is in the scene, shown or not.
+    bool is_listed(const popup_record& r) const;
     // One pass; true when it closed or moved something.
     bool check_once();
 
