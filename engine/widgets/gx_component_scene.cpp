@@ -117,8 +117,8 @@ void GX_COMPONENT_SCENE::mark_input_arrival(const GX_INPUT_ARRIVAL& arrival) {
     }
     // The focus holders may lie anywhere; the input owner decides whether
     // the keyboard focus holder takes keys here.
-    if (GX_COMPONENT* keys = keyboard_focus().current_focus(); keys != nullptr && keys->is_input_reachable()) {
-        keys->mark_input_arrival(arrival.number());
+    for (GX_COMPONENT* keys : {keyboard_focus().current_focus(), keyboard_focus().default_focus()}) {
+        if (keys != nullptr && keys->is_input_reachable()) keys->mark_input_arrival(arrival.number());
     }
     for (GX_COMPONENT* listed : joystick_focus().focus_list()) {
         if (listed->is_input_reachable()) listed->mark_input_arrival(arrival.number());
@@ -149,12 +149,18 @@ void GX_COMPONENT_SCENE::make_relative(GX_MOUSE_EVENT& event) const {
 
 void GX_COMPONENT_SCENE::initialize_scene() {
     const GX_INPUT_OWNER::scope owning(input_owner_);
+    // What an earlier scene left in the shared holders (a keyboard focus)
+    // is checked against this one before anything is heard.
+    input_owner_.check();
     component_event_queue().flush();
     input_owner_.check();
 }
 
 void GX_COMPONENT_SCENE::end_scene() {
-    component_event_queue().flush();
+    {
+        const GX_INPUT_OWNER::scope owning(input_owner_);
+        component_event_queue().flush();
+    }
     GX_SCENE::end_scene();
 }
 
@@ -202,9 +208,9 @@ void GX_COMPONENT_SCENE::redraw() {
 void GX_COMPONENT_SCENE::handle_key_down_event(const std::shared_ptr<GX_KEYBOARD_EVENT>& event) {
     register_input_activity();
     const GX_INPUT_OWNER::scope owning(input_owner_);
-    input_owner_.check_before_input();
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
+    input_owner_.check_before_input();
     if (GX_COMPONENT* c = key_receiver()) c->key_down_event.publish(event);
     input_owner_.check();
 }
@@ -212,9 +218,9 @@ void GX_COMPONENT_SCENE::handle_key_down_event(const std::shared_ptr<GX_KEYBOARD
 void GX_COMPONENT_SCENE::handle_key_up_event(const std::shared_ptr<GX_KEYBOARD_EVENT>& event) {
     register_input_activity();
     const GX_INPUT_OWNER::scope owning(input_owner_);
-    input_owner_.check_before_input();
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
+    input_owner_.check_before_input();
     if (GX_COMPONENT* c = key_receiver()) c->key_up_event.publish(event);
     input_owner_.check();
 }
@@ -222,9 +228,9 @@ void GX_COMPONENT_SCENE::handle_key_up_event(const std::shared_ptr<GX_KEYBOARD_E
 void GX_COMPONENT_SCENE::handle_mouse_motion_event(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
     register_input_activity();
     const GX_INPUT_OWNER::scope owning(input_owner_);
-    input_owner_.check_before_input();
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
+    input_owner_.check_before_input();
     point_at(event->x(), event->y());
     GX_COMPONENT* c = input_focus();
     if (c == nullptr) return;
@@ -249,9 +255,9 @@ void GX_COMPONENT_SCENE::handle_mouse_motion_event(const std::shared_ptr<GX_MOUS
 void GX_COMPONENT_SCENE::handle_mouse_button_down_event(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
     register_input_activity();
     const GX_INPUT_OWNER::scope owning(input_owner_);
-    input_owner_.check_before_input();
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
+    input_owner_.check_before_input();
     // Where the press is, not where the last motion was (a new scene has
     // seen none).
     point_at(event->x(), event->y());
@@ -282,9 +288,9 @@ void GX_COMPONENT_SCENE::handle_mouse_button_down_event(const std::shared_ptr<GX
 void GX_COMPONENT_SCENE::handle_mouse_button_up_event(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
     register_input_activity();
     const GX_INPUT_OWNER::scope owning(input_owner_);
-    input_owner_.check_before_input();
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
+    input_owner_.check_before_input();
     point_at(event->x(), event->y());
     // Over nothing that takes input the release changes nothing (the press
     // stays).
@@ -334,45 +340,45 @@ void GX_COMPONENT_SCENE::handle_mouse_button_up_event(const std::shared_ptr<GX_M
 void GX_COMPONENT_SCENE::handle_joystick_axis_event(const std::shared_ptr<GX_JOYSTICK_AXIS_EVENT>& event) {
     register_input_activity();
     const GX_INPUT_OWNER::scope owning(input_owner_);
-    input_owner_.check_before_input();
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
+    input_owner_.check_before_input();
     if (joystick_focus().has_focus()) joystick_focus().publish_joystick_axis_event(event);
 }
 
 void GX_COMPONENT_SCENE::handle_joystick_ball_event(const std::shared_ptr<GX_JOYSTICK_BALL_EVENT>& event) {
     register_input_activity();
     const GX_INPUT_OWNER::scope owning(input_owner_);
-    input_owner_.check_before_input();
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
+    input_owner_.check_before_input();
     if (joystick_focus().has_focus()) joystick_focus().publish_joystick_ball_event(event);
 }
 
 void GX_COMPONENT_SCENE::handle_joystick_button_down_event(const std::shared_ptr<GX_JOYSTICK_BUTTON_EVENT>& event) {
     register_input_activity();
     const GX_INPUT_OWNER::scope owning(input_owner_);
-    input_owner_.check_before_input();
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
+    input_owner_.check_before_input();
     if (joystick_focus().has_focus()) joystick_focus().publish_joystick_button_down_event(event);
 }
 
 void GX_COMPONENT_SCENE::handle_joystick_button_up_event(const std::shared_ptr<GX_JOYSTICK_BUTTON_EVENT>& event) {
     register_input_activity();
     const GX_INPUT_OWNER::scope owning(input_owner_);
-    input_owner_.check_before_input();
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
+    input_owner_.check_before_input();
     if (joystick_focus().has_focus()) joystick_focus().publish_joystick_button_up_event(event);
 }
 
 void GX_COMPONENT_SCENE::handle_joystick_hat_event(const std::shared_ptr<GX_JOYSTICK_HAT_EVENT>& event) {
     register_input_activity();
     const GX_INPUT_OWNER::scope owning(input_owner_);
-    input_owner_.check_before_input();
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
+    input_owner_.check_before_input();
     if (joystick_focus().has_focus()) joystick_focus().publish_joystick_hat_event(event);
 }
 

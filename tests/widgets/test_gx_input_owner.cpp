@@ -105,6 +105,22 @@ TEST_F(InputOwnerTest, PressWhoseHandlerHidesItsTargetReleasesIntoNothing) {
     EXPECT_EQ(count_of(log, "B clicked 10,10"), 0);
 }
 
+// A press kept over nothing is ended by the next press, which lands on
+// nothing: the release that follows belongs to that one.
+TEST_F(InputOwnerTest, PressOnNothingEndsTheLastPressAndItsReleaseGoesNowhere) {
+    plain_scene scene;
+    auto a = make_box(10, 10, 30, 30);
+    scene.add_component(a);
+    log_type log;
+    record_input(*a, "A", log);
+    scene.run_stages({{motion(15, 15), button(true, 15, 15), motion(50, 50), button(false, 50, 50),
+                       button(true, 100, 100), motion(15, 15), button(false, 15, 15)},
+                      {}});
+    EXPECT_EQ(count_of(log, "A down 5,5"), 1);
+    EXPECT_EQ(count_of(log, "A up 5,5"), 0);
+    EXPECT_EQ(count_of(log, "A drag stop 5,5"), 0);
+}
+
 // --- 2. a press and a release go where they are --------------------------------------
 
 TEST_F(InputOwnerTest, PressAndReleaseAreRoutedByTheirOwnPosition) {

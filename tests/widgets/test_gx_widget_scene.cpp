@@ -10,6 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_rectangle.h"
@@ -278,6 +282,11 @@ private:
     }
 };
 
+// With GX_STRESS_ABORT set, the first fault aborts, for a debugger's backtrace.
+void stop_here() {
+    if (std::getenv("GX_STRESS_ABORT") != nullptr) std::abort();
+}
+
 class stress_world {
 public:
     using scene_type = watched_scene;
@@ -294,6 +303,7 @@ public:
 
     void run(int frames) {
         scene.on_input = [this] {
+            check_state("input", true);
             note_unreachable();
             changes_seen_ = changes;
         };
@@ -410,44 +420,58 @@ private:
     // changed anything: not inside a change, and no change by another
     // subscriber of the notice being published (a channel cannot stop
     // halfway through its subscribers).
-    bool is_settled() const { return depth_ == 0 && changes == changes_seen_; }
+    bool is_settled() const { return depth_ == 0 && changes == changes_seen_ && is_current(); }
+    // Whether this world's scene is the one handing out input now (the
+    // widgets of a finished scene may still hear its queued notices).
+    bool is_current() const { return GX_INPUT_OWNER::current() == &scene.input_owner(); }
 
     // What the scene's input owner keeps: no pop-up, tooltip or modal layer
     // open for what cannot take input, and a keyboard focus that can take
-    // input or is the default. Checked at notices that no change of this
-    // test is in the middle of.
-    void check_state(const char* notice) {
-        if (!is_settled()) return;
+    // input or is the default. The owner checks after each notice, so the
+    // subscribers of one notice may still see what an earlier subscriber of
+    // it took away: a fault counts at a notice when the one before saw it
+    // too, and always as an input arrives (the owner has checked since the
+    // last notice).
+    void check_state(const char* notice, bool strict = false) {
+        if (strict ? !is_current() && GX_INPUT_OWNER::current() != nullptr : !is_settled()) return;
         ++state_checks;
+        std::vector<std::pair<std::string, const void*>> faults;
         for (const auto& weak : combos_) {
             const auto b = weak.lock();
-            if (b && b->is_list_visible() && scene.has_component(*b->list())) {
-                EXPECT_TRUE(can_take_input(*b)) << notice << ": a drop-down open for a box that cannot take input";
+            if (b && b->is_list_visible() && scene.has_component(*b->list()) && !can_take_input(*b)) {
+                faults.emplace_back("a drop-down open for a box that cannot take input", b.get());
             }
         }
         for (const auto& weak : items_) {
             const auto item = weak.lock();
-            if (item && item->menu()->is_visible() && scene.has_component(*item->menu())) {
-                EXPECT_TRUE(can_take_input(*item)) << notice << ": a submenu open for an item that cannot take input";
-                if (!can_take_input(*item) && std::getenv("GX_STRESS_ABORT")) std::abort();
+            if (item && item->menu()->is_visible() && scene.has_component(*item->menu()) && !can_take_input(*item)) {
+                faults.emplace_back("a submenu open for an item that cannot take input", item.get());
             }
         }
         if (scene.is_tooltip_visible()) {
             const GX_COMPONENT* tipped = scene.input_owner().tooltip_owner();
-            EXPECT_TRUE(tipped != nullptr && can_take_input(*tipped)) << notice << ": a tooltip of what cannot take input";
+            if (tipped == nullptr || !can_take_input(*tipped)) faults.emplace_back("a tooltip of what cannot take input", tipped);
         }
         for (GX_COMPONENT* c : scene.components()) {
             if (auto* layer = dynamic_cast<GX_WINDOW_LAYER*>(c)) {
                 const GX_WIDGET* window = layer->window();
-                EXPECT_TRUE(window != nullptr && window->is_visible() && scene.has_component(*window))
-                    << notice << ": a modal layer without its window";
+                if (window == nullptr || !window->is_visible() || !scene.has_component(*window)) {
+                    faults.emplace_back("a modal layer without its window", layer);
+                }
             }
         }
         const GX_KEYBOARD_FOCUS& keys = keyboard_focus();
-        if (const GX_COMPONENT* holder = keys.current_focus(); holder != nullptr && holder != keys.default_focus()) {
-            EXPECT_TRUE(can_take_input(*holder)) << notice << ": the keyboard focus holder cannot take input";
-            if (!can_take_input(*holder) && std::getenv("GX_STRESS_ABORT")) std::abort();
+        if (const GX_COMPONENT* holder = keys.current_focus();
+            holder != nullptr && holder != keys.default_focus() && !can_take_input(*holder)) {
+            faults.emplace_back("the keyboard focus holder cannot take input", holder);
         }
+        for (const auto& fault : faults) {
+            if (strict || std::find(faults_seen_.begin(), faults_seen_.end(), fault) != faults_seen_.end()) {
+                ADD_FAILURE() << notice << ": " << fault.first;
+                stop_here();
+            }
+        }
+        faults_seen_ = std::move(faults);
     }
 
     // The widgets that cannot take input as an input arrives.
@@ -475,6 +499,7 @@ private:
         if (was_unreachable(w)) {
             ADD_FAILURE() << notice << " reached a widget that could not take input (visible " << w->is_visible()
                           << ", enabled " << w->is_enabled() << ", reachable now " << can_take_input(*w) << ")";
+            stop_here();
         }
         if (is_settled() && !can_take_input(*w)) ADD_FAILURE() << notice << " reached a widget that cannot take input now";
         const std::string n = notice;
@@ -482,7 +507,7 @@ private:
         if ((n == "button up" || n == "clicked" || n == "drag stop") && pressed_.get() != w) {
             ADD_FAILURE() << notice << " reached a widget that did not take the press (" << typeid(*w).name() << " "
                           << (pressed_.get() ? typeid(*pressed_.get()).name() : "none") << ")";
-            if (std::getenv("GX_STRESS_ABORT")) std::abort();
+            stop_here();
         }
     }
 
@@ -807,6 +832,7 @@ private:
     std::vector<std::weak_ptr<GX_MENU_ITEM>> items_;
     GX_GUARD<GX_WIDGET> pressed_;
     long changes_seen_ = 0;
+    std::vector<std::pair<std::string, const void*>> faults_seen_;
     std::vector<std::weak_ptr<GX_WIDGET>> widgets_;
     std::vector<std::weak_ptr<GX_DRAWABLE_CONTAINER>> containers_;
     std::vector<std::weak_ptr<GX_DIALOG>> dialogs_;
@@ -822,7 +848,12 @@ private:
 class WidgetSceneStressTest : public gx_look_test::look_test {};
 
 TEST_F(WidgetSceneStressTest, NoticeHandlersMayChangeTheSceneAtRandom) {
-    std::vector<uint32_t> seeds{20240611u, 7u};
+    // 20240611 and 7 found a press that reached nobody, and a press over
+    // nothing after a press kept, whose releases still went on; 104 notices
+    // heard at a scene's end without a check; 122 a new scene whose queued
+    // notices were heard before the focus the last scene left was checked;
+    // 76 an input that reached what the check before it had shown.
+    std::vector<uint32_t> seeds{20240611u, 7u, 104u, 122u, 76u};
     if (const char* chosen = std::getenv("GX_STRESS_SEED")) {
         seeds = {static_cast<uint32_t>(std::strtoul(chosen, nullptr, 10))};
     }
