@@ -16,8 +16,10 @@
 // the screen: a press anywhere but on the list closes the list (the press
 // goes no further). The open list follows changes of the elements in size.
 // Hiding, disabling or removing the box (or a parent), or destroying it,
-// closes the list. Clearing the elements (make_list, on the box or on the
-// list) drops the selection with a selection_changed notice of none.
+// closes the list before the next input or frame reaches anything (the
+// scene's input owner sees to it, whatever the way: a move into a hidden
+// panel too). Clearing the elements (make_list, on the box or on the list)
+// drops the selection with a selection_changed notice of none.
 //
 // The box owns its drop-down list and the layer; while shown, the scene
 // holds both too. The list refers back to the box through a guard. The box
@@ -27,6 +29,7 @@
 
 #include <SDL/SDL.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,10 +48,6 @@ public:
     using to_string_type = std::function<std::string(const G&)>;
 
     GX_COMBOBOX() = default;
-    ~GX_COMBOBOX() override {
-        // The list must not stay in the scene, taking clicks, without its box.
-        if (is_list_visible_) close_list();
-    }
 
     // make_list, the agent, the drop-down list (which set_font reaches from
     // the delegate's prepare), make_widget, the subscriptions, then
@@ -116,14 +115,23 @@ public:
     }
 
     // Adds the drop-down list to the running component scene below the box,
-    // as wide as the box and as high as its elements, and shows it.
+    // as wide as the box and as high as its elements, and shows it; above
+    // the box when there is no room below, and kept on the screen when
+    // there is room on neither side. The scene's input owner closes it when
+    // the box can no longer take input.
     void show_list() {
         GX_COMPONENT_SCENE* scene = running_component_scene(GX_ERROR_CODES::combobox_show_no_scene,
                                                              GX_ERROR_CODES::combobox_show_not_component_scene);
         if (scene == nullptr) return;
         list_->set_has_void_element(this->has_void_element());
-        list_->set_position(this->absolute_x(), this->absolute_y() + this->height());
-        list_->set_size(this->width(), list_->optimal_height());
+        const int32_t list_height = list_->optimal_height();
+        int32_t y = this->absolute_y() + this->height();
+        if (y + list_height > scene->screen_height()) {
+            const int32_t above = this->absolute_y() - list_height;
+            y = above >= 0 ? above : std::max(0, scene->screen_height() - list_height);
+        }
+        list_->set_position(this->absolute_x(), y);
+        list_->set_size(this->width(), list_height);
         // The layer right under the list, both on top of everything else.
         scene->remove_component(*list_);
         scene->remove_component(*layer_);
@@ -134,6 +142,10 @@ public:
         list_->show();
         shown_in_ = scene;
         is_list_visible_ = true;
+        GX_GUARD<GX_COMBOBOX> box(this);
+        scene->input_owner().open_popup(*this, {list_.get(), layer_.get()}, [box] {
+            if (GX_COMBOBOX* b = box.get(); b != nullptr && b->is_list_visible_) b->close_list();
+        });
     }
     // Takes the drop-down list out of the running component scene.
     void hide_list() {
@@ -141,12 +153,6 @@ public:
                                                              GX_ERROR_CODES::combobox_hide_not_component_scene);
         if (scene == nullptr) return;
         close_list();
-    }
-
-    // The widget's version; an open list closes with its box.
-    void withdraw_input() override {
-        GX_LIST<G>::withdraw_input();
-        if (is_list_visible_) close_list();
     }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "engine/widgets/gx_component_event_queue.h"
 #include "engine/widgets/gx_focus.h"
+#include "engine/widgets/gx_input_owner.h"
 
 // --- GX_INPUT_SENSITIVE ----------------------------------------------------
 
@@ -69,6 +70,7 @@ void GX_COMPONENT::set_position(int32_t x, int32_t y) {
 void GX_COMPONENT::set_size(int32_t width, int32_t height) {
     width_ = width;
     height_ = height;
+    size_assigned();
     component_event_queue().add(*this, resize_event);
 }
 
@@ -102,9 +104,15 @@ bool GX_COMPONENT::is_input_reachable() const {
     return true;
 }
 
-bool GX_COMPONENT::takes_input_now() const {
+bool GX_COMPONENT::can_take_input() const {
+    if (!is_input_reachable()) return false;
+    const GX_INPUT_OWNER* owner = GX_INPUT_OWNER::current();
+    return owner == nullptr || owner->is_in_scene(*this);
+}
+
+bool GX_COMPONENT::has_input_arrived() const {
     const uint64_t arrival = GX_INPUT_ARRIVAL::current();
-    return is_input_reachable() && (arrival == 0 || input_arrival_ == arrival);
+    return arrival == 0 || input_arrival_ == arrival;
 }
 
 bool GX_COMPONENT::contains_component(const GX_COMPONENT* c) const {
@@ -126,30 +134,51 @@ void GX_COMPONENT::refresh() {
 }
 
 void GX_COMPONENT::handle_mouse_button_down(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
+    if (GX_INPUT_OWNER* owner = GX_INPUT_OWNER::current()) owner->note_press_receiver(*this);
     mouse_button_down_event.publish(event, nullptr);
+    GX_INPUT_OWNER::notice_published();
 }
 void GX_COMPONENT::handle_mouse_button_up(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
+    if (GX_INPUT_OWNER* owner = GX_INPUT_OWNER::current()) owner->note_release_delivered();
     mouse_button_up_event.publish(event, nullptr);
+    GX_INPUT_OWNER::notice_published();
 }
 void GX_COMPONENT::handle_mouse_clicked(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
     mouse_clicked_event.publish(event, nullptr);
+    GX_INPUT_OWNER::notice_published();
 }
 void GX_COMPONENT::handle_mouse_moved(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
     mouse_moved_event.publish(event, nullptr);
+    GX_INPUT_OWNER::notice_published();
 }
 void GX_COMPONENT::handle_mouse_dragged(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
     mouse_dragged_event.publish(event, nullptr);
+    GX_INPUT_OWNER::notice_published();
 }
 void GX_COMPONENT::handle_mouse_drag_start(const std::shared_ptr<GX_MOUSE_EVENT>& event) {
     mouse_drag_start_event.publish(event, nullptr);
+    GX_INPUT_OWNER::notice_published();
 }
 void GX_COMPONENT::handle_mouse_drag_stop(const std::shared_ptr<GX_MOUSE_EVENT>& event) {
     mouse_drag_stop_event.publish(event, nullptr);
+    GX_INPUT_OWNER::notice_published();
 }
-void GX_COMPONENT::handle_mouse_wheel_up() { mouse_wheel_up_event.publish(nullptr); }
-void GX_COMPONENT::handle_mouse_wheel_down() { mouse_wheel_down_event.publish(nullptr); }
-void GX_COMPONENT::handle_mouse_entered() { mouse_entered_event.publish(nullptr); }
-void GX_COMPONENT::handle_mouse_exited() { mouse_exited_event.publish(nullptr); }
+void GX_COMPONENT::handle_mouse_wheel_up() {
+    mouse_wheel_up_event.publish(nullptr);
+    GX_INPUT_OWNER::notice_published();
+}
+void GX_COMPONENT::handle_mouse_wheel_down() {
+    mouse_wheel_down_event.publish(nullptr);
+    GX_INPUT_OWNER::notice_published();
+}
+void GX_COMPONENT::handle_mouse_entered() {
+    mouse_entered_event.publish(nullptr);
+    GX_INPUT_OWNER::notice_published();
+}
+void GX_COMPONENT::handle_mouse_exited() {
+    mouse_exited_event.publish(nullptr);
+    GX_INPUT_OWNER::notice_published();
+}
 
 // --- GX_INPUT_ARRIVAL --------------------------------------------------------
 

@@ -226,12 +226,17 @@ public:
     bool is_input_reachable() const;
     // Whether c is this component or lies inside it.
     bool contains_component(const GX_COMPONENT* c) const;
+    // Reachable and, while a scene's input owner is current
+    // (GX_INPUT_OWNER), in that scene.
+    bool can_take_input() const;
+    // While a scene hands out an input (GX_INPUT_ARRIVAL): whether the
+    // component could take input when that input arrived; true otherwise.
+    bool has_input_arrived() const;
     // Whether the component takes the input being handled now: it can take
-    // input and, while a scene hands out an input (GX_INPUT_ARRIVAL), it
-    // could already when that input arrived. So a component shown, enabled
-    // or put into the scene by a notice of an input gets nothing of that
-    // input.
-    bool takes_input_now() const;
+    // input and it could already when that input arrived. So a component
+    // shown, enabled or put into the scene by a notice of an input gets
+    // nothing of that input.
+    bool takes_input_now() const { return can_take_input() && has_input_arrived(); }
     // Notes that the component could take the input `arrival` when it
     // arrived (a widget: also its visible and enabled children).
     virtual void mark_input_arrival(uint64_t arrival) { input_arrival_ = arrival; }
@@ -266,6 +271,8 @@ public:
 
 protected:
     GX_COMPONENT();
+    // After set_size has assigned the new size (the notice is still queued).
+    virtual void size_assigned() {}
     // For descendants that set the size without a notice (make_with_size).
     void assign_size(int32_t width, int32_t height) {
         width_ = width;

@@ -1,5 +1,7 @@
 #include "engine/widgets/gx_component_event_queue.h"
 
+#include "engine/widgets/gx_input_owner.h"
+
 void GX_COMPONENT_EVENT_QUEUE::flush() {
     // Pop before publishing: a subscriber may add notices or flush again (a
     // scene ended from a handler), and each entry must run exactly once.
@@ -9,6 +11,8 @@ void GX_COMPONENT_EVENT_QUEUE::flush() {
         if (next.owner.expired()) continue;
         const std::shared_ptr<const GX_COMPONENT> held = next.keeper.lock();
         next.publication();
+        // What the notice took away gives up its input state at once.
+        GX_INPUT_OWNER::notice_published();
     }
 }
 

@@ -80,10 +80,11 @@ void GX_COMPONENT_SCENE::set_mouse_focus(GX_COMPONENT* c) {
     if (c == old) return;
     const GX_GUARD<GX_COMPONENT> next(c);
     if (old != nullptr) old->handle_mouse_exited();
-    // The exit may have removed the new component.
+    // The exit may have removed, hidden or disabled the new component: it
+    // is the mouse focus, but hears no entry.
     c = next.get();
     mouse_focus_ = c;
-    if (c != nullptr) {
+    if (c != nullptr && c->takes_input_now()) {
         c->handle_mouse_entered();
         if (GX_COMPONENT* still = next.get()) ::mouse_focus().set_focus(still);
     }
@@ -94,10 +95,7 @@ int32_t GX_COMPONENT_SCENE::screen_height() const { return video_subsystem().vid
 
 void GX_COMPONENT_SCENE::register_input_activity() {
     last_input_activity_ = gx_time().ticks();
-    if (is_tooltip_visible_) {
-        hide_tooltip();
-        is_tooltip_visible_ = false;
-    }
+    if (is_tooltip_visible_) hide_tooltip();
 }
 
 void GX_COMPONENT_SCENE::refresh_mouse_focus(bool even_none) {
@@ -106,18 +104,35 @@ void GX_COMPONENT_SCENE::refresh_mouse_focus(bool even_none) {
     set_mouse_focus(component_at(screen_mouse_x_, screen_mouse_y_));
 }
 
+void GX_COMPONENT_SCENE::point_at(int32_t x, int32_t y) {
+    screen_mouse_x_ = x;
+    screen_mouse_y_ = y;
+    set_mouse_focus(component_at(x, y));
+}
+
 void GX_COMPONENT_SCENE::mark_input_arrival(const GX_INPUT_ARRIVAL& arrival) {
     for (const entry& e : components_impl_) {
         GX_COMPONENT* c = e.get();
         if (c != nullptr && c->is_visible() && c->is_enabled()) c->mark_input_arrival(arrival.number());
     }
-    // The focus holders take keys and joystick events wherever they are.
-    if (GX_COMPONENT* keys = keyboard_focus().current_focus(); keys != nullptr && keys->is_input_reachable()) {
-        keys->mark_input_arrival(arrival.number());
+    // The focus holders may lie anywhere; the input owner decides whether
+    // the keyboard focus holder takes keys here.
+    for (GX_COMPONENT* keys : {keyboard_focus().current_focus(), keyboard_focus().default_focus()}) {
+        if (keys != nullptr && keys->is_input_reachable()) keys->mark_input_arrival(arrival.number());
     }
     for (GX_COMPONENT* listed : joystick_focus().focus_list()) {
         if (listed->is_input_reachable()) listed->mark_input_arrival(arrival.number());
     }
+}
+
+GX_COMPONENT* GX_COMPONENT_SCENE::key_receiver() const {
+    const GX_KEYBOARD_FOCUS& keys = keyboard_focus();
+    GX_COMPONENT* c = keys.current_focus();
+    if (c == nullptr) return nullptr;
+    // The default focus is the program's fallback: it takes keys wherever it
+    // lies, while it is visible and enabled.
+    if (c == keys.default_focus()) return c->is_input_reachable() && c->has_input_arrived() ? c : nullptr;
+    return c->takes_input_now() ? c : nullptr;
 }
 
 GX_COMPONENT* GX_COMPONENT_SCENE::input_focus() const {
@@ -132,23 +147,35 @@ void GX_COMPONENT_SCENE::make_relative(GX_MOUSE_EVENT& event) const {
 
 // --- scene operations ------------------------------------------------------------
 
-void GX_COMPONENT_SCENE::initialize_scene() { component_event_queue().flush(); }
+void GX_COMPONENT_SCENE::initialize_scene() {
+    const GX_INPUT_OWNER::scope owning(input_owner_);
+    // What an earlier scene left in the shared holders (a keyboard focus)
+    // is checked against this one before anything is heard.
+    input_owner_.check();
+    component_event_queue().flush();
+    input_owner_.check();
+}
 
 void GX_COMPONENT_SCENE::end_scene() {
-    component_event_queue().flush();
+    {
+        const GX_INPUT_OWNER::scope owning(input_owner_);
+        component_event_queue().flush();
+    }
     GX_SCENE::end_scene();
 }
 
 void GX_COMPONENT_SCENE::handle_update_event() {
+    const GX_INPUT_OWNER::scope owning(input_owner_);
     // A mouse focus hidden or taken out since the last input hears that the
     // pointer left it (its hover look clears) before the frame is drawn.
     {
         const GX_INPUT_ARRIVAL arrival;
         mark_input_arrival(arrival);
-        refresh_mouse_focus(false);
+        input_owner_.check_before_input();
     }
     show_tooltip_if_due();
     component_event_queue().flush();
+    input_owner_.check();
 }
 
 void GX_COMPONENT_SCENE::redraw() {
@@ -180,27 +207,31 @@ void GX_COMPONENT_SCENE::redraw() {
 
 void GX_COMPONENT_SCENE::handle_key_down_event(const std::shared_ptr<GX_KEYBOARD_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_OWNER::scope owning(input_owner_);
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
-    GX_COMPONENT* c = keyboard_focus().current_focus();
-    if (c != nullptr && c->takes_input_now()) c->key_down_event.publish(event);
+    input_owner_.check_before_input();
+    if (GX_COMPONENT* c = key_receiver()) c->key_down_event.publish(event);
+    input_owner_.check();
 }
 
 void GX_COMPONENT_SCENE::handle_key_up_event(const std::shared_ptr<GX_KEYBOARD_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_OWNER::scope owning(input_owner_);
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
-    GX_COMPONENT* c = keyboard_focus().current_focus();
-    if (c != nullptr && c->takes_input_now()) c->key_up_event.publish(event);
+    input_owner_.check_before_input();
+    if (GX_COMPONENT* c = key_receiver()) c->key_up_event.publish(event);
+    input_owner_.check();
 }
 
 void GX_COMPONENT_SCENE::handle_mouse_motion_event(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_OWNER::scope owning(input_owner_);
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
-    set_mouse_focus(component_at(event->x(), event->y()));
-    screen_mouse_x_ = event->x();
-    screen_mouse_y_ = event->y();
+    input_owner_.check_before_input();
+    point_at(event->x(), event->y());
     GX_COMPONENT* c = input_focus();
     if (c == nullptr) return;
     if (is_mouse_down_) {
@@ -218,93 +249,136 @@ void GX_COMPONENT_SCENE::handle_mouse_motion_event(const std::shared_ptr<GX_MOUS
         make_relative(*event);
         c->handle_mouse_moved(event);
     }
+    input_owner_.check();
 }
 
 void GX_COMPONENT_SCENE::handle_mouse_button_down_event(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_OWNER::scope owning(input_owner_);
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
-    refresh_mouse_focus(true);
+    input_owner_.check_before_input();
+    // Where the press is, not where the last motion was (a new scene has
+    // seen none).
+    point_at(event->x(), event->y());
     GX_COMPONENT* c = input_focus();
+    // A new press ends the last one, wherever it lands.
+    if (!event->is_wheel_up() && !event->is_wheel_down()) input_owner_.release_press();
     if (c == nullptr) {
         keyboard_focus().set_focus(nullptr);
+        input_owner_.check();
         return;
     }
     if (event->is_wheel_up() || event->is_wheel_down()) return;  // wheel notices come on release
     is_mouse_down_ = true;
     is_mouse_dragged_ = false;
     drag_start_component_ = c;
+    input_owner_.take_press(*c);
     make_relative(*event);
     GX_KEYBOARD_FOCUS& keys = keyboard_focus();
     keys.clear_new_focus();
     c->handle_mouse_button_down(event);
+    input_owner_.check();
     c = input_focus();
     if (keys.new_focus() == nullptr && c != nullptr && c->is_keyboard_sensitive()) keys.set_new_focus(c);
     keys.apply_new_focus();
+    input_owner_.check();
 }
 
 void GX_COMPONENT_SCENE::handle_mouse_button_up_event(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_OWNER::scope owning(input_owner_);
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
-    refresh_mouse_focus(true);
+    input_owner_.check_before_input();
+    point_at(event->x(), event->y());
+    // Over nothing that takes input the release changes nothing (the press
+    // stays).
     GX_COMPONENT* c = input_focus();
     if (c == nullptr) return;
-    if (event->is_wheel_down()) {
-        c->handle_mouse_wheel_down();
-    } else if (event->is_wheel_up()) {
-        c->handle_mouse_wheel_up();
-    } else {
-        make_relative(*event);
-        c->handle_mouse_button_up(event);
-        // A handler that hid, disabled or removed the component (or moved
-        // the mouse focus) cancels the rest of the release.
-        if (input_focus() == c) {
-            // Again from the raw position: the widgets' forwarding rewrote it.
-            make_relative(*event);
-            if (is_mouse_dragged_) {
-                c->handle_mouse_drag_stop(event);
-            } else {
-                c->handle_mouse_clicked(event);
-            }
+    if (event->is_wheel_down() || event->is_wheel_up()) {
+        if (event->is_wheel_down()) {
+            c->handle_mouse_wheel_down();
+        } else {
+            c->handle_mouse_wheel_up();
         }
-        is_mouse_dragged_ = false;
+        is_mouse_down_ = false;
+        input_owner_.check();
+        return;
     }
+    // The release belongs to the press: it reaches only the component that
+    // took it, and only the widget in it that heard it.
+    const bool was_dragged = is_mouse_dragged_;
     is_mouse_down_ = false;
+    is_mouse_dragged_ = false;
+    GX_COMPONENT* pressed = input_owner_.press_target();
+    const GX_GUARD<GX_COMPONENT> receiver(input_owner_.press_receiver());
+    input_owner_.release_press();
+    if (c != pressed || receiver.get() == nullptr) return;
+    struct releasing {
+        GX_INPUT_OWNER& owner;
+        releasing(GX_INPUT_OWNER& o, GX_COMPONENT* r) : owner(o) { owner.begin_release(r); }
+        ~releasing() { owner.end_release(); }
+    } release(input_owner_, receiver.get());
+    make_relative(*event);
+    c->handle_mouse_button_up(event);
+    input_owner_.check();
+    // A handler that hid, disabled or removed the component (or the one in
+    // it that heard the press, or moved the mouse focus) cancels the rest.
+    GX_COMPONENT* r = receiver.get();
+    if (!input_owner_.is_release_delivered() || input_focus() != c || r == nullptr || !r->takes_input_now()) return;
+    // Again from the raw position: the widgets' forwarding rewrote it.
+    make_relative(*event);
+    if (was_dragged) {
+        c->handle_mouse_drag_stop(event);
+    } else {
+        c->handle_mouse_clicked(event);
+    }
+    input_owner_.check();
 }
 
 void GX_COMPONENT_SCENE::handle_joystick_axis_event(const std::shared_ptr<GX_JOYSTICK_AXIS_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_OWNER::scope owning(input_owner_);
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
+    input_owner_.check_before_input();
     if (joystick_focus().has_focus()) joystick_focus().publish_joystick_axis_event(event);
 }
 
 void GX_COMPONENT_SCENE::handle_joystick_ball_event(const std::shared_ptr<GX_JOYSTICK_BALL_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_OWNER::scope owning(input_owner_);
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
+    input_owner_.check_before_input();
     if (joystick_focus().has_focus()) joystick_focus().publish_joystick_ball_event(event);
 }
 
 void GX_COMPONENT_SCENE::handle_joystick_button_down_event(const std::shared_ptr<GX_JOYSTICK_BUTTON_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_OWNER::scope owning(input_owner_);
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
+    input_owner_.check_before_input();
     if (joystick_focus().has_focus()) joystick_focus().publish_joystick_button_down_event(event);
 }
 
 void GX_COMPONENT_SCENE::handle_joystick_button_up_event(const std::shared_ptr<GX_JOYSTICK_BUTTON_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_OWNER::scope owning(input_owner_);
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
+    input_owner_.check_before_input();
     if (joystick_focus().has_focus()) joystick_focus().publish_joystick_button_up_event(event);
 }
 
 void GX_COMPONENT_SCENE::handle_joystick_hat_event(const std::shared_ptr<GX_JOYSTICK_HAT_EVENT>& event) {
     register_input_activity();
+    const GX_INPUT_OWNER::scope owning(input_owner_);
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
+    input_owner_.check_before_input();
     if (joystick_focus().has_focus()) joystick_focus().publish_joystick_hat_event(event);
 }
 
@@ -337,7 +411,9 @@ void GX_COMPONENT_SCENE::show_tooltip_if_due() {
     const int32_t due = gx_ticks_add(last_input_activity_, widget_options().tooltip_show_delay());
     if (gx_ticks_sub(gx_time().ticks(), due) <= 0) return;
     GX_COMPONENT* focus = ::mouse_focus().current_focus();
-    if (focus == nullptr || !focus->tooltip()) return;
+    // Only what can take input shows its tip: not what was hidden, disabled
+    // or taken out under the resting pointer.
+    if (focus == nullptr || !focus->tooltip() || !input_owner_.can_take_input(*focus)) return;
     const std::string text = *focus->tooltip();
     GX_LABEL& label = tooltip_label();
     label.set_text(text);
@@ -352,9 +428,12 @@ void GX_COMPONENT_SCENE::show_tooltip_if_due() {
     label.set_position(x, y);
     add_component(tooltip_cell());
     is_tooltip_visible_ = true;
+    input_owner_.set_tooltip_owner(focus);
 }
 
 void GX_COMPONENT_SCENE::hide_tooltip() {
+    is_tooltip_visible_ = false;
+    input_owner_.set_tooltip_owner(nullptr);
     if (const std::shared_ptr<GX_LABEL>& label = tooltip_cell()) remove_component(*label);
 }
 

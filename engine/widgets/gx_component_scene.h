@@ -19,15 +19,17 @@
 // GX_WINDOW_LAYER is an invisible full-screen component that a window puts
 // into its scene; it refers to its window through a guard.
 //
-// Only a component that is visible and enabled, with all its parents, when
-// the input arrives and still when it is handed over (takes_input_now), gets
-// pointer, key or joystick input: a hidden or
-// disabled mouse focus takes no press, and the keyboard focus gets no key
-// while it cannot take input. A press or release first checks the mouse
-// focus again at the pointer's last position, so what was hidden or taken
-// out under a resting pointer gives way to what is shown there now; a
-// release handler that hides, disables or removes its component cancels
-// the click (or drag stop) of the same release.
+// The scene's input state has one keeper, its GX_INPUT_OWNER (input_owner):
+// before every input, after every notice of one and at every frame it
+// closes or moves whatever can no longer take input (see
+// gx_input_owner.h). Only a component that can take input when the input
+// arrives, and still when it is handed over (takes_input_now), gets
+// pointer, key or joystick input. A press and a release are routed by
+// their own position (the mouse focus moves there first). A press is
+// captured: its release, and the click or drag stop after it, reach only
+// the component (and, in a widget, the child) that took the press, and only
+// while that can take input and lies under the pointer; otherwise the
+// release goes nowhere.
 //
 // Index: GX_COMPONENT_SCENE (components, focus and hit test, input handlers,
 // frame), GX_WINDOW_LAYER.
@@ -39,6 +41,7 @@
 
 #include "engine/application/gx_scene.h"
 #include "engine/widgets/gx_component.h"
+#include "engine/widgets/gx_input_owner.h"
 #include "engine/widgets/gx_widget.h"
 
 class GX_LABEL;
@@ -56,6 +59,9 @@ public:
     int32_t screen_mouse_x() const { return screen_mouse_x_; }
     int32_t screen_mouse_y() const { return screen_mouse_y_; }
     int32_t last_input_activity() const { return last_input_activity_; }
+    // The keeper of the scene's input state.
+    GX_INPUT_OWNER& input_owner() { return input_owner_; }
+    const GX_INPUT_OWNER& input_owner() const { return input_owner_; }
     // Observed by GX_GUARD (a window's parent_scene); expires with the scene.
     std::weak_ptr<const void> lifetime_token() const { return lifetime_token_; }
 
@@ -115,14 +121,18 @@ private:
         GX_COMPONENT* get() const { return component.get(); }
     };
 
+    friend class GX_INPUT_OWNER;
     // When the mouse focus is none, hidden or no longer in the scene (with
     // `even_none` false: only when it is hidden or taken out), the mouse
-    // focus becomes the component under the pointer's last position, so a
-    // press reaches what the user sees there now.
+    // focus becomes the component under the pointer's last position.
     void refresh_mouse_focus(bool even_none);
+    // The pointer is at (x, y): the mouse focus moves to what is there.
+    void point_at(int32_t x, int32_t y);
     // Each input handler numbers its input and marks the components that
     // can take it as it arrives (visible and enabled, with their parents).
     void mark_input_arrival(const GX_INPUT_ARRIVAL& arrival);
+    // The keyboard focus holder when it takes the key being handed out.
+    GX_COMPONENT* key_receiver() const;
     // mouse_focus, when it is in the scene and takes input; else none.
     GX_COMPONENT* input_focus() const;
     // The event's position relative to the mouse focus (from its raw position).
@@ -143,6 +153,7 @@ private:
     int32_t screen_mouse_y_ = 0;
     int32_t last_input_activity_ = 0;
     std::shared_ptr<const int> lifetime_token_ = std::make_shared<const int>(0);
+    GX_INPUT_OWNER input_owner_{*this};
 };
 
 class GX_WINDOW_LAYER : public GX_COMPONENT {

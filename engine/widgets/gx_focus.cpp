@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/widgets/gx_component_event_queue.h"
+#include "engine/widgets/gx_input_owner.h"
 
 void GX_KEYBOARD_FOCUS::set_focus(GX_COMPONENT* c) {
     GX_COMPONENT* old = current_focus();
@@ -11,18 +12,27 @@ void GX_KEYBOARD_FOCUS::set_focus(GX_COMPONENT* c) {
     // during the notice nothing has the focus, so a nested set_focus tells
     // nobody else that it was lost, and the later request stands.
     const GX_GUARD<GX_COMPONENT> requested(c);
+    const bool could_take_input = c != nullptr && c->can_take_input();
     if (old != nullptr) {
         current_focus_.reset();
         old->focus_lost_event.publish();
+        GX_INPUT_OWNER::notice_published();
         if (current_focus() != nullptr) return;
     }
-    current_focus_ = requested ? requested : default_focus_;
-    if (GX_COMPONENT* now = current_focus()) now->focus_received_event.publish();
+    // A component that the loser's notice took away (hid, disabled, took
+    // out of the scene) does not take the focus.
+    GX_COMPONENT* taker = requested.get();
+    if (taker != nullptr && could_take_input && !taker->can_take_input()) taker = nullptr;
+    current_focus_ = taker != nullptr ? taker : default_focus_.get();
+    if (GX_COMPONENT* now = current_focus()) {
+        now->focus_received_event.publish();
+        GX_INPUT_OWNER::notice_published();
+    }
 }
 
 void GX_KEYBOARD_FOCUS::apply_new_focus() {
     GX_COMPONENT* c = new_focus();
-    set_focus(c != nullptr && c->is_input_reachable() ? c : nullptr);
+    set_focus(c != nullptr && c->can_take_input() ? c : nullptr);
 }
 
 void GX_KEYBOARD_FOCUS::drop_focus() {
@@ -70,7 +80,12 @@ void publish_to_all(const std::vector<GX_GUARD<GX_COMPONENT>>& list, C GX_JOYSTI
                                                [c](const GX_GUARD<GX_COMPONENT>& l) { return l.get() == c; });
         },
         [channel, &event](const GX_GUARD<GX_COMPONENT>& g) {
-            if (g.get()->takes_input_now()) (g.get()->*channel).publish(event);
+            // Wherever the component is: the list is the program's, not a scene's.
+            GX_COMPONENT* c = g.get();
+            if (c->is_input_reachable() && c->has_input_arrived()) {
+                (c->*channel).publish(event);
+                GX_INPUT_OWNER::notice_published();
+            }
         });
 }
 }  // namespace

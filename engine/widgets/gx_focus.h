@@ -37,15 +37,16 @@ public:
     // hands the focus to default_focus. Nothing when c is the focus already.
     // While focus_lost is published nothing has the focus; a focus set by
     // its subscribers stands, and c (or the default, when c is gone by then)
-    // does not take it.
+    // does not take it; nor does c when that notice took it away (hidden,
+    // disabled or out of the scene): the default takes it instead.
     void set_focus(GX_COMPONENT* c);
     bool has_focus() const { return current_focus() != nullptr; }
 
     // The focus requested while a mouse press is being handled.
     void set_new_focus(GX_COMPONENT* c) { new_focus_ = c; }
     void clear_new_focus() { new_focus_.reset(); }
-    // A requested focus that can no longer take input (hidden or disabled
-    // meanwhile) counts as none.
+    // A requested focus that can no longer take input (hidden, disabled or
+    // out of the scene meanwhile) counts as none.
     void apply_new_focus();
     // The focus holder was hidden, disabled or taken out: the focus goes at
     // once to default_focus when that can take input, else to none; the
@@ -72,7 +73,8 @@ public:
     std::vector<GX_COMPONENT*> focus_list() const;
 
     // Publish the event on the channel of the same name of every listed
-    // component that takes input now (takes_input_now), first to last;
+    // component that is reachable and could take the input when it arrived
+    // (in whichever scene), first to last;
     // hidden or disabled ones stay listed and hear events again once shown.
     void publish_joystick_axis_event(const std::shared_ptr<GX_JOYSTICK_AXIS_EVENT>& event);
     void publish_joystick_ball_event(const std::shared_ptr<GX_JOYSTICK_BALL_EVENT>& event);

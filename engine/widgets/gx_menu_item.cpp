@@ -25,10 +25,17 @@ void GX_MENU_ITEM::show_submenu() {
     if (absolute_x() + s.width() + p->width() > video.video_surface_width()) x = x + 12 - s.width() - p->width();
     if (absolute_y() + this->y() + s.height() > video.video_surface_height()) y = y + height() - s.height() + 2;
     s.set_position(x, y);
-    if (auto* scene = dynamic_cast<GX_COMPONENT_SCENE*>(running_scene())) {
-        if (!scene->has_component(s)) scene->add_component(menu_);
-    }
+    auto* scene = dynamic_cast<GX_COMPONENT_SCENE*>(running_scene());
+    if (scene != nullptr && !scene->has_component(s)) scene->add_component(menu_);
     s.show_menu();
+    // The submenu closes, and leaves the scene, once this item cannot take
+    // input (its menu closed, hidden, taken out or gone).
+    if (scene != nullptr) {
+        GX_GUARD<GX_MENU_ITEM> item(this);
+        scene->input_owner().open_popup(*this, {menu_.get()}, [item] {
+            if (GX_MENU_ITEM* i = item.get()) i->hide_submenu();
+        });
+    }
 }
 
 void GX_MENU_ITEM::hide_submenu() {

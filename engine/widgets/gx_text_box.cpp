@@ -64,8 +64,6 @@ void GX_TEXTBOX::make_widget() {
     focus_received_event.subscribe([this] { handle_focus_received(); });
     focus_lost_event.subscribe([this] { handle_focus_lost(); });
     key_down_event.subscribe([this](const std::shared_ptr<GX_KEYBOARD_EVENT>& event) { handle_key(*event); });
-    // A new width shows another part of a long text.
-    resize_event.subscribe([this] { follow_cursor(); });
     gx_subscribe_leading(mouse_button_down_event, [this](const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
         if (event->button() == SDL_BUTTON_LEFT) place_cursor_at(event->x());
     });

@@ -111,6 +111,8 @@ public:
     void set_unicode_enabled(bool b) { is_unicode_enabled_ = b; }
     // The widget's set_font, then cursor_x in the new font.
     void set_font(std::shared_ptr<GX_FONT> font) override;
+    // A new border or size: the cursor back inside at once.
+    void inside_changed() override { follow_cursor(); }
 
     // The widget's version; a box that loses the keyboard focus by it (its
     // channels are silent now) clears has_focus and the cursor itself.

@@ -5,6 +5,7 @@
 #include "engine/widgets/gx_backgrounds.h"
 #include "engine/widgets/gx_component_event_queue.h"
 #include "engine/widgets/gx_focus.h"
+#include "engine/widgets/gx_input_owner.h"
 
 // --- creation ----------------------------------------------------------------
 
@@ -152,6 +153,7 @@ void GX_WIDGET::set_transparent_background() { set_background(std::make_shared<G
 void GX_WIDGET::set_border(std::shared_ptr<GX_BORDER> border) {
     border_ = border ? std::move(border) : default_border();
     set_changed();
+    inside_changed();
 }
 
 void GX_WIDGET::set_delegate(std::shared_ptr<GX_WIDGET_DELEGATE> delegate) {
@@ -201,7 +203,6 @@ void GX_WIDGET::mark_input_arrival(uint64_t arrival) {
 
 void GX_WIDGET::withdraw_input() {
     GX_2D_COMPONENT::withdraw_input();
-    is_release_pending_ = false;
     GX_WIDGET* p = parent_widget();
     if (p != nullptr && p->mouse_focus() == this) {
         p->mouse_focus_.reset();
@@ -210,7 +211,7 @@ void GX_WIDGET::withdraw_input() {
         mouse_focus_.reset();
         child->leave_mouse_focus_chain_queued();
     }
-    // What the children hold for themselves (an open drop-down list) goes too.
+    // The children leave the pointer's chain too (their hover looks clear).
     gx_walk_snapshot(widgets_impl_, [this](const auto& child) { return child->parent_widget() == this; },
                      [](const auto& child) { child->withdraw_input(); });
 }
@@ -287,21 +288,19 @@ GX_WIDGET* GX_WIDGET::forward_target(GX_MOUSE_EVENT& event, bool retarget) {
     return child;
 }
 
-bool GX_WIDGET::takes_release_follow_up(GX_WIDGET* child) {
-    if (!is_release_pending_) return true;
-    is_release_pending_ = false;
-    GX_WIDGET* receiver = release_receiver_.get();
-    return receiver != nullptr && receiver == (child != nullptr ? child : this);
-}
-
 void GX_WIDGET::handle_mouse_button_down(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
     if (!takes_input_now()) return;
     // The entry notices of a new pointer child may drop this widget.
     const auto self = gx_keep_alive(*this);
-    if (focused_child() == nullptr) update_mouse_focus(event->x(), event->y());
+    // The press finds its child by its own position.
+    update_mouse_focus(event->x(), event->y());
+    // ... and those notices may have taken this widget away.
+    if (!takes_input_now()) return;
     GX_WIDGET* child = focused_child();
     if (child == nullptr) {
+        if (GX_INPUT_OWNER* owner = GX_INPUT_OWNER::current()) owner->note_press_receiver(*this);
         mouse_button_down_event.publish(event, this);
+        GX_INPUT_OWNER::notice_published();
         return;
     }
     if (child->is_keyboard_sensitive() && child->takes_input_now()) keyboard_focus().set_new_focus(child);
@@ -309,28 +308,36 @@ void GX_WIDGET::handle_mouse_button_down(const std::shared_ptr<GX_MOUSEBUTTON_EV
     child->handle_mouse_button_down(event);
 }
 
+bool GX_WIDGET::takes_release() const {
+    const GX_INPUT_OWNER* owner = GX_INPUT_OWNER::current();
+    return owner == nullptr || owner->takes_release(*this);
+}
+
 void GX_WIDGET::handle_mouse_button_up(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
     if (!takes_input_now()) return;
     const auto self = gx_keep_alive(*this);
-    GX_WIDGET* child = forward_target(*event, true);
-    release_receiver_ = child != nullptr ? child : this;
-    is_release_pending_ = true;
-    if (child != nullptr) {
+    update_mouse_focus(event->x(), event->y());
+    if (!takes_input_now()) return;
+    if (GX_WIDGET* child = forward_target(*event)) {
         child->handle_mouse_button_up(event);
-    } else {
-        mouse_button_up_event.publish(event, this);
+        return;
     }
+    // Only the widget that heard the press hears its release.
+    if (!takes_release()) return;
+    if (GX_INPUT_OWNER* owner = GX_INPUT_OWNER::current()) owner->note_release_delivered();
+    mouse_button_up_event.publish(event, this);
+    GX_INPUT_OWNER::notice_published();
 }
 
 void GX_WIDGET::handle_mouse_clicked(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
     if (!takes_input_now()) return;
-    GX_WIDGET* child = forward_target(*event);
-    if (!takes_release_follow_up(child)) return;
-    if (child != nullptr) {
+    if (GX_WIDGET* child = forward_target(*event)) {
         child->handle_mouse_clicked(event);
-    } else {
-        mouse_clicked_event.publish(event, this);
+        return;
     }
+    if (!takes_release()) return;
+    mouse_clicked_event.publish(event, this);
+    GX_INPUT_OWNER::notice_published();
 }
 
 void GX_WIDGET::handle_mouse_moved(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
@@ -342,6 +349,7 @@ void GX_WIDGET::handle_mouse_moved(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& 
         child->handle_mouse_moved(event);
     } else if (takes_input_now()) {
         mouse_moved_event.publish(event, this);
+        GX_INPUT_OWNER::notice_published();
     }
 }
 
@@ -355,6 +363,7 @@ void GX_WIDGET::handle_mouse_dragged(const std::shared_ptr<GX_MOUSEMOTION_EVENT>
         child->handle_mouse_dragged(event);
     } else if (takes_input_now()) {
         mouse_dragged_event.publish(event, this);
+        GX_INPUT_OWNER::notice_published();
     }
 }
 
@@ -364,18 +373,19 @@ void GX_WIDGET::handle_mouse_drag_start(const std::shared_ptr<GX_MOUSE_EVENT>& e
         child->handle_mouse_drag_start(event);
     } else {
         mouse_drag_start_event.publish(event, this);
+        GX_INPUT_OWNER::notice_published();
     }
 }
 
 void GX_WIDGET::handle_mouse_drag_stop(const std::shared_ptr<GX_MOUSE_EVENT>& event) {
     if (!takes_input_now()) return;
-    GX_WIDGET* child = forward_target(*event);
-    if (!takes_release_follow_up(child)) return;
-    if (child != nullptr) {
+    if (GX_WIDGET* child = forward_target(*event)) {
         child->handle_mouse_drag_stop(event);
-    } else {
-        mouse_drag_stop_event.publish(event, this);
+        return;
     }
+    if (!takes_release()) return;
+    mouse_drag_stop_event.publish(event, this);
+    GX_INPUT_OWNER::notice_published();
 }
 
 void GX_WIDGET::handle_mouse_wheel_up() {
@@ -384,6 +394,7 @@ void GX_WIDGET::handle_mouse_wheel_up() {
         child->handle_mouse_wheel_up();
     } else {
         mouse_wheel_up_event.publish(this);
+        GX_INPUT_OWNER::notice_published();
     }
 }
 
@@ -393,6 +404,7 @@ void GX_WIDGET::handle_mouse_wheel_down() {
         child->handle_mouse_wheel_down();
     } else {
         mouse_wheel_down_event.publish(this);
+        GX_INPUT_OWNER::notice_published();
     }
 }
 
@@ -402,6 +414,7 @@ void GX_WIDGET::handle_mouse_entered() {
         child->handle_mouse_entered();
     } else {
         mouse_entered_event.publish(this);
+        GX_INPUT_OWNER::notice_published();
     }
 }
 
@@ -415,6 +428,7 @@ void GX_WIDGET::leave_mouse_focus_chain() {
         child->leave_mouse_focus_chain();
     }
     mouse_exited_event.publish(this);
+    GX_INPUT_OWNER::notice_published();
 }
 
 void GX_WIDGET::update_mouse_focus(int32_t x, int32_t y) {
@@ -436,6 +450,9 @@ void GX_WIDGET::update_mouse_focus(int32_t x, int32_t y) {
     hit = next.get();
     if (hit == nullptr || hit->parent_widget() != this) return;
     mouse_focus_ = hit;
-    if (hit->takes_input_now()) hit->mouse_entered_event.publish(hit);
+    if (hit->takes_input_now()) {
+        hit->mouse_entered_event.publish(hit);
+        GX_INPUT_OWNER::notice_published();
+    }
     if (GX_WIDGET* still = next.get()) ::mouse_focus().set_focus(still);
 }

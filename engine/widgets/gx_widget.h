@@ -16,11 +16,13 @@
 // every level of its chain hears mouse_exited, the deepest first.
 //
 // A widget that cannot take input (takes_input_now: hidden or disabled,
-// itself or a parent, or only since the input arrived) passes no mouse
-// notice on and publishes none, except mouse_exited. A press or release on a widget whose pointer child was
-// hidden or is none looks for the child under the pointer again, so it
-// reaches what is shown there now; a click or drag stop reaches only the
-// widget that took the release, and nobody when that one was hidden meanwhile.
+// itself or a parent, out of the running scene, or only since the input
+// arrived) passes no mouse notice on and publishes none, except
+// mouse_exited; a notice that takes the widget away stops the rest of the
+// input there. A press or release finds the child under its own position.
+// While a scene hands out a release, only the widget that heard the press
+// publishes it, and its click or drag stop (GX_INPUT_OWNER). After each
+// notice it publishes, the scene's input owner checks its state.
 //
 // Walks over the children visit them as they were when the walk began
 // (gx_lifetime.h), and a widget holds itself while its notices may drop it.
@@ -106,6 +108,9 @@ public:
     void set_transparent_background();
     // none gives default_border.
     void set_border(std::shared_ptr<GX_BORDER> border);
+    // Runs after a change of the border or of the size (before the size
+    // notice is published), for widgets that place things inside.
+    virtual void inside_changed() {}
     // Takes the delegate and lets it prepare this widget.
     void set_delegate(std::shared_ptr<GX_WIDGET_DELEGATE> delegate);
 
@@ -171,6 +176,7 @@ public:
 
 protected:
     GX_WIDGET() = default;
+    void size_assigned() override { inside_changed(); }
 
 private:
     // remove_widget without touching the keyboard focus (a child that moves
@@ -182,9 +188,9 @@ private:
     // nullptr (then the event is untouched). With `retarget`, a widget
     // without pointer child first looks for one at the event's position.
     GX_WIDGET* forward_target(GX_MOUSE_EVENT& event, bool retarget = false);
-    // For a click or drag stop: whether it goes to `child` (or to this
-    // widget itself when child is none), the one that took the release.
-    bool takes_release_follow_up(GX_WIDGET* child);
+    // Whether this widget may publish the release being handed out (and its
+    // click or drag stop): it heard the press.
+    bool takes_release() const;
     // Forgets the chain of mouse_focus children below this widget, each of
     // which, then this widget, publishes mouse_exited_event.
     void leave_mouse_focus_chain();
@@ -200,10 +206,6 @@ private:
     GX_GUARD<GX_WIDGET> parent_widget_;
     std::vector<std::shared_ptr<GX_WIDGET>> widgets_impl_;
     std::vector<GX_GUARD<GX_WIDGET>> changed_children_;
-    // The receiver of the last release (a child, or this widget), until the
-    // click or drag stop that follows it.
-    GX_GUARD<GX_WIDGET> release_receiver_;
-    bool is_release_pending_ = false;
     bool is_changed_ = false;
     int32_t intern_optimal_width_ = -1;
     int32_t intern_optimal_height_ = -1;

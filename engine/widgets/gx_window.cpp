@@ -26,19 +26,22 @@ void GX_WINDOW::show_window() {
     GX_SCENE* running = running_scene();
     auto* scene = dynamic_cast<GX_COMPONENT_SCENE*>(running);
     parent_scene_ = scene;
+    // Visible before anything hears of it: a hidden window's layer would not
+    // stay in the scene.
+    show();
     if (scene != nullptr) {
-        if (is_modal_) {
-            scene->add_component(window_layer_);
-            scene->set_mouse_focus(window_layer_.get());
-        }
+        // Layer and window go in together: the scene's input owner takes a
+        // layer without its window out again.
+        if (is_modal_) scene->add_component(window_layer_);
         scene->add_component(self);
-        keyboard_focus().set_focus(this);
+        if (is_modal_) scene->set_mouse_focus(window_layer_.get());
+        // A disabled window takes no keys.
+        if (is_enabled()) keyboard_focus().set_focus(this);
     } else if (running == nullptr) {
         error_handler().raise_warning(GX_ERROR_CODES::window_scene_void);
     } else {
         error_handler().raise_warning(GX_ERROR_CODES::window_scene_not_component_scene);
     }
-    show();
 }
 
 void GX_WINDOW::hide_window() {

@@ -48,10 +48,9 @@ TEST_F(ComponentSceneTest, MouseSequencesReachTheComponentsInTheirCoordinates) {
          {{motion(15, 15), button(true, 15, 15), motion(16, 15), motion(18, 20), button(false, 18, 20)}},
          {"A entered", "A moved 5,5", "A down 5,5", "A drag start 6,5", "A dragged 6,5", "A dragged 8,10",
           "A up 8,10", "A drag stop 8,10"}},
-        {"drag notices go to the component now under the pointer",
+        {"drag notices go to the component now under the pointer, the release only to the one pressed",
          {{motion(15, 15), button(true, 15, 15), motion(65, 15), button(false, 66, 16)}},
-         {"A entered", "A moved 5,5", "A down 5,5", "A exited", "B entered", "B drag start 5,5", "B dragged 5,5",
-          "B up 6,6", "B drag stop 6,6"}},
+         {"A entered", "A moved 5,5", "A down 5,5", "A exited", "B entered", "B drag start 5,5", "B dragged 5,5"}},
         {"release outside every component is ignored",
          {{motion(15, 15), button(true, 15, 15), motion(50, 50), button(false, 50, 50), motion(65, 15)}},
          {"A entered", "A moved 5,5", "A down 5,5", "A exited", "B entered", "B drag start 5,5", "B dragged 5,5"}},
@@ -59,9 +58,9 @@ TEST_F(ComponentSceneTest, MouseSequencesReachTheComponentsInTheirCoordinates) {
          {{motion(15, 15), button(true, 15, 15, SDL_BUTTON_WHEELUP), button(false, 15, 15, SDL_BUTTON_WHEELUP),
            button(true, 15, 15, SDL_BUTTON_WHEELDOWN), button(false, 15, 15, SDL_BUTTON_WHEELDOWN)}},
          {"A entered", "A moved 5,5", "A wheel up", "A wheel down"}},
-        {"a click before any motion is dropped",
+        {"a click before any motion goes where it is",
          {{button(true, 15, 15), button(false, 15, 15)}},
-         {}},
+         {"A entered", "A down 5,5", "A up 5,5", "A clicked 5,5"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

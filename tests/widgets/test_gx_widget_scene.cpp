@@ -10,16 +10,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_rectangle.h"
 #include "engine/widgets/gx_button.h"
 #include "engine/widgets/gx_checkbox.h"
+#include "engine/widgets/gx_combo_box.h"
 #include "engine/widgets/gx_context_menu.h"
 #include "engine/widgets/gx_drawable_panel.h"
 #include "engine/widgets/gx_label.h"
 #include "engine/widgets/gx_menu_item.h"
 #include "engine/widgets/gx_panel.h"
+#include "engine/widgets/gx_text_box.h"
 #include "engine/widgets/gx_theme.h"
 #include "engine/widgets/gx_widget_options.h"
 #include "engine/widgets/gx_window.h"
@@ -242,6 +248,7 @@ class watched_scene : public scripted_scene<GX_WIDGET_SCENE> {
 public:
     using base = scripted_scene<GX_WIDGET_SCENE>;
     std::function<void()> on_input;
+    std::function<void()> on_press;
 
     void handle_key_down_event(const std::shared_ptr<GX_KEYBOARD_EVENT>& e) override {
         arrive();
@@ -257,6 +264,7 @@ public:
     }
     void handle_mouse_button_down_event(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& e) override {
         arrive();
+        if (on_press && !e->is_wheel_up() && !e->is_wheel_down()) on_press();
         base::handle_mouse_button_down_event(e);
     }
     void handle_mouse_button_up_event(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& e) override {
@@ -274,6 +282,11 @@ private:
     }
 };
 
+// With GX_STRESS_ABORT set, the first fault aborts, for a debugger's backtrace.
+void stop_here() {
+    if (std::getenv("GX_STRESS_ABORT") != nullptr) std::abort();
+}
+
 class stress_world {
 public:
     using scene_type = watched_scene;
@@ -286,9 +299,15 @@ public:
 
     // Runs `frames` frames with a few random events each.
     long reach_checks = 0;
+    long state_checks = 0;
 
     void run(int frames) {
-        scene.on_input = [this] { note_unreachable(); };
+        scene.on_input = [this] {
+            check_state("input", true);
+            note_unreachable();
+            changes_seen_ = changes;
+        };
+        scene.on_press = [this] { pressed_.reset(); };
         listen_to(scene);
         for (int i = 0; i < 6; ++i) add_child(&scene);
         scene.on_update = [this, frames](int n) {
@@ -308,6 +327,7 @@ public:
 
     // Every widget, container and item is gone with the scene: nothing holds
     // itself or another in a cycle.
+    void drop_outside() { outside_.reset(); }
     bool all_gone() const {
         return std::all_of(widgets_.begin(), widgets_.end(), [](const auto& w) { return w.expired(); }) &&
                std::all_of(containers_.begin(), containers_.end(), [](const auto& c) { return c.expired(); });
@@ -331,7 +351,7 @@ private:
 
     void change(GX_WIDGET* s) {
         GX_WIDGET* parent = s != nullptr ? s->parent_widget() : nullptr;
-        switch (pick(15)) {
+        switch (pick(19)) {
             case 0: drop(s); break;  // the sender
             case 1:                  // a sibling (perhaps the sender)
                 if (parent != nullptr && !parent->widgets().empty()) {
@@ -361,6 +381,16 @@ private:
                 break;
             case 13: move_widget(); break;
             case 14: toggle(chance(50) ? s : random_of(widgets_)); break;
+            case 15:
+                if (GX_COMBOBOX<std::string>* b = random_of(combos_)) chance(70) ? b->show_list() : b->hide_list();
+                break;
+            case 16:  // a modal window put away without hide_window
+                if (GX_DIALOG* d = random_of(dialogs_)) d->hide();
+                break;
+            case 17: move_widget(); break;
+            case 18:
+                if (GX_WIDGET* w = random_of(widgets_)) keyboard_focus().set_focus(w);
+                break;
         }
     }
 
@@ -376,12 +406,72 @@ private:
 
     // --- the invariant: input reaches only what can take it ---
 
-    // Whether w is visible and enabled, with every parent.
-    static bool can_take_input(const GX_WIDGET& w) {
-        for (const GX_WIDGET* a = &w; a != nullptr; a = a->parent_widget()) {
+    // Whether w is visible and enabled, with every parent, and in the scene.
+    bool can_take_input(const GX_COMPONENT& w) const {
+        const GX_COMPONENT* top = &w;
+        for (const GX_COMPONENT* a = &w; a != nullptr; a = a->input_parent()) {
             if (!a->is_visible() || !a->is_enabled()) return false;
+            top = a;
         }
-        return true;
+        return scene.has_component(*top);
+    }
+
+    // Whether the scene's input owner has looked since this test last
+    // changed anything: not inside a change, and no change by another
+    // subscriber of the notice being published (a channel cannot stop
+    // halfway through its subscribers).
+    bool is_settled() const { return depth_ == 0 && changes == changes_seen_ && is_current(); }
+    // Whether this world's scene is the one handing out input now (the
+    // widgets of a finished scene may still hear its queued notices).
+    bool is_current() const { return GX_INPUT_OWNER::current() == &scene.input_owner(); }
+
+    // What the scene's input owner keeps: no pop-up, tooltip or modal layer
+    // open for what cannot take input, and a keyboard focus that can take
+    // input or is the default. The owner checks after each notice, so the
+    // subscribers of one notice may still see what an earlier subscriber of
+    // it took away: a fault counts at a notice when the one before saw it
+    // too, and always as an input arrives (the owner has checked since the
+    // last notice).
+    void check_state(const char* notice, bool strict = false) {
+        if (strict ? !is_current() && GX_INPUT_OWNER::current() != nullptr : !is_settled()) return;
+        ++state_checks;
+        std::vector<std::pair<std::string, const void*>> faults;
+        for (const auto& weak : combos_) {
+            const auto b = weak.lock();
+            if (b && b->is_list_visible() && scene.has_component(*b->list()) && !can_take_input(*b)) {
+                faults.emplace_back("a drop-down open for a box that cannot take input", b.get());
+            }
+        }
+        for (const auto& weak : items_) {
+            const auto item = weak.lock();
+            if (item && item->menu()->is_visible() && scene.has_component(*item->menu()) && !can_take_input(*item)) {
+                faults.emplace_back("a submenu open for an item that cannot take input", item.get());
+            }
+        }
+        if (scene.is_tooltip_visible()) {
+            const GX_COMPONENT* tipped = scene.input_owner().tooltip_owner();
+            if (tipped == nullptr || !can_take_input(*tipped)) faults.emplace_back("a tooltip of what cannot take input", tipped);
+        }
+        for (GX_COMPONENT* c : scene.components()) {
+            if (auto* layer = dynamic_cast<GX_WINDOW_LAYER*>(c)) {
+                const GX_WIDGET* window = layer->window();
+                if (window == nullptr || !window->is_visible() || !scene.has_component(*window)) {
+                    faults.emplace_back("a modal layer without its window", layer);
+                }
+            }
+        }
+        const GX_KEYBOARD_FOCUS& keys = keyboard_focus();
+        if (const GX_COMPONENT* holder = keys.current_focus();
+            holder != nullptr && holder != keys.default_focus() && !can_take_input(*holder)) {
+            faults.emplace_back("the keyboard focus holder cannot take input", holder);
+        }
+        for (const auto& fault : faults) {
+            if (strict || std::find(faults_seen_.begin(), faults_seen_.end(), fault) != faults_seen_.end()) {
+                ADD_FAILURE() << notice << ": " << fault.first;
+                stop_here();
+            }
+        }
+        faults_seen_ = std::move(faults);
     }
 
     // The widgets that cannot take input as an input arrives.
@@ -402,12 +492,22 @@ private:
     }
 
     void check_reached(const GX_GUARD<GX_WIDGET>& g, const char* notice) {
+        check_state(notice);
         const GX_WIDGET* w = g.get();
         if (w == nullptr) return;
         ++reach_checks;
         if (was_unreachable(w)) {
             ADD_FAILURE() << notice << " reached a widget that could not take input (visible " << w->is_visible()
                           << ", enabled " << w->is_enabled() << ", reachable now " << can_take_input(*w) << ")";
+            stop_here();
+        }
+        if (is_settled() && !can_take_input(*w)) ADD_FAILURE() << notice << " reached a widget that cannot take input now";
+        const std::string n = notice;
+        if (n == "button down") pressed_ = g;
+        if ((n == "button up" || n == "clicked" || n == "drag stop") && pressed_.get() != w) {
+            ADD_FAILURE() << notice << " reached a widget that did not take the press (" << typeid(*w).name() << " "
+                          << (pressed_.get() ? typeid(*pressed_.get()).name() : "none") << ")";
+            stop_here();
         }
     }
 
@@ -460,7 +560,7 @@ private:
             return;
         }
         std::shared_ptr<GX_WIDGET> w = random_held(widgets_);
-        GX_WIDGET* to = random_widget();
+        GX_WIDGET* to = chance(15) ? outside_.get() : random_widget();
         if (!w || w->parent_widget() == nullptr || dynamic_cast<GX_CONTEXT_MENU*>(w->parent_widget()) != nullptr) return;
         // Up the chain of owners: parents, and a submenu's menu item.
         for (GX_WIDGET* a = to; a != nullptr;) {
@@ -475,7 +575,20 @@ private:
         const int32_t w = 5 + pick(40);
         const int32_t h = 5 + pick(30);
         std::shared_ptr<GX_WIDGET> made;
-        switch (pick(5)) {
+        switch (pick(7)) {
+            case 5: {
+                auto box = gx_make_combo_box();
+                for (int i = 1 + pick(8); i > 0; --i) box->add_element(std::string(1, static_cast<char>('a' + i)));
+                box->list()->selection_changed_event.subscribe([this, g = GX_GUARD<GX_WIDGET>(box.get())](const auto&) {
+                    check_state("list selection");
+                    on_notice(g);
+                    if (depth_ == 0) changes_seen_ = changes;
+                });
+                combos_.push_back(box);
+                made = box;
+                break;
+            }
+            case 6: made = gx_make_with_size<GX_TEXTBOX>(w + 20, 19); break;
             case 0: made = gx_make_with_size<GX_PANEL>(w, h); break;
             case 1: made = gx_make_with_size<GX_BUTTON>(w, h); break;
             case 2: made = gx_make_with_size<GX_CHECKBOX>(w, h); break;
@@ -521,6 +634,7 @@ private:
         listen(menu);
         auto item = gx_make_with_text<GX_MENU_ITEM>("more");
         listen(item);
+        items_.push_back(item);
         listen(item->menu());
         auto inner = gx_make_with_size<GX_BUTTON>(30, 10);
         listen(inner);
@@ -583,13 +697,18 @@ private:
 
     void listen_to(GX_WIDGET& w) {
         const GX_GUARD<GX_WIDGET> g(&w);
-        auto hear = [this, g](auto&&...) { on_notice(g); };
+        auto hear = [this, g](auto&&...) {
+            check_state("notice");
+            on_notice(g);
+            if (depth_ == 0) changes_seen_ = changes;
+        };
         // Input notices; leaving notices (exited, focus lost) may reach a
         // widget that was just hidden.
         auto input = [this, g](const char* notice) {
             return [this, g, notice](auto&&...) {
                 check_reached(g, notice);
                 on_notice(g);
+                if (depth_ == 0) changes_seen_ = changes;
             };
         };
         w.mouse_button_down_event.subscribe(input("button down"));
@@ -707,6 +826,13 @@ private:
     }
 
     std::mt19937 rng_;
+    // A panel outside every scene, for moves out of sight.
+    std::shared_ptr<GX_PANEL> outside_ = gx_make_with_size<GX_PANEL>(100, 100);
+    std::vector<std::weak_ptr<GX_COMBOBOX<std::string>>> combos_;
+    std::vector<std::weak_ptr<GX_MENU_ITEM>> items_;
+    GX_GUARD<GX_WIDGET> pressed_;
+    long changes_seen_ = 0;
+    std::vector<std::pair<std::string, const void*>> faults_seen_;
     std::vector<std::weak_ptr<GX_WIDGET>> widgets_;
     std::vector<std::weak_ptr<GX_DRAWABLE_CONTAINER>> containers_;
     std::vector<std::weak_ptr<GX_DIALOG>> dialogs_;
@@ -722,7 +848,12 @@ private:
 class WidgetSceneStressTest : public gx_look_test::look_test {};
 
 TEST_F(WidgetSceneStressTest, NoticeHandlersMayChangeTheSceneAtRandom) {
-    std::vector<uint32_t> seeds{20240611u, 7u};
+    // 20240611 and 7 found a press that reached nobody, and a press over
+    // nothing after a press kept, whose releases still went on; 104 notices
+    // heard at a scene's end without a check; 122 a new scene whose queued
+    // notices were heard before the focus the last scene left was checked;
+    // 76 an input that reached what the check before it had shown.
+    std::vector<uint32_t> seeds{20240611u, 7u, 104u, 122u, 76u};
     if (const char* chosen = std::getenv("GX_STRESS_SEED")) {
         seeds = {static_cast<uint32_t>(std::strtoul(chosen, nullptr, 10))};
     }
@@ -731,15 +862,26 @@ TEST_F(WidgetSceneStressTest, NoticeHandlersMayChangeTheSceneAtRandom) {
         SCOPED_TRACE(testing::Message() << "seed " << seed << " (GX_STRESS_SEED=" << seed << " replays it)");
         // Also written here, for a run that the sanitizer ends without a report.
         std::fprintf(stderr, "widget scene stress: seed %u\n", seed);
+        // Two scenes one after the other: the second starts with what the
+        // first left in the shared focus holders and a resting pointer.
         stress_world world(seed);
         set_running_scene(&world.scene);
-        world.run(500);
+        world.run(300);
         set_running_scene(nullptr);
-        EXPECT_GT(world.changes, 1000);
-        EXPECT_GT(world.reach_checks, 1000);
-        world.owned_scene.reset();
+        stress_world next(seed ^ 0x9E3779B9u);
+        set_running_scene(&next.scene);
+        next.run(300);
+        set_running_scene(nullptr);
+        for (stress_world* w : {&world, &next}) {
+            EXPECT_GT(w->changes, 500);
+            EXPECT_GT(w->reach_checks, 500);
+            EXPECT_GT(w->state_checks, 500);
+            w->owned_scene.reset();
+            w->drop_outside();
+        }
         component_event_queue().flush();
         EXPECT_TRUE(world.all_gone());
+        EXPECT_TRUE(next.all_gone());
     }
 }
 
