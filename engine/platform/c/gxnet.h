@@ -22,6 +22,25 @@
  * locks; gxnet_quit does not wait for them: it posts their outcome as a
  * failure (code 5 with 3051, then code 8) and their threads end unheard.
  *
+ * Closing is immediate. gxnet_tcp_close of a listener or of a connection
+ * with nothing waiting to go out, and gxnet_udp_close, close the socket
+ * before they return: its port can be opened again at once, and nothing of
+ * it (flags, queued bytes, datagrams) is left for the next socket of the id.
+ * Any socket may be closed at any moment, whatever the others are doing.
+ *
+ * Memory: queued bytes live in blocks of GXNET_QUEUE_BLOCK_SIZE, each freed
+ * as soon as its bytes have gone out or been read, so a drained queue holds
+ * no storage and a connection's storage goes with it when it ends.
+ *
+ * The caller never waits on the layer for long: the network thread holds the
+ * lock every call takes only for short sections (flags, never any socket's
+ * bytes, never a call that waits), and a connection's own lock only while
+ * one non-blocking call runs on that very socket. A send costs about the copy
+ * of its own bytes. Every call but gxnet_quit (which waits for the network
+ * thread's current pass) and the blocking gxnet_tcp_connect* /
+ * gxnet_resolve_host returns within GXNET_CALL_BOUND_MS, even under the
+ * sanitizers on a loaded machine; typically within a few microseconds.
+ *
  * Close notice (code 3): the peer sends no more (it closed or shut down its
  * sending side) or the connection failed. After the end of the peer's data
  * the connection can still send until a send fails; gxnet_tcp_close sends
@@ -71,7 +90,12 @@ enum {
     /* Connections one listener accepts in one pass at most. */
     GXNET_ACCEPTS_PER_PASS = 64,
     GXNET_UDP_QUEUE_SIZE = 256,
-    GXNET_WAIT_MS = 10
+    GXNET_WAIT_MS = 10,
+    /* The storage unit of the receive and send queues. */
+    GXNET_QUEUE_BLOCK_SIZE = 64 * 1024,
+    /* The longest a layer call keeps the caller (see above); the network
+     * tests hold every call of theirs to it. */
+    GXNET_CALL_BOUND_MS = 50
 };
 
 /* Notice codes. */
@@ -123,6 +147,9 @@ const char* gxnet_error_text(void);
 /* How many passes the network thread has made since the program started
  * (each waits up to GXNET_WAIT_MS for activity); for tests and diagnostics. */
 unsigned long gxnet_network_passes(void);
+/* Bytes of storage all receive and send queues hold right now; for tests and
+ * diagnostics. */
+long gxnet_queue_storage(void);
 
 int gxnet_event_code(const SDL_Event* event);
 int gxnet_event_socket(const SDL_Event* event);
