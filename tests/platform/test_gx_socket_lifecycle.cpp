@@ -46,20 +46,37 @@ protected:
         return port;
     }
 
-    // A plain client of the port, accepted by the server.
+    // A plain client of the port with a small receive window (the system
+    // holds little for it), accepted by the server.
     int accept_peer(Uint16 port) {
         const size_t before = accepted.size();
-        const int fd = posix_connect(port);
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int window = 4096;
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons(port);
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
         peers.push_back(fd);
         EXPECT_TRUE(run_until([&] { return accepted.size() > before; }));
         return fd;
     }
 
-    // Sends until the connection's queue holds about `bytes` more than the
-    // system took.
-    void fill_queue(const client_ptr& c, size_t bytes) {
+    // Sends 64 KiB pieces until `bytes` more wait in the layer's queues
+    // (what the system takes at once does not count); the bytes sent.
+    size_t fill_queue(const client_ptr& c, long bytes) {
         const std::string piece = pattern(64 * 1024, 5);
-        for (size_t sent = 0; sent < bytes; sent += piece.size()) ASSERT_EQ(c->send(piece), 64 * 1024);
+        const long until = gxnet_queue_storage() + bytes;
+        size_t sent = 0;
+        while (gxnet_queue_storage() < until) {
+            if (c->send(piece) != 64 * 1024) {
+                ADD_FAILURE() << "send failed after " << sent << " bytes";
+                break;
+            }
+            sent += piece.size();
+        }
+        return sent;
     }
 
     sdl_net_env env;
@@ -82,7 +99,7 @@ TEST_F(socket_lifecycle, ClosingAnySocketWhileAnotherHasOutputWaiting) {
         accept_peer(port);
         const client_ptr busy = accepted[accepted.size() - 2];
         const std::string piece = pattern(64 * 1024, 5);
-        fill_queue(busy, 4u << 20);
+        const size_t sent = fill_queue(busy, 1 << 20);
         switch (closed) {
         case idle_connection:
             accepted.back()->close();
@@ -96,8 +113,8 @@ TEST_F(socket_lifecycle, ClosingAnySocketWhileAnotherHasOutputWaiting) {
         }
         run_for(1000);
         // The queued bytes still flow once the peer reads.
-        const std::string got = posix_read(slow, 4u << 20);
-        ASSERT_EQ(got.size(), 4u << 20);
+        const std::string got = posix_read(slow, sent);
+        ASSERT_EQ(got.size(), sent);
         for (size_t at = 0; at < got.size(); at += piece.size()) {
             if (got.compare(at, piece.size(), piece) != 0) {
                 ADD_FAILURE() << "bytes out of order at " << at;
@@ -152,6 +169,37 @@ TEST_F(socket_lifecycle, APortIsFreeAgainAsSoonAsItsSocketIsClosed) {
         listener->close();
         udp->close();
     }
+}
+
+// Queue storage follows what waits: a drained queue gives its storage back
+// while its connection stays open, and connections that end give back all
+// of theirs, together with their descriptors.
+TEST_F(socket_lifecycle, QueueStorageGoesBackWhenQueuesDrainAndConnectionsEnd) {
+    const long storage_at_start = gxnet_queue_storage();
+    const int fds_at_start = count_fds();
+    const Uint16 port = open_server();
+
+    const int reader = accept_peer(port);
+    const size_t sent = fill_queue(accepted[0], 2 << 20);
+    EXPECT_EQ(posix_read(reader, sent).size(), sent);
+    EXPECT_TRUE(run_until([&] { return gxnet_queue_storage() == storage_at_start; }))
+        << gxnet_queue_storage() - storage_at_start << " bytes kept by a drained queue";
+    EXPECT_TRUE(accepted[0]->is_connected());
+
+    // Peers that vanish with the application's bytes unread.
+    for (int i = 0; i < 10; ++i) accept_peer(port);
+    for (size_t i = 1; i < accepted.size(); ++i) fill_queue(accepted[i], 2 << 20);
+    for (size_t i = 1; i < peers.size(); ++i) ::close(peers[i]);
+    peers.resize(1);
+    EXPECT_TRUE(run_until([&] { return gxnet_queue_storage() == storage_at_start; }))
+        << gxnet_queue_storage() - storage_at_start << " bytes kept after the peers left";
+
+    for (auto& c : accepted) c->close();
+    accepted.clear();
+    server->close();
+    ::close(peers[0]);
+    peers.clear();
+    EXPECT_EQ(count_fds(), fds_at_start);
 }
 
 }  // namespace
