@@ -199,7 +199,9 @@ TEST_F(socket_lifecycle, QueueStorageGoesBackWhenQueuesDrainAndConnectionsEnd) {
     server->close();
     ::close(peers[0]);
     peers.clear();
-    EXPECT_EQ(count_fds(), fds_at_start);
+    // Closed connections go once their peers have everything.
+    EXPECT_TRUE(run_until([&] { return count_fds() == fds_at_start; })) << count_fds() << " descriptors, "
+                                                                        << fds_at_start << " at the start";
 }
 
 }  // namespace

@@ -44,13 +44,16 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <sys/epoll.h>
+#include <sys/ioctl.h>
 #include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +101,8 @@ struct gxnet_record {
     byte_queue in;       // connection: received bytes waiting for gxnet_tcp_read
     byte_queue out;      // connection: sent bytes the peer has not taken yet
     Uint32 last_progress;  // connection: when the send queue last shrank
+    Uint8 output_shut;     // closing connection: its end of the data has been sent (FIN)
+    Sint32 unacknowledged;  // closing connection: bytes the peer had not acknowledged at the last look
     Sint32 udp_count, udp_head, udp_tail;
     UDPpacket* udp_queue[GXNET_UDP_QUEUE_SIZE];
 };
@@ -591,14 +596,15 @@ int allocate_record(Uint8 type) {
     return id;
 }
 
-// Hands a record its open socket, watched from now on (data mutex held).
-void record_takes(int id, void* handle, Sint32 parameter) {
+// Hands a record its open socket (data mutex held), watched from now on
+// unless `watch` is false.
+void record_takes(int id, void* handle, Sint32 parameter, bool watch = true) {
     gxnet_record* record = table[id];
     std::lock_guard<std::mutex> guard(record->lock);
     record->handle = handle;
     record->parameter = parameter;
     record->state = STATE_READY;
-    update_watch(id, record);
+    if (watch) update_watch(id, record);
 }
 
 // Frees a record (data mutex and record lock held): its socket leaves the
@@ -622,6 +628,8 @@ void free_record_locked(gxnet_record* record) {
     queue_release(record->out);
     record->interest = 0;
     record->input_ended = 0;
+    record->output_shut = 0;
+    record->unacknowledged = 0;
     record->backing_off = 0;
     record->close_posted = 0;
     record->accept_warned = 0;
@@ -740,6 +748,36 @@ bool flush_output(gxnet_record* record) {
     return true;
 }
 
+// A connection closed by its owner first sends what waits for its peer,
+// then its end of the data, and is closed once the peer has acknowledged
+// every byte: closing it earlier could end in a reset (when bytes from the
+// peer were still unread) that throws away what the system had not sent yet.
+// The peer's bytes are read and dropped meanwhile. It gives up when the peer
+// takes nothing for GXNET_TCP_CLOSE_LINGER_MS. False when the connection
+// can be closed now (record lock held).
+bool close_gently(gxnet_record* record, Uint32 now) {
+    if (!flush_output(record)) return false;
+    if (record->out.count == 0) {
+        const int fd = descriptor_of(record->handle);
+        if (!record->output_shut) {
+            record->output_shut = 1;
+            if (::shutdown(fd, SHUT_WR) != 0) return false;
+        }
+        unsigned char dropped[4096];
+        ssize_t n;
+        while ((n = socket_receive(record->handle, dropped, sizeof dropped)) > 0) {
+        }
+        if (n == 0 || !would_block(n)) return false;  // the peer has closed too, or the connection failed
+        int unacknowledged = 0;
+        if (::ioctl(fd, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged == 0) return false;
+        if (unacknowledged != record->unacknowledged) {
+            record->unacknowledged = unacknowledged;
+            record->last_progress = now;
+        }
+    }
+    return static_cast<Sint32>(now - record->last_progress) < GXNET_TCP_CLOSE_LINGER_MS;
+}
+
 void accept_connections(pass_work& work) {
     gxnet_record* listener = work.record;
     // A burst of clients is taken a bounded number at a time, so that one
@@ -815,13 +853,7 @@ void serve_record(pass_work& work, Uint32 now) {
         break;
     case TYPE_CONNECTION:
         if (record->state == STATE_DELETE) {
-            // A connection closed by its owner first sends what waits for
-            // its peer, as long as the peer keeps taking bytes.
-            const bool sent = flush_output(record);
-            if (!sent || record->out.count == 0 ||
-                static_cast<Sint32>(now - record->last_progress) >= GXNET_TCP_CLOSE_LINGER_MS) {
-                work.finished = true;
-            }
+            work.finished = !close_gently(record, now);
             break;
         }
         if (record->state != STATE_READY) break;
@@ -1033,6 +1065,7 @@ struct gxnet_request {
     int length;
     Uint32 run;  // the layer's run it belongs to
     gxnet_request* next;  // in the list of requests under way
+    gxnet_request* launch_next;  // in the launcher's queue
     gxnet_async_thread* tracker;
 };
 
@@ -1092,8 +1125,9 @@ int open_listener(IPaddress* address, Sint32 port) {
 }
 
 // Takes a connection opened outside the data mutex into a new record (data
-// mutex held); -1 when it could not be opened or kept.
-int adopt_connection(TCPsocket socket) {
+// mutex held); -1 when it could not be opened or kept. A connection whose
+// connect notice is still to be posted is not watched yet (`watch` false).
+int adopt_connection(TCPsocket socket, bool watch = true) {
     socket = watchable_or_closed(socket);
     if (socket == nullptr) {
         gxnet_set_error(text_cant_open, -1);
@@ -1105,7 +1139,7 @@ int adopt_connection(TCPsocket socket) {
         gxnet_set_error(text_out_of_memory, -1);
         return -1;
     }
-    record_takes(id, socket, 0);
+    record_takes(id, socket, 0, watch);
     return id;
 }
 
@@ -1114,9 +1148,18 @@ int adopt_connection(TCPsocket socket) {
 // meanwhile would stop the network thread and every call of the main thread.
 TCPsocket connect_outside(IPaddress* address) { return SDLNet_TCP_Open(address); }
 
+// Posts a connect's outcome (data mutex held). The new connection is watched
+// only once its notice is queued: a notice about its bytes, posted by the
+// network thread while this post waits for room, would come first and name
+// an id its caller does not know yet. Until the caller knows the id, only
+// the caller's own calls could ask for it to be watched.
 void post_connect_result(int id, IPaddress* address) {
     if (id >= 0) {
+        const Uint32 incarnation = table[id]->incarnation;
         send_event(GXNET_EVENT_TCP_CONNECT, id, address);
+        gxnet_record* record = table[id];
+        std::lock_guard<std::mutex> guard(record->lock);
+        if (record->incarnation == incarnation) update_watch(id, record);
     } else {
         send_event(GXNET_EVENT_TCP_CONNECT_FAILED, GXNET_ERROR_NOT_CONNECTED, address);
     }
@@ -1157,7 +1200,7 @@ void unlist_request(gxnet_request* request) {
 void report_request(gxnet_request* request, int resolved, const IPaddress& address, TCPsocket socket) {
     switch (request->kind) {
     case REQUEST_CONNECT_ADDRESS:
-        post_connect_result(adopt_connection(socket), request->address);
+        post_connect_result(adopt_connection(socket, false), request->address);
         break;
     case REQUEST_CONNECT_NAME:
         if (resolved == -1) {
@@ -1165,7 +1208,7 @@ void report_request(gxnet_request* request, int resolved, const IPaddress& addre
             send_event(GXNET_EVENT_TCP_CONNECT_FAILED, GXNET_ERROR_NOT_RESOLVED, request->address);
         } else {
             *request->address = address;
-            post_connect_result(adopt_connection(socket), request->address);
+            post_connect_result(adopt_connection(socket, false), request->address);
         }
         send_event_value(GXNET_EVENT_RESOLVE_FINISHED, request->transaction_id, -1);
         break;
@@ -1234,28 +1277,119 @@ int async_thread_main(void* argument) {
 
 // Starts a request's thread (without the data mutex: the request lock comes
 // first); false when it cannot start, in which case the request is freed.
+// Request threads are started by the launcher thread, never by the caller:
+// SDL waits until a new thread runs, and joining an ended one waits until it
+// is gone, which on a loaded machine can take many milliseconds.
+gxnet_request* launch_queue = nullptr;  // under the request lock, oldest first
+gxnet_request** launch_queue_end = &launch_queue;
+bool launcher_stopping = false;  // under the request lock
+SDL_Thread* launcher_thread = nullptr;
+std::atomic<int> launcher_ended{0};
+
+std::condition_variable& launch_signal() {
+    static std::condition_variable* signal = new std::condition_variable;
+    return *signal;
+}
+
+const char* no_thread_text(int kind) {
+    switch (kind) {
+    case REQUEST_RESOLVE:
+        return text_no_resolve_thread;
+    case REQUEST_RESOLVE_SEND:
+        return text_no_send_thread;
+    default:
+        return text_no_connect_thread;
+    }
+}
+
+void append_abandoned_notices(const gxnet_request& request, std::vector<SDL_Event>& notices);
+
+// A request whose thread could not start ends with its failure notices.
+void refuse_started_request(gxnet_request* request) {
+    bool reporting = false;
+    {
+        std::lock_guard<std::mutex> guard(request_lock());
+        if (request->run == current_run) {
+            unlist_request(request);
+            reports_in_progress.fetch_add(1);
+            reporting = true;
+        }
+    }
+    if (reporting) {
+        gxnet_set_error(no_thread_text(request->kind), request->kind == REQUEST_RESOLVE_SEND ? request->socket_id : -1);
+        std::vector<SDL_Event> notices;
+        append_abandoned_notices(*request, notices);
+        for (SDL_Event& e : notices) gx_eq_push(&e);  // gxnet_quit drains meanwhile
+        reports_in_progress.fetch_sub(1);
+    }
+    free_request(request);
+}
+
+int launcher_main(void*) {
+    std::unique_lock<std::mutex> guard(request_lock());
+    while (true) {
+        launch_signal().wait(guard, [] { return launcher_stopping || launch_queue != nullptr; });
+        if (launcher_stopping) break;
+        gxnet_request* request = launch_queue;
+        launch_queue = request->launch_next;
+        if (launch_queue == nullptr) launch_queue_end = &launch_queue;
+        // Threads that have ended are joined here, without the lock.
+        gxnet_async_thread* ended = nullptr;
+        for (gxnet_async_thread** link = &async_threads; *link != nullptr;) {
+            gxnet_async_thread* tracker = *link;
+            if (tracker->finished.load()) {
+                *link = tracker->next;
+                tracker->next = ended;
+                ended = tracker;
+            } else {
+                link = &tracker->next;
+            }
+        }
+        gxnet_async_thread* tracker = new (std::nothrow) gxnet_async_thread;
+        if (tracker != nullptr) {
+            tracker->finished.store(0);
+            tracker->next = nullptr;
+            request->tracker = tracker;
+        }
+        guard.unlock();
+        while (ended != nullptr) {
+            gxnet_async_thread* next = ended->next;
+            SDL_WaitThread(ended->thread, nullptr);
+            delete ended;
+            ended = next;
+        }
+        SDL_Thread* thread = tracker != nullptr ? SDL_CreateThread(async_thread_main, request) : nullptr;
+        if (thread == nullptr) {
+            delete tracker;
+            refuse_started_request(request);
+            guard.lock();
+            continue;
+        }
+        guard.lock();
+        tracker->thread = thread;
+        tracker->next = async_threads;
+        async_threads = tracker;
+    }
+    launcher_ended.store(1);
+    return 0;
+}
+
+// Hands a request to the launcher (without the data mutex: the request lock
+// comes first); false when the layer has no launcher, in which case the
+// request is freed.
 bool start_request(gxnet_request* request) {
     std::lock_guard<std::mutex> guard(request_lock());
-    reap_async_threads();
-    gxnet_async_thread* tracker = new (std::nothrow) gxnet_async_thread;
-    if (tracker == nullptr) {
+    if (launcher_thread == nullptr) {
         free_request(request);
         return false;
     }
-    tracker->finished.store(0);
-    request->tracker = tracker;
     request->run = current_run;
     request->next = requests_under_way;
     requests_under_way = request;
-    tracker->thread = SDL_CreateThread(async_thread_main, request);
-    if (tracker->thread == nullptr) {
-        unlist_request(request);
-        free_request(request);
-        delete tracker;
-        return false;
-    }
-    tracker->next = async_threads;
-    async_threads = tracker;
+    request->launch_next = nullptr;
+    *launch_queue_end = request;
+    launch_queue_end = &request->launch_next;
+    launch_signal().notify_one();
     return true;
 }
 
@@ -1359,6 +1493,12 @@ int gxnet_init(void) {
         gxnet_set_error(text_no_network_thread, -1);
         return -1;
     }
+    launcher_ended.store(0);
+    launcher_thread = SDL_CreateThread(launcher_main, nullptr);
+    if (launcher_thread == nullptr) {
+        gxnet_set_error(text_no_network_thread, -1);
+        return -1;
+    }
     initialised = 1;
     return 0;
 }
@@ -1393,9 +1533,22 @@ void gxnet_quit(void) {
     }
     SDL_WaitThread(network_thread, nullptr);
     network_thread = nullptr;
+    // The launcher stops (it may be posting a refused request's notices).
+    {
+        std::lock_guard<std::mutex> guard(request_lock());
+        launcher_stopping = true;
+        launch_signal().notify_one();
+    }
+    while (!launcher_ended.load()) {
+        drain();
+        SDL_Delay(1);
+    }
+    SDL_WaitThread(launcher_thread, nullptr);
     // Requests still under way are abandoned; those reporting right now may
     // be waiting for room in the queue.
     request_lock().lock();
+    launcher_thread = nullptr;
+    launcher_stopping = false;
     while (reports_in_progress.load() > 0) {
         drain();
         SDL_Delay(1);
@@ -1405,6 +1558,13 @@ void gxnet_quit(void) {
         append_abandoned_notices(*request, kept);
     }
     requests_under_way = nullptr;
+    // Those the launcher never started belong to nobody else.
+    while (launch_queue != nullptr) {
+        gxnet_request* request = launch_queue;
+        launch_queue = request->launch_next;
+        free_request(request);
+    }
+    launch_queue_end = &launch_queue;
     ++current_run;
     reap_async_threads();
     request_lock().unlock();
@@ -1570,18 +1730,18 @@ void gxnet_tcp_close(int socket_id) {
     if (record != nullptr && (record->type == TYPE_LISTENER || record->type == TYPE_CONNECTION)) {
         std::lock_guard<std::mutex> guard(record->lock);
         new_generation(socket_id);
-        if (record->type == TYPE_CONNECTION && record->state == STATE_READY && record->out.count > 0) {
-            // What waits to go out is still sent (network thread) before the
-            // connection closes.
+        if (record->type == TYPE_CONNECTION && record->state == STATE_READY) {
+            // What waits to go out is still sent (network thread), and the
+            // connection closes once the peer has it all.
             record->last_progress = SDL_GetTicks();
             record->state = STATE_DELETE;
             queue_release(record->in);
             update_watch(socket_id, record);
         } else if (record->state != STATE_DELETE) {
-            // Closed here and now: a listener's port is free again when this
-            // returns, and the network thread, which serves a socket only
-            // under its lock and checks its incarnation first, never sees it
-            // again.
+            // Closed here and now (a listener, or a connection that failed):
+            // a listener's port is free again when this returns, and the
+            // network thread, which serves a socket only under its lock and
+            // checks its incarnation first, never sees it again.
             free_record_locked(record);
         }
     }

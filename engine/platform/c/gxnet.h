@@ -1,7 +1,8 @@
 /* gxnet.h: the engine's background network layer (C linkage, over SDL_net).
  *
- * One network thread watches every open socket through an SDL_net socket set,
- * accepts connections, buffers received TCP bytes (up to
+ * One network thread watches every open socket through an epoll set (which,
+ * unlike a select set, holds no socket open: a socket closed on any thread
+ * is gone at once), accepts connections, buffers received TCP bytes (up to
  * GXNET_TCP_RECEIVE_LIMIT per connection), sends what peers have not taken
  * yet (up to GXNET_TCP_SEND_LIMIT per connection) and queues UDP datagrams
  * (256 per socket), and reports to the main thread only by posting SDL user
@@ -22,11 +23,11 @@
  * locks; gxnet_quit does not wait for them: it posts their outcome as a
  * failure (code 5 with 3051, then code 8) and their threads end unheard.
  *
- * Closing is immediate. gxnet_tcp_close of a listener or of a connection
- * with nothing waiting to go out, and gxnet_udp_close, close the socket
- * before they return: its port can be opened again at once, and nothing of
- * it (flags, queued bytes, datagrams) is left for the next socket of the id.
- * Any socket may be closed at any moment, whatever the others are doing.
+ * Closing: gxnet_tcp_close of a listener and gxnet_udp_close close the
+ * socket before they return, so its port can be opened again at once. Any
+ * socket may be closed at any moment, whatever the others are doing, and
+ * nothing of it (flags, queued bytes, datagrams) is left for the next socket
+ * of the id.
  *
  * Memory: queued bytes live in blocks of GXNET_QUEUE_BLOCK_SIZE, each freed
  * as soon as its bytes have gone out or been read, so a drained queue holds
@@ -36,10 +37,17 @@
  * lock every call takes only for short sections (flags, never any socket's
  * bytes, never a call that waits), and a connection's own lock only while
  * one non-blocking call runs on that very socket. A send costs about the copy
- * of its own bytes. Every call but gxnet_quit (which waits for the network
- * thread's current pass) and the blocking gxnet_tcp_connect* /
- * gxnet_resolve_host returns within GXNET_CALL_BOUND_MS, even under the
- * sanitizers on a loaded machine; typically within a few microseconds.
+ * of its own bytes. The asynchronous requests' threads are started and
+ * joined by a launcher thread of the layer, never by the caller. Every call
+ * returns within GXNET_CALL_BOUND_MS, even under the sanitizers on a loaded
+ * machine (typically within microseconds), except gxnet_init and gxnet_quit
+ * (which start the layer's threads and wait for them to end) and the
+ * blocking gxnet_tcp_connect, gxnet_tcp_connect_to_address and
+ * gxnet_resolve_host. A closed connection still sends what waits for its
+ * peer, then its end of the data, and its descriptor goes once the peer has
+ * acknowledged every byte (or has taken nothing for
+ * GXNET_TCP_CLOSE_LINGER_MS): closing it at once could end in a reset that
+ * throws away what the system had not sent yet.
  *
  * Close notice (code 3): the peer sends no more (it closed or shut down its
  * sending side) or the connection failed. After the end of the peer's data
