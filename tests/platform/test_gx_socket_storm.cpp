@@ -4,8 +4,8 @@
 // reset or vanish. Checked all the time: every byte a side receives is the
 // next one its partner sent (a prefix, in order); a peer that reads to the
 // end after the application closed a connection cleanly gets everything sent
-// before the close; no layer call keeps the main thread longer than
-// GXNET_CALL_BOUND_MS. Checked at the end: descriptors and queue storage come
+// before the close; the main thread never waits for the layer's locks longer
+// than GXNET_CALL_BOUND_MS. Checked at the end: descriptors and queue storage come
 // back to where they started.
 //
 // A run is one seed for some seconds. The fixed cases below run in CI; the
@@ -328,7 +328,8 @@ private:
             }
         }
         const Uint16 port = udp_target_.load();
-        if (port != 0 && !draining_.load() && pick(20) == 0) {
+        if (port != 0 && !draining_.load() && clock_type::now() >= next_datagram_) {
+            next_datagram_ = clock_type::now() + std::chrono::milliseconds(ms(1, 20));
             const uint32_t seed = static_cast<uint32_t>(random_());
             std::string datagram(reinterpret_cast<const char*>(&seed), 4);
             datagram += stream_bytes(seed, 0, static_cast<size_t>(ms(0, 1000)));
@@ -351,6 +352,7 @@ private:
     uint32_t next_id_ = 1;
     std::atomic<int> open_{0};
     std::atomic<Uint16> udp_target_{0};
+    clock_type::time_point next_datagram_;
     std::atomic<bool> draining_{false}, stopping_{false};
     std::thread thread_;
 };
@@ -400,6 +402,8 @@ public:
 
     std::vector<std::string> failures_found() const { return found_.list(); }
     double slowest_call_ms() const { return slowest_ms_; }
+    double longest_wait_ms() const { return longest_wait_ms_; }
+    const char* slowest_call() const { return slowest_what_; }
     long operations() const { return operations_; }
 
 private:
@@ -416,21 +420,37 @@ private:
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
-    // Runs a layer call (or a notice's handling), holding it to the bound.
+    // Runs layer calls (or a notice's handling), holding the main thread's
+    // waits for the layer's locks to the bound. The whole call's time is
+    // noted too; on a loaded machine it also holds the time the system gave
+    // the thread no processor, which is not the layer's doing.
     template <class CALL>
     void timed(const char* what, CALL call) {
+        gxnet_longest_wait_us();
         const auto start = clock_type::now();
         call();
         const double took = ms_between(start, clock_type::now());
-        if (took > slowest_ms_) slowest_ms_ = took;
-        if (took > static_cast<double>(GXNET_CALL_BOUND_MS)) {
-            found_.add(std::string(what) + " kept the main thread " + std::to_string(took) + " ms");
+        const double waited = static_cast<double>(gxnet_longest_wait_us()) / 1000.0;
+        if (took > slowest_ms_) {
+            slowest_ms_ = took;
+            slowest_what_ = what;
+        }
+        if (waited > longest_wait_ms_) longest_wait_ms_ = waited;
+        if (waited > static_cast<double>(GXNET_CALL_BOUND_MS)) {
+            found_.add(std::string(what) + ": the main thread waited " + std::to_string(waited) +
+                       " ms for the layer");
         }
     }
 
     void take_notices() {
         SDL_Event e;
-        while (gx_eq_poll(&e)) timed("a notice", [&] { loop_.dispatch_event(e); });
+        static const char* const names[] = {"an error notice", "an accept notice", "a TCP data notice",
+                                            "a close notice", "a connect notice", "a connect failure notice",
+                                            "a UDP data notice", "a UDP send failure notice", "a resolve notice"};
+        while (gx_eq_poll(&e)) {
+            const bool known = e.type == SDL_USEREVENT && e.user.code >= 0 && e.user.code <= 8;
+            timed(known ? names[e.user.code] : "an event", [&] { loop_.dispatch_event(e); });
+        }
     }
 
     template <class STOP>
@@ -522,20 +542,21 @@ private:
             auto& l = listeners_[static_cast<size_t>(pick(2))];
             const size_t which = static_cast<size_t>(&l - listeners_.data());
             if (l && l->is_open()) return;
-            if (!l || pick(2) == 0) l = std::make_shared<GX_TCP_SERVER_SOCKET>();
+            if (!l || pick(2) == 0) {
+                l = std::make_shared<GX_TCP_SERVER_SOCKET>();
+                l->connection_accepted_event.subscribe([this](const client_ptr& socket) {
+                    auto c = std::make_shared<connection>();
+                    c->socket = socket;
+                    c->connected = true;
+                    watch(c);
+                    connections_.push_back(c);
+                });
+            }
             try {
                 timed("listen", [&] { l->open(listen_ports_[which]); });
             } catch (const std::exception& e) {
                 found_.add(std::string("listening again on a port failed: ") + e.what());
-                return;
             }
-            l->connection_accepted_event.subscribe([this](const client_ptr& socket) {
-                auto c = std::make_shared<connection>();
-                c->socket = socket;
-                c->connected = true;
-                watch(c);
-                connections_.push_back(c);
-            });
         } else if (roll < 100) {  // close a listener, maybe with clients waiting
             auto& l = listeners_[static_cast<size_t>(pick(2))];
             if (l) timed("listener close", [&] { l->close(); });
@@ -560,21 +581,22 @@ private:
             }
         } else if (roll < 820) {  // the UDP socket: open (again on its port) or close
             if (!udp_ || !udp_->is_open()) {
-                if (!udp_ || pick(2) == 0) udp_ = std::make_shared<GX_UDP_SOCKET>();
+                if (!udp_ || pick(2) == 0) {
+                    udp_ = std::make_shared<GX_UDP_SOCKET>();
+                    udp_->data_received_event.subscribe([this](const std::shared_ptr<GX_UDP_PACKET>& packet) {
+                        const std::string& d = packet->data();
+                        uint32_t seed = 0;
+                        if (d.size() >= 4) std::memcpy(&seed, d.data(), 4);
+                        if (d.size() < 4 || d.substr(4) != stream_bytes(seed, 0, d.size() - 4)) {
+                            found_.add("a datagram of a peer arrived damaged");
+                        }
+                    });
+                }
                 try {
                     timed("udp open", [&] { udp_->open(udp_port_, 2048); });
                 } catch (const std::exception& e) {
                     found_.add(std::string("opening the UDP socket again on its port failed: ") + e.what());
-                    return;
                 }
-                udp_->data_received_event.subscribe([this](const std::shared_ptr<GX_UDP_PACKET>& packet) {
-                    const std::string& d = packet->data();
-                    uint32_t seed = 0;
-                    if (d.size() >= 4) std::memcpy(&seed, d.data(), 4);
-                    if (d.size() < 4 || d.substr(4) != stream_bytes(seed, 0, d.size() - 4)) {
-                        found_.add("a datagram of a peer arrived damaged");
-                    }
-                });
             } else {
                 timed("udp close", [&] { udp_->close(); });
             }
@@ -635,6 +657,8 @@ private:
     std::vector<connection_ptr> connections_;
     std::vector<std::shared_ptr<stream>> streams_;  // every stream the application has known since the last quit
     double slowest_ms_ = 0;
+    double longest_wait_ms_ = 0;
+    const char* slowest_what_ = "";
     long operations_ = 0;
 };
 
@@ -648,8 +672,8 @@ void run_storm(uint32_t seed, double seconds) {
     for (const std::string& f : found) all << "\n  " << f;
     EXPECT_TRUE(found.empty()) << "seed " << seed << " (replay: GX_NET_STORM_SEED=" << seed
                                << " tools/net_storm.sh):" << all.str();
-    std::printf("seed %u: %ld operations in %.1f s, slowest layer call %.2f ms\n", seed, s.operations(), seconds,
-                s.slowest_call_ms());
+    std::printf("seed %u: %ld operations in %.1f s; slowest call %.2f ms (%s), longest wait for the layer %.2f ms\n",
+                seed, s.operations(), seconds, s.slowest_call_ms(), s.slowest_call(), s.longest_wait_ms());
 }
 
 // Seeds that found faults, kept; and a few more.

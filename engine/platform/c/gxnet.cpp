@@ -53,6 +53,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -165,10 +166,39 @@ void gxnet_set_error(const char* text, int socket_id) {
     error_socket.store(socket_id);
 }
 
+// The longest wait of this thread for one of the layer's locks since it
+// last asked (gxnet_longest_wait_us), in microseconds.
+thread_local long longest_wait_us = 0;
+
+void note_wait(std::chrono::steady_clock::time_point since) {
+    const long us = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - since).count());
+    if (us > longest_wait_us) longest_wait_us = us;
+}
+
+// A record lock or the request lock, its wait noted.
+class lock_noting_wait {
+public:
+    explicit lock_noting_wait(std::mutex& lock) : lock_(lock) {
+        if (lock_.try_lock()) return;
+        const auto start = std::chrono::steady_clock::now();
+        lock_.lock();
+        note_wait(start);
+    }
+    ~lock_noting_wait() { lock_.unlock(); }
+    lock_noting_wait(const lock_noting_wait&) = delete;
+    lock_noting_wait& operator=(const lock_noting_wait&) = delete;
+
+private:
+    std::mutex& lock_;
+};
+
 // Both do nothing while the layer is not running (no mutex, no other thread).
 void lock_data() {
     if (data_mutex == nullptr) return;
+    const auto start = std::chrono::steady_clock::now();
     if (SDL_mutexP(data_mutex) == -1) gxnet_set_error(text_lock_data, -1);
+    note_wait(start);
     data_locked.store(1);
 }
 
@@ -179,7 +209,9 @@ void unlock_data() {
 }
 
 void lock_library() {
+    const auto start = std::chrono::steady_clock::now();
     if (SDL_mutexP(library_mutex) == -1) gxnet_set_error(text_lock_library, -1);
+    note_wait(start);
 }
 
 void unlock_library() {
@@ -586,7 +618,7 @@ int allocate_record(Uint8 type) {
     }
     new_generation(id);
     gxnet_record* record = table[id];
-    std::lock_guard<std::mutex> guard(record->lock);
+    lock_noting_wait guard(record->lock);
     // A freed record keeps nothing of its last socket (free_record), so
     // only what a new socket starts with is set here.
     ++record->incarnation;
@@ -600,7 +632,7 @@ int allocate_record(Uint8 type) {
 // unless `watch` is false.
 void record_takes(int id, void* handle, Sint32 parameter, bool watch = true) {
     gxnet_record* record = table[id];
-    std::lock_guard<std::mutex> guard(record->lock);
+    lock_noting_wait guard(record->lock);
     record->handle = handle;
     record->parameter = parameter;
     record->state = STATE_READY;
@@ -644,7 +676,7 @@ void free_record_locked(gxnet_record* record) {
 void free_record(int socket_id) {
     gxnet_record* record = record_of(socket_id);
     if (record == nullptr) return;
-    std::lock_guard<std::mutex> guard(record->lock);
+    lock_noting_wait guard(record->lock);
     free_record_locked(record);
 }
 // [SECTION] 4. posting notices
@@ -731,18 +763,25 @@ struct pass_work {
           port(record_->parameter) {}
 };
 
-enum { MAX_EVENTS_PER_PASS = 256 };
+enum {
+    MAX_EVENTS_PER_PASS = 256,
+    // Bytes one connection's queue sends in one pass at most (the rest goes
+    // in the next pass, which comes at once while the peer takes them).
+    GXNET_FLUSH_PER_PASS = 256 * 1024
+};
 
 // Sends what waits in a connection's send queue, as much as the peer takes
-// now (record lock held). False when the connection failed.
+// now and at most GXNET_FLUSH_PER_PASS bytes, so that the record lock is
+// never held for long (record lock held). False when the connection failed.
 bool flush_output(gxnet_record* record) {
-    while (record->out.count > 0) {
+    for (Sint32 budget = GXNET_FLUSH_PER_PASS; record->out.count > 0 && budget > 0;) {
         const unsigned char* front;
         const Sint32 length = queue_front(record->out, front);
         const ssize_t n = socket_send(record->handle, front, static_cast<size_t>(length));
         if (would_block(n)) return true;
         if (n <= 0) return false;
         queue_drop(record->out, static_cast<Sint32>(n));
+        budget -= static_cast<Sint32>(n);
         record->last_progress = SDL_GetTicks();
     }
     return true;
@@ -965,7 +1004,7 @@ void note_flag_work(std::vector<pass_work>& work, std::vector<char>& noted, Uint
         gxnet_record* record = table[id];
         if (record->type == TYPE_LISTENER && record->state == STATE_READY && record->backing_off &&
             static_cast<Sint32>(now - record->retry_at) >= 0) {
-            std::lock_guard<std::mutex> guard(record->lock);
+            lock_noting_wait guard(record->lock);
             record->backing_off = 0;
             update_watch(id, record);
         } else if (record->type == TYPE_CONNECTION && record->state == STATE_CLOSED && !record->close_posted) {
@@ -1158,7 +1197,7 @@ void post_connect_result(int id, IPaddress* address) {
         const Uint32 incarnation = table[id]->incarnation;
         send_event(GXNET_EVENT_TCP_CONNECT, id, address);
         gxnet_record* record = table[id];
-        std::lock_guard<std::mutex> guard(record->lock);
+        lock_noting_wait guard(record->lock);
         if (record->incarnation == incarnation) update_watch(id, record);
     } else {
         send_event(GXNET_EVENT_TCP_CONNECT_FAILED, GXNET_ERROR_NOT_CONNECTED, address);
@@ -1378,7 +1417,7 @@ int launcher_main(void*) {
 // comes first); false when the layer has no launcher, in which case the
 // request is freed.
 bool start_request(gxnet_request* request) {
-    std::lock_guard<std::mutex> guard(request_lock());
+    lock_noting_wait guard(request_lock());
     if (launcher_thread == nullptr) {
         free_request(request);
         return false;
@@ -1674,7 +1713,7 @@ int gxnet_tcp_send(int socket_id, const void* data, int length) {
     int result;
     gxnet_record* record = initialised ? record_of(socket_id) : nullptr;
     if (record != nullptr && record->type == TYPE_CONNECTION && record->state == STATE_READY) {
-        std::lock_guard<std::mutex> guard(record->lock);
+        lock_noting_wait guard(record->lock);
         result = length;
         if (length > 0) {
             // What the system takes now goes at once; the rest waits in the
@@ -1715,7 +1754,7 @@ int gxnet_tcp_read(int socket_id, void* buffer, int size) {
     int n = 0;
     gxnet_record* record = initialised ? record_of(socket_id) : nullptr;
     if (record != nullptr && record->type == TYPE_CONNECTION && size > 0) {
-        std::lock_guard<std::mutex> guard(record->lock);
+        lock_noting_wait guard(record->lock);
         const bool was_full = record->in.count >= GXNET_TCP_RECEIVE_LIMIT;
         n = queue_read(record->in, static_cast<unsigned char*>(buffer), size);
         if (was_full && n > 0) update_watch(socket_id, record);  // room again: read on
@@ -1728,7 +1767,7 @@ void gxnet_tcp_close(int socket_id) {
     lock_data();
     gxnet_record* record = initialised ? record_of(socket_id) : nullptr;
     if (record != nullptr && (record->type == TYPE_LISTENER || record->type == TYPE_CONNECTION)) {
-        std::lock_guard<std::mutex> guard(record->lock);
+        lock_noting_wait guard(record->lock);
         new_generation(socket_id);
         if (record->type == TYPE_CONNECTION && record->state == STATE_READY) {
             // What waits to go out is still sent (network thread), and the
@@ -1851,7 +1890,7 @@ UDPpacket* gxnet_udp_read(int socket_id) {
     UDPpacket* packet = nullptr;
     gxnet_record* record = initialised ? record_of(socket_id) : nullptr;
     if (record != nullptr && record->type == TYPE_UDP) {
-        std::lock_guard<std::mutex> guard(record->lock);
+        lock_noting_wait guard(record->lock);
         const bool was_full = record->udp_count == GXNET_UDP_QUEUE_SIZE;
         packet = udp_queue_take(record);
         if (was_full && packet != nullptr) update_watch(socket_id, record);  // room again: read on
@@ -1865,7 +1904,7 @@ void gxnet_udp_close(int socket_id) {
     gxnet_record* record = initialised ? record_of(socket_id) : nullptr;
     if (record != nullptr && record->type == TYPE_UDP) {
         // Closed here and now, so that its port is free again at once.
-        std::lock_guard<std::mutex> guard(record->lock);
+        lock_noting_wait guard(record->lock);
         new_generation(socket_id);
         free_record_locked(record);
     }
@@ -1901,6 +1940,12 @@ const char* gxnet_error_text(void) { return error_text.load(); }
 unsigned long gxnet_network_passes(void) { return network_passes.load(); }
 
 long gxnet_queue_storage(void) { return queue_storage.load(); }
+
+long gxnet_longest_wait_us(void) {
+    const long longest = longest_wait_us;
+    longest_wait_us = 0;
+    return longest;
+}
 
 int gxnet_event_code(const SDL_Event* event) { return event->user.code; }
 

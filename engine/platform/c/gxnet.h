@@ -101,8 +101,8 @@ enum {
     GXNET_WAIT_MS = 10,
     /* The storage unit of the receive and send queues. */
     GXNET_QUEUE_BLOCK_SIZE = 64 * 1024,
-    /* The longest a layer call keeps the caller (see above); the network
-     * tests hold every call of theirs to it. */
+    /* The longest a layer call keeps the caller waiting (see above); the
+     * network tests hold every wait of their main thread to it. */
     GXNET_CALL_BOUND_MS = 50
 };
 
@@ -158,6 +158,10 @@ unsigned long gxnet_network_passes(void);
 /* Bytes of storage all receive and send queues hold right now; for tests and
  * diagnostics. */
 long gxnet_queue_storage(void);
+/* The longest the calling thread has waited for one of the layer's locks
+ * since it last asked, in microseconds; for tests and diagnostics (the
+ * network tests hold the main thread's waits to GXNET_CALL_BOUND_MS). */
+long gxnet_longest_wait_us(void);
 
 int gxnet_event_code(const SDL_Event* event);
 int gxnet_event_socket(const SDL_Event* event);
