@@ -676,8 +676,19 @@ void run_storm(uint32_t seed, double seconds) {
                 seed, s.operations(), seconds, s.slowest_call_ms(), s.slowest_call(), s.longest_wait_ms());
 }
 
-// Seeds that found faults, kept; and a few more.
-const uint32_t fixed_seeds[] = {1, 2, 3};
+// Seeds that found faults, kept. A seed replays the application's
+// operations and the peers' choices; the timing between the threads differs
+// from run to run, so a seed finds its fault often, not every time.
+struct fixed_case {
+    uint32_t seed;
+    const char* found;
+};
+const fixed_case fixed_cases[] = {
+    {1, "a connect's first data notice came before its connect notice (9003 in handle_tcp_receive_event)"},
+    {2, "nothing yet: one more mix of operations"},
+    {3, "a close with unread bytes from the peer reset the connection and lost what waited to go out; "
+        "starting a request thread waited for the thread to run (84 ms)"},
+};
 
 TEST(network_storm, FixedSeeds) {
     if (const char* seed = std::getenv("GX_NET_STORM_SEED")) {
@@ -685,7 +696,10 @@ TEST(network_storm, FixedSeeds) {
         run_storm(static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)), seconds ? std::atof(seconds) : 10.0);
         return;
     }
-    for (uint32_t seed : fixed_seeds) run_storm(seed, 3.0);
+    for (const fixed_case& c : fixed_cases) {
+        SCOPED_TRACE(c.found);
+        run_storm(c.seed, 3.0);
+    }
 }
 
 }  // namespace
