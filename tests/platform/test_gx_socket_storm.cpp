@@ -666,14 +666,16 @@ void run_storm(uint32_t seed, double seconds) {
     sdl_net_env env;
     ASSERT_TRUE(env.ok) << SDL_GetError();
     storm s(seed, seconds);
+    const auto start = clock_type::now();
     s.run();
+    const double ran = ms_between(start, clock_type::now()) / 1000.0;
     const auto found = s.failures_found();
     std::ostringstream all;
     for (const std::string& f : found) all << "\n  " << f;
     EXPECT_TRUE(found.empty()) << "seed " << seed << " (replay: GX_NET_STORM_SEED=" << seed
                                << " tools/net_storm.sh):" << all.str();
     std::printf("seed %u: %ld operations in %.1f s; slowest call %.2f ms (%s), longest wait for the layer %.2f ms\n",
-                seed, s.operations(), seconds, s.slowest_call_ms(), s.slowest_call(), s.longest_wait_ms());
+                seed, s.operations(), ran, s.slowest_call_ms(), s.slowest_call(), s.longest_wait_ms());
 }
 
 // Seeds that found faults, kept. A seed replays the application's

@@ -397,18 +397,71 @@ Uint32 gxnet_socket_generation_locked(int socket_id) {
 // A block's bytes follow its header.
 unsigned char* bytes_of(byte_block* block) { return reinterpret_cast<unsigned char*>(block + 1); }
 
+// The network thread neither allocates nor frees blocks under a lock (the
+// memory system can take long, and the main thread would wait): it takes
+// blocks made ready beforehand, and the blocks it frees go once it holds no
+// lock.
+thread_local byte_block* ready_blocks = nullptr;
+thread_local int ready_count = 0;
+thread_local bool defer_frees = false;
+thread_local byte_block* blocks_to_free = nullptr;
+
+enum { READY_BLOCKS = 2 };
+
+void make_blocks_ready() {
+    while (ready_count < READY_BLOCKS) {
+        byte_block* block = static_cast<byte_block*>(std::malloc(sizeof(byte_block) + GXNET_QUEUE_BLOCK_SIZE));
+        if (block == nullptr) return;
+        block->next = ready_blocks;
+        ready_blocks = block;
+        ++ready_count;
+    }
+}
+
+void free_deferred_blocks() {
+    while (blocks_to_free != nullptr) {
+        byte_block* next = blocks_to_free->next;
+        std::free(blocks_to_free);
+        blocks_to_free = next;
+    }
+}
+
+// The network thread's ready blocks go when it ends.
+void drop_ready_blocks() {
+    free_deferred_blocks();
+    while (ready_blocks != nullptr) {
+        byte_block* next = ready_blocks->next;
+        std::free(ready_blocks);
+        ready_blocks = next;
+    }
+    ready_count = 0;
+}
+
 byte_block* new_block() {
-    void* storage = std::malloc(sizeof(byte_block) + GXNET_QUEUE_BLOCK_SIZE);
-    if (storage == nullptr) return nullptr;
+    byte_block* block;
+    if (ready_blocks != nullptr) {
+        block = ready_blocks;
+        ready_blocks = block->next;
+        --ready_count;
+    } else if (defer_frees) {
+        return nullptr;  // none ready: tried again on the next pass
+    } else {
+        block = static_cast<byte_block*>(std::malloc(sizeof(byte_block) + GXNET_QUEUE_BLOCK_SIZE));
+        if (block == nullptr) return nullptr;
+    }
     queue_storage.fetch_add(GXNET_QUEUE_BLOCK_SIZE);
-    byte_block* block = static_cast<byte_block*>(storage);
     block->next = nullptr;
     return block;
 }
 
 void free_block(byte_block* block) {
     queue_storage.fetch_sub(GXNET_QUEUE_BLOCK_SIZE);
-    std::free(block);
+    if (defer_frees) {
+        block->next = blocks_to_free;
+        blocks_to_free = block;
+    } else {
+        std::free(block);
+    }
 }
 
 // Room for writing at the back, a block added when the last one is full;
@@ -1046,12 +1099,17 @@ void network_pass() {
     }
     note_flag_work(work, noted, now);
     unlock_data();
+    free_deferred_blocks();
     now = SDL_GetTicks();
     for (pass_work& item : work) {
         if (done.load()) break;
-        std::lock_guard<std::mutex> guard(item.record->lock);
-        if (item.record->incarnation != item.incarnation) continue;  // closed meanwhile
-        serve_record(item, now);
+        make_blocks_ready();
+        {
+            std::lock_guard<std::mutex> guard(item.record->lock);
+            if (item.record->incarnation != item.incarnation) continue;  // closed meanwhile
+            serve_record(item, now);
+        }
+        free_deferred_blocks();
     }
     lock_data();
     for (pass_work& item : work) {
@@ -1063,10 +1121,13 @@ void network_pass() {
         finish_work(item, now);
     }
     unlock_data();
+    free_deferred_blocks();
 }
 
 int network_thread_main(void*) {
+    defer_frees = true;
     while (!done.load()) network_pass();
+    drop_ready_blocks();
     network_thread_ended.store(1);
     return 0;
 }
