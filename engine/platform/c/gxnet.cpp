@@ -681,17 +681,6 @@ int allocate_record(Uint8 type) {
     return id;
 }
 
-// Hands a record its open socket (data mutex held), watched from now on
-// unless `watch` is false.
-void record_takes(int id, void* handle, Sint32 parameter, bool watch = true) {
-    gxnet_record* record = table[id];
-    lock_noting_wait guard(record->lock);
-    record->handle = handle;
-    record->parameter = parameter;
-    record->state = STATE_READY;
-    if (watch) update_watch(id, record);
-}
-
 // Frees a record (data mutex and record lock held): its socket leaves the
 // epoll set and is closed, its queues give back their storage, and every
 // flag of the socket goes with it, so nothing of it is left for the next
@@ -732,6 +721,21 @@ void free_record(int socket_id) {
     lock_noting_wait guard(record->lock);
     free_record_locked(record);
 }
+
+// Hands a record its open socket (data mutex held), watched from now on
+// unless `watch` is false. When the epoll set refuses it, the record is
+// freed (its socket closed) and the result is false.
+bool record_takes(int id, void* handle, Sint32 parameter, bool watch = true) {
+    gxnet_record* record = table[id];
+    lock_noting_wait guard(record->lock);
+    record->handle = handle;
+    record->parameter = parameter;
+    record->state = STATE_READY;
+    if (!watch || update_watch(id, record)) return true;
+    free_record_locked(record);
+    return false;
+}
+
 // [SECTION] 4. posting notices
 
 // One network notice as the event loop reads it.
@@ -1000,7 +1004,10 @@ void finish_work(pass_work& work, Uint32 now) {
                 gxnet_report_error(text_accept_failed, id);
                 continue;
             }
-            record_takes(new_id, connection, 0);
+            if (!record_takes(new_id, connection, 0)) {
+                gxnet_report_error(text_add_tcp, id);
+                continue;
+            }
             send_event_value(GXNET_EVENT_TCP_ACCEPT, new_id, work.port);
         }
         if (gxnet_record* listener = still_there(work, guard)) listener->accept_warned = 0;
@@ -1220,7 +1227,10 @@ int open_listener(IPaddress* address, Sint32 port) {
     // it and be lost. Take the system's maximum, and never wait in accept.
     ::listen(descriptor_of(socket), listen_backlog());
     set_non_blocking(socket);
-    record_takes(id, socket, port);
+    if (!record_takes(id, socket, port)) {
+        gxnet_set_error(text_add_tcp, -1);
+        return -1;
+    }
     return id;
 }
 
@@ -1239,7 +1249,10 @@ int adopt_connection(TCPsocket socket, bool watch = true) {
         gxnet_set_error(text_out_of_memory, -1);
         return -1;
     }
-    record_takes(id, socket, 0, watch);
+    if (!record_takes(id, socket, 0, watch)) {
+        gxnet_set_error(text_add_tcp, -1);
+        return -1;
+    }
     return id;
 }
 
@@ -1882,7 +1895,10 @@ int gxnet_udp_open(Uint16 port, int packet_size) {
             // A full send buffer drops the datagram (reported) instead of
             // making the sender wait.
             set_non_blocking(socket);
-            record_takes(id, socket, packet_size);
+            if (!record_takes(id, socket, packet_size)) {
+                gxnet_set_error(text_add_udp, -1);
+                id = -1;
+            }
         }
     }
     unlock_data();
