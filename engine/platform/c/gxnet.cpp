@@ -147,14 +147,10 @@ const char* const text_no_tcp_send = "GXNET: you can't do a TCP send on that soc
 const char* const text_no_mutex = "GXNET: can't create a mutex";
 const char* const text_no_udp_send_socket = "GXNET: can't open the UDP send socket";
 const char* const text_no_network_thread = "GXNET: can't start the network thread";
+// Set when the wait for activity fails (not posted).
 const char* const text_check_failed = "GXNET: the CheckSockets call failed";
-const char* const text_add_unused = "GXNET: trying to add an unused socket";
 const char* const text_add_tcp = "GXNET: can't add a TCP socket to the socket set";
 const char* const text_add_udp = "GXNET: can't add a UDP socket to the socket set";
-const char* const text_invalid_type = "GXNET: invalid socket type, this should never happen";
-const char* const text_delete_unused = "GXNET: trying to delete an unused socket";
-const char* const text_delete_tcp = "GXNET: can't delete a TCP socket from the socket set";
-const char* const text_delete_udp = "GXNET: can't delete a UDP socket from the socket set";
 const char* const text_accept_failed = "GXNET: a TCP accept failed";
 const char* const text_no_connect_thread = "GXNET: can't start the tcp connection thread";
 const char* const text_no_resolve_thread = "GXNET: can't start the resolve thread";
@@ -1200,7 +1196,8 @@ void free_request(gxnet_request* request) {
     std::free(request);
 }
 
-// A TCP socket the socket set cannot watch is of no use: closes it then.
+// A TCP socket whose descriptor is too high for SDL_net is of no use:
+// closes it then.
 TCPsocket watchable_or_closed(TCPsocket socket) {
     if (socket != nullptr && !is_watchable(socket)) {
         net_tcp_close(socket);
