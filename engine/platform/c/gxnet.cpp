@@ -393,19 +393,19 @@ Uint32 gxnet_socket_generation_locked(int socket_id) {
 // A block's bytes follow its header.
 unsigned char* bytes_of(byte_block* block) { return reinterpret_cast<unsigned char*>(block + 1); }
 
-// The network thread neither allocates nor frees blocks under a lock (the
-// memory system can take long, and the main thread would wait): it takes
-// blocks made ready beforehand, and the blocks it frees go once it holds no
-// lock.
+// No thread allocates or frees blocks under a lock of the layer (the memory
+// system can take long, and other threads would wait): a thread takes blocks
+// it made ready beforehand, and the blocks it frees go once it holds no lock
+// (free_deferred_blocks, at the end of every call and pass that may free).
 thread_local byte_block* ready_blocks = nullptr;
 thread_local int ready_count = 0;
-thread_local bool defer_frees = false;
 thread_local byte_block* blocks_to_free = nullptr;
 
+// Blocks the network thread keeps ready for the receives of a pass.
 enum { READY_BLOCKS = 2 };
 
-void make_blocks_ready() {
-    while (ready_count < READY_BLOCKS) {
+void make_blocks_ready(int wanted = READY_BLOCKS) {
+    while (ready_count < wanted) {
         byte_block* block = static_cast<byte_block*>(std::malloc(sizeof(byte_block) + GXNET_QUEUE_BLOCK_SIZE));
         if (block == nullptr) return;
         block->next = ready_blocks;
@@ -422,7 +422,7 @@ void free_deferred_blocks() {
     }
 }
 
-// The network thread's ready blocks go when it ends.
+// The thread's ready blocks go (and those it freed).
 void drop_ready_blocks() {
     free_deferred_blocks();
     while (ready_blocks != nullptr) {
@@ -435,16 +435,10 @@ void drop_ready_blocks() {
 
 byte_block* new_block() {
     byte_block* block;
-    if (ready_blocks != nullptr) {
-        block = ready_blocks;
-        ready_blocks = block->next;
-        --ready_count;
-    } else if (defer_frees) {
-        return nullptr;  // none ready: tried again on the next pass
-    } else {
-        block = static_cast<byte_block*>(std::malloc(sizeof(byte_block) + GXNET_QUEUE_BLOCK_SIZE));
-        if (block == nullptr) return nullptr;
-    }
+    if (ready_blocks == nullptr) return nullptr;  // none ready (out of memory): the caller copes
+    block = ready_blocks;
+    ready_blocks = block->next;
+    --ready_count;
     queue_storage.fetch_add(GXNET_QUEUE_BLOCK_SIZE);
     block->next = nullptr;
     return block;
@@ -452,12 +446,8 @@ byte_block* new_block() {
 
 void free_block(byte_block* block) {
     queue_storage.fetch_sub(GXNET_QUEUE_BLOCK_SIZE);
-    if (defer_frees) {
-        block->next = blocks_to_free;
-        blocks_to_free = block;
-    } else {
-        std::free(block);
-    }
+    block->next = blocks_to_free;
+    blocks_to_free = block;
 }
 
 // Room for writing at the back, a block added when the last one is full;
@@ -1128,7 +1118,6 @@ void network_pass() {
 }
 
 int network_thread_main(void*) {
-    defer_frees = true;
     while (!done.load()) network_pass();
     drop_ready_blocks();
     network_thread_ended.store(1);
@@ -1679,6 +1668,7 @@ void gxnet_quit(void) {
     reap_async_threads();
     request_lock().unlock();
     free_socket_table();
+    free_deferred_blocks();
     net_udp_close(udp_send_socket);
     udp_send_socket = nullptr;
     SDL_DestroyMutex(data_mutex);
@@ -1776,48 +1766,68 @@ void gxnet_tcp_connect_to_address_async(IPaddress* address) {
     if (request == nullptr || !start_request(request)) gxnet_set_error(text_no_connect_thread, -1);
 }
 
+// A record's lock, its wait noted, for sections that end before their scope.
+void lock_record(gxnet_record* record) {
+    if (record->lock.try_lock()) return;
+    const auto start = std::chrono::steady_clock::now();
+    record->lock.lock();
+    note_wait(start);
+}
+
 int gxnet_tcp_send(int socket_id, const void* data, int length) {
-    // The data mutex is held by the network thread only for short sections,
-    // and the record lock only while one call runs on this very socket: the
-    // send costs about the copy of its own bytes.
+    // The send costs about the copy of its own bytes: the blocks the copy may
+    // need are made before any lock is taken, the data mutex (held by the
+    // network thread only for short sections) only while the connection is
+    // looked up, and its own lock only while one call runs on this very
+    // socket.
+    if (length > 0) make_blocks_ready(length / GXNET_QUEUE_BLOCK_SIZE + 2);
     lock_data();
-    int result;
     gxnet_record* record = initialised ? record_of(socket_id) : nullptr;
-    if (record != nullptr && record->type == TYPE_CONNECTION && record->state == STATE_READY) {
-        lock_noting_wait guard(record->lock);
-        result = length;
-        if (length > 0) {
-            // What the system takes now goes at once; the rest waits in the
-            // connection's send queue, in order, and the network thread sends
-            // it as the peer reads. Nothing here waits for the peer.
-            const unsigned char* bytes = static_cast<const unsigned char*>(data);
-            ssize_t sent = 0;
-            if (record->out.count == 0) {
-                sent = socket_send(record->handle, bytes, static_cast<size_t>(length));
-                if (would_block(sent)) sent = 0;
-            }
-            const Sint32 rest = length - static_cast<Sint32>(sent > 0 ? sent : 0);
-            const bool was_empty = record->out.count == 0;
-            if (sent < 0 || rest > GXNET_TCP_SEND_LIMIT - record->out.count ||
-                (rest > 0 && !queue_append(record->out, bytes + (length - rest), rest))) {
-                // Failed, or the peer lags too far behind: the connection
-                // closes; the network thread posts its notice.
-                gxnet_set_error(text_tcp_send_failed, socket_id);
-                connection_failed(socket_id, record);
-                result = -2;
-            } else if (rest > 0) {
-                if (was_empty) record->last_progress = SDL_GetTicks();
-                update_watch(socket_id, record);
-            }
-        } else {
-            result = 0;
-        }
-    } else {
+    if (record == nullptr || record->type != TYPE_CONNECTION || record->state != STATE_READY) {
         gxnet_set_error(text_no_tcp_send, socket_id);
-        result = -1;
+        unlock_data();
+        drop_ready_blocks();
+        return -1;
     }
+    if (length <= 0) {
+        unlock_data();
+        return 0;
+    }
+    // The record lock alone keeps the record as it is (its state changes
+    // only under both locks).
+    lock_record(record);
+    const Uint32 incarnation = record->incarnation;
     unlock_data();
-    return result;
+    // What the system takes now goes at once; the rest waits in the
+    // connection's send queue, in order, and the network thread sends it as
+    // the peer reads. Nothing here waits for the peer.
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    ssize_t sent = 0;
+    if (record->out.count == 0) {
+        sent = socket_send(record->handle, bytes, static_cast<size_t>(length));
+        if (would_block(sent)) sent = 0;
+    }
+    const Sint32 rest = length - static_cast<Sint32>(sent > 0 ? sent : 0);
+    const bool was_empty = record->out.count == 0;
+    const bool failed = sent < 0 || rest > GXNET_TCP_SEND_LIMIT - record->out.count ||
+                        (rest > 0 && !queue_append(record->out, bytes + (length - rest), rest));
+    if (!failed && rest > 0) {
+        if (was_empty) record->last_progress = SDL_GetTicks();
+        update_watch(socket_id, record);
+    }
+    record->lock.unlock();
+    if (failed) {
+        // Failed, or the peer lags too far behind: the connection closes;
+        // the network thread posts its notice.
+        lock_data();
+        lock_record(record);
+        gxnet_set_error(text_tcp_send_failed, socket_id);
+        if (record->incarnation == incarnation && record->state == STATE_READY) connection_failed(socket_id, record);
+        record->lock.unlock();
+        unlock_data();
+    }
+    drop_ready_blocks();
+    return failed ? -2 : length;
 }
 
 int gxnet_tcp_read(int socket_id, void* buffer, int size) {
@@ -1825,12 +1835,16 @@ int gxnet_tcp_read(int socket_id, void* buffer, int size) {
     int n = 0;
     gxnet_record* record = initialised ? record_of(socket_id) : nullptr;
     if (record != nullptr && record->type == TYPE_CONNECTION && size > 0) {
-        lock_noting_wait guard(record->lock);
+        lock_record(record);
+        unlock_data();
         const bool was_full = record->in.count >= GXNET_TCP_RECEIVE_LIMIT;
         n = queue_read(record->in, static_cast<unsigned char*>(buffer), size);
         if (was_full && n > 0) update_watch(socket_id, record);  // room again: read on
+        record->lock.unlock();
+    } else {
+        unlock_data();
     }
-    unlock_data();
+    free_deferred_blocks();
     return n;
 }
 
@@ -1856,6 +1870,7 @@ void gxnet_tcp_close(int socket_id) {
         }
     }
     unlock_data();
+    free_deferred_blocks();
 }
 
 IPaddress* gxnet_tcp_peer_address(int socket_id) {
