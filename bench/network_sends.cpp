@@ -89,79 +89,90 @@ struct send_times {
     }
 };
 
-// The total is per run (the system's first run also pays for making its
-// buffers, so each case runs a few times); the worst is over all runs.
+// The total is per run; the worst is over all runs.
 void report(benchmark::State& state, const send_times& times) {
     state.counters["total_ms"] = times.total_ms / static_cast<double>(state.iterations());
     state.counters["worst_ms"] = times.worst_ms;
 }
 
+// One run through the socket classes and the layer (a session running).
+void sends_through_the_layer(send_times& times) {
+    const std::string piece(send_size, 'x');
+    gxnet_init();
+    GX_EVENT_LOOP loop;
+    auto server = std::make_shared<GX_TCP_SERVER_SOCKET>();
+    std::vector<std::shared_ptr<GX_TCP_CLIENT_SOCKET>> connections;
+    const Uint16 port = free_port();
+    server->open(port);
+    server->connection_accepted_event.subscribe(
+        [&](const std::shared_ptr<GX_TCP_CLIENT_SOCKET>& c) { connections.push_back(c); });
+    std::vector<int> peers;
+    for (int i = 0; i < peer_count; ++i) peers.push_back(connect_peer(port));
+    SDL_Event e;
+    while (connections.size() < static_cast<size_t>(peer_count)) {
+        if (gx_eq_poll(&e)) {
+            loop.dispatch_event(e);
+        } else {
+            SDL_Delay(1);
+        }
+    }
+    for (int round = 0; round < sends_per_peer; ++round) {
+        for (auto& c : connections) {
+            const auto start = clock_type::now();
+            c->send(piece);
+            times.add(clock_type::now() - start);
+        }
+        while (gx_eq_poll(&e)) loop.dispatch_event(e);
+    }
+    for (auto& c : connections) c->close();
+    server->close();
+    for (int fd : peers) ::close(fd);
+    gxnet_quit();
+}
+
+// One run on plain non-blocking kernel sockets; the bytes the system took.
+double sends_on_plain_sockets(send_times& times, int no_delay) {
+    const std::string piece(send_size, 'x');
+    double taken = 0;
+    Uint16 port = 0;
+    const int listener = plain_listener(port);
+    std::vector<int> peers, connections;
+    for (int i = 0; i < peer_count; ++i) {
+        peers.push_back(connect_peer(port));
+        connections.push_back(::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK));
+        ::setsockopt(connections.back(), IPPROTO_TCP, TCP_NODELAY, &no_delay, sizeof no_delay);
+    }
+    for (int round = 0; round < sends_per_peer; ++round) {
+        for (int fd : connections) {
+            const auto start = clock_type::now();
+            const ssize_t n = ::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL);
+            times.add(clock_type::now() - start);
+            if (n > 0) taken += static_cast<double>(n);
+        }
+    }
+    for (int fd : connections) ::close(fd);
+    for (int fd : peers) ::close(fd);
+    ::close(listener);
+    return taken;
+}
+
+// Each case first runs once untimed: the system's first run in a process
+// also pays for making its socket buffers, many times what the sends cost.
 void BM_SendsThroughTheLayer(benchmark::State& state) {
     session s;
-    const std::string piece(send_size, 'x');
-    send_times times;
-    for (auto _ : state) {
-        gxnet_init();
-        GX_EVENT_LOOP loop;
-        auto server = std::make_shared<GX_TCP_SERVER_SOCKET>();
-        std::vector<std::shared_ptr<GX_TCP_CLIENT_SOCKET>> connections;
-        const Uint16 port = free_port();
-        server->open(port);
-        server->connection_accepted_event.subscribe(
-            [&](const std::shared_ptr<GX_TCP_CLIENT_SOCKET>& c) { connections.push_back(c); });
-        std::vector<int> peers;
-        for (int i = 0; i < peer_count; ++i) peers.push_back(connect_peer(port));
-        SDL_Event e;
-        while (connections.size() < static_cast<size_t>(peer_count)) {
-            if (gx_eq_poll(&e)) {
-                loop.dispatch_event(e);
-            } else {
-                SDL_Delay(1);
-            }
-        }
-        for (int round = 0; round < sends_per_peer; ++round) {
-            for (auto& c : connections) {
-                const auto start = clock_type::now();
-                c->send(piece);
-                times.add(clock_type::now() - start);
-            }
-            while (gx_eq_poll(&e)) loop.dispatch_event(e);
-        }
-        for (auto& c : connections) c->close();
-        server->close();
-        for (int fd : peers) ::close(fd);
-        gxnet_quit();
-    }
+    send_times warm_up, times;
+    sends_through_the_layer(warm_up);
+    for (auto _ : state) sends_through_the_layer(times);
     report(state, times);
 }
 BENCHMARK(BM_SendsThroughTheLayer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_SendsOnPlainKernelSockets(benchmark::State& state) {
-    const std::string piece(send_size, 'x');
-    send_times times;
+    const int no_delay = static_cast<int>(state.range(0));
+    send_times warm_up, times;
+    sends_on_plain_sockets(warm_up, no_delay);
     double taken = 0;
-    for (auto _ : state) {
-        Uint16 port = 0;
-        const int listener = plain_listener(port);
-        std::vector<int> peers, connections;
-        for (int i = 0; i < peer_count; ++i) {
-            peers.push_back(connect_peer(port));
-            connections.push_back(::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK));
-            const int no_delay = static_cast<int>(state.range(0));
-            ::setsockopt(connections.back(), IPPROTO_TCP, TCP_NODELAY, &no_delay, sizeof no_delay);
-        }
-        for (int round = 0; round < sends_per_peer; ++round) {
-            for (int fd : connections) {
-                const auto start = clock_type::now();
-                const ssize_t n = ::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL);
-                times.add(clock_type::now() - start);
-                if (n > 0) taken += static_cast<double>(n);
-            }
-        }
-        for (int fd : connections) ::close(fd);
-        for (int fd : peers) ::close(fd);
-        ::close(listener);
-    }
+    for (auto _ : state) taken += sends_on_plain_sockets(times, no_delay);
     report(state, times);
     // The plain sends give up when the system's buffers are full.
     state.counters["taken_mb"] = taken / (1 << 20) / static_cast<double>(state.iterations());

@@ -401,8 +401,13 @@ thread_local byte_block* ready_blocks = nullptr;
 thread_local int ready_count = 0;
 thread_local byte_block* blocks_to_free = nullptr;
 
-// Blocks the network thread keeps ready for the receives of a pass.
-enum { READY_BLOCKS = 2 };
+enum {
+    // Blocks the network thread keeps ready for the receives of a pass.
+    READY_BLOCKS = 2,
+    // Blocks a sending thread keeps ready between sends: enough for a
+    // 128 KiB send, so that sends of that size allocate nothing.
+    READY_BLOCKS_FOR_SENDS = 4
+};
 
 void make_blocks_ready(int wanted = READY_BLOCKS) {
     while (ready_count < wanted) {
@@ -422,15 +427,15 @@ void free_deferred_blocks() {
     }
 }
 
-// The thread's ready blocks go (and those it freed).
-void drop_ready_blocks() {
+// The thread keeps at most `kept` ready blocks (and frees those it freed).
+void trim_ready_blocks(int kept = 0) {
     free_deferred_blocks();
-    while (ready_blocks != nullptr) {
+    while (ready_count > kept) {
         byte_block* next = ready_blocks->next;
         std::free(ready_blocks);
         ready_blocks = next;
+        --ready_count;
     }
-    ready_count = 0;
 }
 
 byte_block* new_block() {
@@ -1119,7 +1124,7 @@ void network_pass() {
 
 int network_thread_main(void*) {
     while (!done.load()) network_pass();
-    drop_ready_blocks();
+    trim_ready_blocks();
     network_thread_ended.store(1);
     return 0;
 }
@@ -1668,7 +1673,7 @@ void gxnet_quit(void) {
     reap_async_threads();
     request_lock().unlock();
     free_socket_table();
-    free_deferred_blocks();
+    trim_ready_blocks();  // the blocks the caller's sends kept ready go too
     net_udp_close(udp_send_socket);
     udp_send_socket = nullptr;
     SDL_DestroyMutex(data_mutex);
@@ -1786,7 +1791,7 @@ int gxnet_tcp_send(int socket_id, const void* data, int length) {
     if (record == nullptr || record->type != TYPE_CONNECTION || record->state != STATE_READY) {
         gxnet_set_error(text_no_tcp_send, socket_id);
         unlock_data();
-        drop_ready_blocks();
+        trim_ready_blocks(READY_BLOCKS_FOR_SENDS);
         return -1;
     }
     if (length <= 0) {
@@ -1826,7 +1831,7 @@ int gxnet_tcp_send(int socket_id, const void* data, int length) {
         record->lock.unlock();
         unlock_data();
     }
-    drop_ready_blocks();
+    trim_ready_blocks(READY_BLOCKS_FOR_SENDS);
     return failed ? -2 : length;
 }
 
