@@ -117,7 +117,9 @@ public:
     // cannot be opened (probably taken) is error tcp_server_socket_open_failed. The socket must be
     // held by a shared_ptr.
     void open(uint16_t port);
-    // Stops listening; connections already accepted stay open.
+    // Stops listening; connections already accepted stay open. The port is
+    // free again when this returns: open may follow at once, on this socket
+    // or another.
     void close();
 
     void handle_connection_accepted(const std::shared_ptr<GX_TCP_CLIENT_SOCKET_BASE>& client) override;

@@ -65,7 +65,8 @@ public:
     // packet_size bytes and registers it. A port that cannot be opened is
     // error udp_socket_open_failed. The socket must be held by a shared_ptr.
     void open(uint16_t port, int32_t packet_size = 1024);
-    // Closes the socket; notices still on their way for it are dropped.
+    // Closes the socket; notices still on their way for it are dropped. The
+    // port is free again when this returns.
     void close();
 
     // Sends a packet to its address now; false when the layer sent it nowhere.

@@ -3,39 +3,58 @@
 // Index of this file (search for "[SECTION]" to step from one to the next):
 //   [SECTION] 1. state, error text and lock wrappers
 //   [SECTION] 2. SDL_net wrappers (under the library mutex, resolutions under the resolver lock) and descriptor calls
-//   [SECTION] 3. records and the UDP queue
+//   [SECTION] 3. records, byte queues and the UDP queue
 //   [SECTION] 4. posting notices
 //   [SECTION] 5. the network thread
 //   [SECTION] 6. asynchronous request threads
 //   [SECTION] 7. public operations
 // One file on purpose: every section works on the same record table under
-// the same two mutexes, and the locking rules below are easier to check in
-// one place than across files sharing an internal header.
+// the same locks, and the locking rules below are easier to check in one
+// place than across files sharing an internal header.
 //
-// Locks: the data mutex guards the table, the records and the flags; the
-// library mutex is always taken inside it (or alone), never around it. The
-// socket-set wait runs without either. Flags that other threads look at
-// without the data mutex are atomics. Two more locks never go away (the
-// asynchronous threads may outlive the layer): the request lock, taken
-// before the data mutex, orders the asynchronous threads' reporting against
-// gxnet_quit; the resolver lock serialises name resolutions (the C library's
-// resolver is not reentrant) without holding up the library mutex, which the
-// network thread needs on every pass.
+// Locks, outermost first:
+// - the request lock (never goes away: the asynchronous threads may outlive
+//   the layer) orders the asynchronous threads' reporting against gxnet_quit;
+// - the data mutex guards the table, the flags and which records are live;
+//   the network thread holds it only for short sections that touch flags,
+//   never while it sends, receives or accepts;
+// - each record's own lock guards its byte queues and the I/O on its
+//   descriptor, so a send on one connection never waits behind another's;
+//   a record's type, state, handle and incarnation change only with both the
+//   data mutex and the record lock held, and may be read under either;
+// - the library mutex is taken around SDL_net calls, innermost.
+// The resolver lock serialises name resolutions (the C library's resolver
+// is not reentrant) without holding up anything else. Flags that other
+// threads look at without a lock are atomics. No thread posts a notice (which
+// may wait for room in the queue) while it holds a record lock, and the
+// data mutex is released while the post waits.
 //
-// Nothing that waits for a peer runs under the data mutex: TCP bytes go out
-// with non-blocking sends (what the peer does not take yet waits in the
+// Nothing that waits for a peer runs under any of these locks: TCP bytes go
+// out with non-blocking sends (what the peer does not take yet waits in the
 // connection's send queue and is sent by the network thread as the peer
-// reads), connects and name resolutions run outside it.
+// reads), connects and name resolutions run outside them.
+//
+// The network thread watches the sockets through an epoll set, which holds
+// no reference to a socket: a socket closed on any thread is gone at once
+// (its port free again), and a readiness report about a record that has
+// since been freed or taken again is recognised by the record's incarnation
+// and dropped.
 
 #include "engine/platform/c/gxnet.h"
 
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
+#include <sys/epoll.h>
+#include <sys/ioctl.h>
 #include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,40 +66,55 @@
 #include "engine/platform/c/gx_event_queue.h"
 
 namespace {
-
 // [SECTION] 1. state, error text and lock wrappers
 
-// A byte queue that grows up to its limit (receive and send buffers).
+// A byte queue (receive and send buffers): a list of fixed-size blocks.
+// Appending never copies what is already queued, and each block is freed as
+// soon as its bytes have been taken, so a drained queue holds no storage.
+struct byte_block {
+    byte_block* next;  // GXNET_QUEUE_BLOCK_SIZE bytes follow
+};
+
 struct byte_queue {
-    unsigned char* bytes;
-    Sint32 capacity, start, count;
+    byte_block* head;
+    byte_block* tail;
+    Sint32 head_offset;  // taken bytes at the front of the head block
+    Sint32 tail_fill;    // bytes written into the tail block
+    Sint32 count;        // bytes queued
 };
 
 struct gxnet_record {
+    std::mutex lock;  // the queues and the I/O on the handle
+    // Changed with both the data mutex and `lock` held.
     Uint8 type;   // 0 unused, 1 TCP listener, 2 TCP connection, 3 UDP socket
-    Uint8 state;  // 1 idle, 2 ready, 4 closed, 8 to add, 16 to delete
-    Uint8 watched;  // the handle is in the socket set
-    Uint8 input_ended;   // connection: the peer sends no more (end of its data)
-    Uint8 close_posted;  // connection: its close notice has been posted
-    Uint8 backing_off;   // listener: accepting paused until retry_at
-    Uint8 accept_warned;  // listener: the pause has been reported
-    Sint32 parameter;
+    Uint8 state;  // 1 idle, 2 ready, 4 closed, 16 closing (output still going out)
+    Uint8 backing_off;  // listener: accepting paused until retry_at
+    Uint32 incarnation;  // changes whenever the record is freed or taken
     void* handle;
-    byte_queue in;   // connection: received bytes waiting for gxnet_tcp_read
-    byte_queue out;  // connection: sent bytes the peer has not taken yet
-    Uint32 retry_at;       // listener: when accepting is tried again
+    Sint32 parameter;
+    Uint32 retry_at;  // listener: when accepting is tried again
+    // Under the data mutex only.
+    Uint8 close_posted;   // connection: its close notice has been posted
+    Uint8 accept_warned;  // listener: the pause has been reported
+    // Under `lock`.
+    Uint32 interest;     // the events the epoll set watches it for (0: not in the set)
+    Uint8 input_ended;   // connection: the peer sends no more (end of its data)
+    byte_queue in;       // connection: received bytes waiting for gxnet_tcp_read
+    byte_queue out;      // connection: sent bytes the peer has not taken yet
     Uint32 last_progress;  // connection: when the send queue last shrank
+    Uint8 output_shut;     // closing connection: its end of the data has been sent (FIN)
+    Sint32 unacknowledged;  // closing connection: bytes the peer had not acknowledged at the last look
     Sint32 udp_count, udp_head, udp_tail;
     UDPpacket* udp_queue[GXNET_UDP_QUEUE_SIZE];
 };
 
 enum { TYPE_UNUSED = 0, TYPE_LISTENER = 1, TYPE_CONNECTION = 2, TYPE_UDP = 3 };
-enum { STATE_IDLE = 1, STATE_READY = 2, STATE_CLOSED = 4, STATE_ADD = 8, STATE_DELETE = 16 };
+enum { STATE_IDLE = 1, STATE_READY = 2, STATE_CLOSED = 4, STATE_DELETE = 16 };
 
 gxnet_record* table[GXNET_MAX_SOCKETS];
 int record_count = 0;
 int next_free = 0;
-SDLNet_SocketSet socket_set = nullptr;
+int epoll_fd = -1;
 int initialised = 0;
 
 std::atomic<const char*> error_text{nullptr};
@@ -93,16 +127,12 @@ std::atomic<int> done{0};
 std::atomic<int> data_locked{0};
 std::atomic<int> network_thread_ended{0};
 std::atomic<unsigned long> network_passes{0};
+// Storage held by all byte queues, in bytes (for tests and diagnostics).
+std::atomic<long> queue_storage{0};
 UDPsocket udp_send_socket = nullptr;
-// Descriptors the next socket-set wait also watches (network thread only):
-// connections with bytes waiting to go out, for writing, and then every
-// watched socket for reading. Empty when nothing waits to go out.
-fd_set wait_read_fds, wait_write_fds;
-int wait_max_fd = -1;
 // Each id's generation (under the data mutex). Never reset, not even by
 // gxnet_quit, so a generation is not handed out twice for one id.
 Uint32 generations[GXNET_MAX_SOCKETS];
-
 const char* const text_lock_data = "GXNET: can't lock Data mutex";
 const char* const text_unlock_data = "GXNET: can't unlock Data mutex";
 const char* const text_lock_library = "GXNET: can't lock SDLNet mutex";
@@ -117,14 +147,10 @@ const char* const text_no_tcp_send = "GXNET: you can't do a TCP send on that soc
 const char* const text_no_mutex = "GXNET: can't create a mutex";
 const char* const text_no_udp_send_socket = "GXNET: can't open the UDP send socket";
 const char* const text_no_network_thread = "GXNET: can't start the network thread";
+// Set when the wait for activity fails (not posted).
 const char* const text_check_failed = "GXNET: the CheckSockets call failed";
-const char* const text_add_unused = "GXNET: trying to add an unused socket";
 const char* const text_add_tcp = "GXNET: can't add a TCP socket to the socket set";
 const char* const text_add_udp = "GXNET: can't add a UDP socket to the socket set";
-const char* const text_invalid_type = "GXNET: invalid socket type, this should never happen";
-const char* const text_delete_unused = "GXNET: trying to delete an unused socket";
-const char* const text_delete_tcp = "GXNET: can't delete a TCP socket from the socket set";
-const char* const text_delete_udp = "GXNET: can't delete a UDP socket from the socket set";
 const char* const text_accept_failed = "GXNET: a TCP accept failed";
 const char* const text_no_connect_thread = "GXNET: can't start the tcp connection thread";
 const char* const text_no_resolve_thread = "GXNET: can't start the resolve thread";
@@ -136,10 +162,39 @@ void gxnet_set_error(const char* text, int socket_id) {
     error_socket.store(socket_id);
 }
 
+// The longest wait of this thread for one of the layer's locks since it
+// last asked (gxnet_longest_wait_us), in microseconds.
+thread_local long longest_wait_us = 0;
+
+void note_wait(std::chrono::steady_clock::time_point since) {
+    const long us = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - since).count());
+    if (us > longest_wait_us) longest_wait_us = us;
+}
+
+// A record lock or the request lock, its wait noted.
+class lock_noting_wait {
+public:
+    explicit lock_noting_wait(std::mutex& lock) : lock_(lock) {
+        if (lock_.try_lock()) return;
+        const auto start = std::chrono::steady_clock::now();
+        lock_.lock();
+        note_wait(start);
+    }
+    ~lock_noting_wait() { lock_.unlock(); }
+    lock_noting_wait(const lock_noting_wait&) = delete;
+    lock_noting_wait& operator=(const lock_noting_wait&) = delete;
+
+private:
+    std::mutex& lock_;
+};
+
 // Both do nothing while the layer is not running (no mutex, no other thread).
 void lock_data() {
     if (data_mutex == nullptr) return;
+    const auto start = std::chrono::steady_clock::now();
     if (SDL_mutexP(data_mutex) == -1) gxnet_set_error(text_lock_data, -1);
+    note_wait(start);
     data_locked.store(1);
 }
 
@@ -150,7 +205,9 @@ void unlock_data() {
 }
 
 void lock_library() {
+    const auto start = std::chrono::steady_clock::now();
     if (SDL_mutexP(library_mutex) == -1) gxnet_set_error(text_lock_library, -1);
+    note_wait(start);
 }
 
 void unlock_library() {
@@ -256,24 +313,10 @@ void net_free_packet(UDPpacket* packet) {
     unlock_library();
 }
 
-int net_add_socket(void* handle) {
-    lock_library();
-    int result = SDLNet_AddSocket(socket_set, static_cast<SDLNet_GenericSocket>(handle));
-    unlock_library();
-    return result;
-}
-
-int net_del_socket(void* handle) {
-    lock_library();
-    int result = SDLNet_DelSocket(socket_set, static_cast<SDLNet_GenericSocket>(handle));
-    unlock_library();
-    return result;
-}
-
-// SDL_net watches its sockets with select(), which cannot take a descriptor
-// at or above FD_SETSIZE (writing it into the set corrupts memory). Its
-// TCP and UDP socket records both begin with the ready flag and the
-// descriptor; a socket whose descriptor cannot be watched is refused.
+// SDL_net's TCP and UDP socket records both begin with the ready flag and
+// the descriptor. SDL_net's own calls use select(), which cannot take a
+// descriptor at or above FD_SETSIZE (writing it into a set corrupts memory):
+// a socket whose descriptor is that high is refused.
 struct sdlnet_socket_head {
     int ready;
     int channel;
@@ -327,17 +370,7 @@ ssize_t socket_receive(void* handle, void* data, size_t length) {
 
 bool would_block(ssize_t result) { return result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK); }
 
-// Whether the last check found the socket readable. The flag is taken: only
-// SDL_net's own receives clear it, and ours read the descriptor directly.
-bool take_ready(void* handle) {
-    if (handle == nullptr) return false;
-    auto* socket = static_cast<SDLNet_GenericSocket>(handle);
-    const bool ready = socket->ready != 0;
-    socket->ready = 0;
-    return ready;
-}
-
-// [SECTION] 3. records and the UDP queue
+// [SECTION] 3. records, byte queues and the UDP queue
 
 // The record of an id, or null when the id names no allocated record.
 gxnet_record* record_of(int socket_id) {
@@ -355,6 +388,261 @@ Uint32 gxnet_socket_generation_locked(int socket_id) {
     return socket_id >= 0 && socket_id < GXNET_MAX_SOCKETS ? generations[socket_id] : 0;
 }
 
+// Byte queues. All of them run under their record's lock.
+
+// A block's bytes follow its header.
+unsigned char* bytes_of(byte_block* block) { return reinterpret_cast<unsigned char*>(block + 1); }
+
+// No thread allocates or frees blocks under a lock of the layer (the memory
+// system can take long, and other threads would wait): a thread takes blocks
+// it made ready beforehand, and the blocks it frees go once it holds no lock
+// (free_deferred_blocks, at the end of every call and pass that may free).
+thread_local byte_block* ready_blocks = nullptr;
+thread_local int ready_count = 0;
+thread_local byte_block* blocks_to_free = nullptr;
+
+enum {
+    // Blocks the network thread keeps ready for the receives of a pass.
+    READY_BLOCKS = 2,
+    // Blocks a sending thread keeps ready between sends: enough for a
+    // 128 KiB send, so that sends of that size allocate nothing.
+    READY_BLOCKS_FOR_SENDS = 4
+};
+
+void make_blocks_ready(int wanted = READY_BLOCKS) {
+    while (ready_count < wanted) {
+        byte_block* block = static_cast<byte_block*>(std::malloc(sizeof(byte_block) + GXNET_QUEUE_BLOCK_SIZE));
+        if (block == nullptr) return;
+        block->next = ready_blocks;
+        ready_blocks = block;
+        ++ready_count;
+    }
+}
+
+void free_deferred_blocks() {
+    while (blocks_to_free != nullptr) {
+        byte_block* next = blocks_to_free->next;
+        std::free(blocks_to_free);
+        blocks_to_free = next;
+    }
+}
+
+// The thread keeps at most `kept` ready blocks (and frees those it freed).
+void trim_ready_blocks(int kept = 0) {
+    free_deferred_blocks();
+    while (ready_count > kept) {
+        byte_block* next = ready_blocks->next;
+        std::free(ready_blocks);
+        ready_blocks = next;
+        --ready_count;
+    }
+}
+
+byte_block* new_block() {
+    byte_block* block;
+    if (ready_blocks == nullptr) return nullptr;  // none ready (out of memory): the caller copes
+    block = ready_blocks;
+    ready_blocks = block->next;
+    --ready_count;
+    queue_storage.fetch_add(GXNET_QUEUE_BLOCK_SIZE);
+    block->next = nullptr;
+    return block;
+}
+
+void free_block(byte_block* block) {
+    queue_storage.fetch_sub(GXNET_QUEUE_BLOCK_SIZE);
+    block->next = blocks_to_free;
+    blocks_to_free = block;
+}
+
+// Room for writing at the back, a block added when the last one is full;
+// null when no block can be had.
+unsigned char* queue_room(byte_queue& queue, Sint32& room) {
+    if (queue.tail == nullptr || queue.tail_fill == GXNET_QUEUE_BLOCK_SIZE) {
+        byte_block* block = new_block();
+        if (block == nullptr) return nullptr;
+        if (queue.tail == nullptr) {
+            queue.head = block;
+            queue.head_offset = 0;
+        } else {
+            queue.tail->next = block;
+        }
+        queue.tail = block;
+        queue.tail_fill = 0;
+    }
+    room = GXNET_QUEUE_BLOCK_SIZE - queue.tail_fill;
+    return bytes_of(queue.tail) + queue.tail_fill;
+}
+
+// `n` bytes written into the room are now queued.
+void queue_commit(byte_queue& queue, Sint32 n) {
+    queue.tail_fill += n;
+    queue.count += n;
+}
+
+// Appends all the bytes or none (false: out of memory).
+bool queue_append(byte_queue& queue, const unsigned char* bytes, Sint32 length) {
+    // Every block first, so a failure leaves the queue as it was.
+    const Sint32 free_in_tail = queue.tail != nullptr ? GXNET_QUEUE_BLOCK_SIZE - queue.tail_fill : 0;
+    byte_block* extra = nullptr;
+    byte_block** link = &extra;
+    for (Sint32 more = length - free_in_tail; more > 0; more -= GXNET_QUEUE_BLOCK_SIZE) {
+        *link = new_block();
+        if (*link == nullptr) {
+            while (extra != nullptr) {
+                byte_block* next = extra->next;
+                free_block(extra);
+                extra = next;
+            }
+            return false;
+        }
+        link = &(*link)->next;
+    }
+    if (queue.tail == nullptr && extra != nullptr) {
+        queue.head = queue.tail = extra;
+        queue.head_offset = queue.tail_fill = 0;
+        extra = extra->next;
+        queue.tail->next = nullptr;
+    }
+    while (length > 0) {
+        if (queue.tail_fill == GXNET_QUEUE_BLOCK_SIZE) {
+            queue.tail->next = extra;
+            queue.tail = extra;
+            extra = extra->next;
+            queue.tail->next = nullptr;
+            queue.tail_fill = 0;
+        }
+        const Sint32 n = length < GXNET_QUEUE_BLOCK_SIZE - queue.tail_fill ? length : GXNET_QUEUE_BLOCK_SIZE - queue.tail_fill;
+        std::memcpy(bytes_of(queue.tail) + queue.tail_fill, bytes, static_cast<size_t>(n));
+        queue_commit(queue, n);
+        bytes += n;
+        length -= n;
+    }
+    return true;
+}
+
+// The bytes at the front that lie in one piece (their count).
+Sint32 queue_front(const byte_queue& queue, const unsigned char*& bytes) {
+    if (queue.count == 0) return 0;
+    bytes = bytes_of(queue.head) + queue.head_offset;
+    const Sint32 end = queue.head == queue.tail ? queue.tail_fill : GXNET_QUEUE_BLOCK_SIZE;
+    return end - queue.head_offset;
+}
+
+// Drops `n` bytes from the front; the blocks emptied are freed at once.
+void queue_drop(byte_queue& queue, Sint32 n) {
+    queue.count -= n;
+    queue.head_offset += n;
+    while (queue.head != nullptr) {
+        const Sint32 end = queue.head == queue.tail ? queue.tail_fill : GXNET_QUEUE_BLOCK_SIZE;
+        if (queue.head_offset < end && queue.count > 0) break;
+        queue.head_offset -= end;
+        byte_block* next = queue.head->next;
+        free_block(queue.head);
+        queue.head = next;
+        if (next == nullptr) {
+            queue.tail = nullptr;
+            queue.head_offset = queue.tail_fill = 0;
+        }
+    }
+}
+
+// Takes up to `size` bytes from the front into `buffer`; their count.
+Sint32 queue_read(byte_queue& queue, unsigned char* buffer, Sint32 size) {
+    Sint32 taken = 0;
+    while (taken < size && queue.count > 0) {
+        const unsigned char* front;
+        Sint32 n = queue_front(queue, front);
+        if (n > size - taken) n = size - taken;
+        std::memcpy(buffer + taken, front, static_cast<size_t>(n));
+        queue_drop(queue, n);
+        taken += n;
+    }
+    return taken;
+}
+
+void queue_release(byte_queue& queue) {
+    while (queue.head != nullptr) {
+        byte_block* next = queue.head->next;
+        free_block(queue.head);
+        queue.head = next;
+    }
+    queue = byte_queue{nullptr, nullptr, 0, 0, 0};
+}
+
+int udp_queue_append(gxnet_record* record, UDPpacket* packet) {
+    if (record->udp_count == GXNET_UDP_QUEUE_SIZE) return -1;
+    record->udp_queue[record->udp_tail] = packet;
+    record->udp_tail = (record->udp_tail + 1) % GXNET_UDP_QUEUE_SIZE;
+    ++record->udp_count;
+    return 0;
+}
+
+UDPpacket* udp_queue_take(gxnet_record* record) {
+    if (record->udp_count == 0) return nullptr;
+    UDPpacket* packet = record->udp_queue[record->udp_head];
+    record->udp_head = (record->udp_head + 1) % GXNET_UDP_QUEUE_SIZE;
+    --record->udp_count;
+    return packet;
+}
+
+// The epoll set. A record's tag carries its id and its incarnation, so that
+// a report about a record freed (or taken again) meanwhile is known as such.
+uint64_t watch_tag(int id, const gxnet_record* record) {
+    return (static_cast<uint64_t>(record->incarnation) << 32) | static_cast<uint32_t>(id);
+}
+
+// The events a record wants to hear of now (record lock held): a socket is
+// watched for reading only while it can take what it would read (a
+// connection whose buffer is full, whose peer has ended its data or which
+// failed, a UDP socket whose queue is full and a listener that cannot accept
+// now would otherwise make every wait return at once), and a connection for
+// writing only while bytes wait to go out.
+Uint32 wanted_events(const gxnet_record* record) {
+    Uint32 events = 0;
+    switch (record->type) {
+    case TYPE_LISTENER:
+        if (record->state == STATE_READY && !record->backing_off) events = EPOLLIN;
+        break;
+    case TYPE_CONNECTION:
+        if (record->state == STATE_READY && !record->input_ended && record->in.count < GXNET_TCP_RECEIVE_LIMIT) {
+            events |= EPOLLIN;
+        }
+        if ((record->state == STATE_READY || record->state == STATE_DELETE) && record->out.count > 0) events |= EPOLLOUT;
+        break;
+    case TYPE_UDP:
+        if (record->state == STATE_READY && record->udp_count < GXNET_UDP_QUEUE_SIZE) events = EPOLLIN;
+        break;
+    default:
+        break;
+    }
+    return events;
+}
+
+// Brings the record's place in the epoll set in line with what it wants
+// (record lock held; any thread). A record that wants nothing leaves the set
+// altogether: the set reports hang-ups and errors whatever it is asked for,
+// and a socket nobody serves would make every wait return at once.
+// False when the set refused it.
+bool update_watch(int id, gxnet_record* record) {
+    const Uint32 wanted = record->handle != nullptr ? wanted_events(record) : 0;
+    if (wanted == record->interest) return true;
+    const int fd = descriptor_of(record->handle);
+    int result;
+    if (wanted == 0) {
+        result = ::epoll_ctl(epoll_fd, EPOLL_CTL_DEL, fd, nullptr);
+    } else {
+        epoll_event event{};
+        event.events = wanted;
+        event.data.u64 = watch_tag(id, record);
+        result = ::epoll_ctl(epoll_fd, record->interest == 0 ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, fd, &event);
+    }
+    if (result == -1 && wanted != 0) return false;
+    record->interest = wanted;
+    return true;
+}
+
+// Takes a record for a new socket (data mutex held); -1 when none is left.
 int allocate_record(Uint8 type) {
     int id = -1;
     for (int looked = 0; looked < record_count; ++looked) {
@@ -366,7 +654,7 @@ int allocate_record(Uint8 type) {
     }
     if (id == -1) {
         if (record_count >= GXNET_MAX_SOCKETS) return -1;
-        gxnet_record* record = static_cast<gxnet_record*>(std::calloc(1, sizeof(gxnet_record)));
+        gxnet_record* record = new (std::nothrow) gxnet_record();
         if (record == nullptr) return -1;
         table[record_count] = record;
         id = record_count;
@@ -374,84 +662,69 @@ int allocate_record(Uint8 type) {
     }
     new_generation(id);
     gxnet_record* record = table[id];
-    record->udp_count = 0;
-    record->udp_head = 0;
-    record->udp_tail = 0;
-    // The byte queues keep their storage from an earlier socket of the id.
-    record->in.start = record->in.count = 0;
-    record->out.start = record->out.count = 0;
-    record->input_ended = 0;
-    record->close_posted = 0;
-    record->backing_off = 0;
-    record->accept_warned = 0;
+    lock_noting_wait guard(record->lock);
+    // A freed record keeps nothing of its last socket (free_record), so
+    // only what a new socket starts with is set here.
+    ++record->incarnation;
     record->type = type;
     record->state = STATE_IDLE;
     record->handle = nullptr;
-    record->watched = 0;
     return id;
 }
 
-// Makes room for `more` bytes behind the queued ones, growing the storage
-// (doubling, from 4 KiB) up to `limit` bytes in all; false when it cannot.
-bool queue_make_room(byte_queue& queue, Sint32 more, Sint32 limit) {
-    const Sint32 needed = queue.count + more;
-    if (more <= 0) return true;
-    if (needed > limit) return false;
-    if (queue.start + needed <= queue.capacity) return true;
-    if (needed <= queue.capacity) {
-        std::memmove(queue.bytes, queue.bytes + queue.start, static_cast<size_t>(queue.count));
-        queue.start = 0;
-        return true;
+// Frees a record (data mutex and record lock held): its socket leaves the
+// epoll set and is closed, its queues give back their storage, and every
+// flag of the socket goes with it, so nothing of it is left for the next
+// socket of the id nor for a pass that still holds a report about it.
+void free_record_locked(gxnet_record* record) {
+    if (record->type == TYPE_UNUSED) return;
+    if (record->handle != nullptr) {
+        if (record->interest != 0) ::epoll_ctl(epoll_fd, EPOLL_CTL_DEL, descriptor_of(record->handle), nullptr);
+        if (record->type == TYPE_UDP) {
+            net_udp_close(static_cast<UDPsocket>(record->handle));
+        } else {
+            net_tcp_close(static_cast<TCPsocket>(record->handle));
+        }
     }
-    Sint32 capacity = queue.capacity > 0 ? queue.capacity : 4096;
-    while (capacity < needed) capacity = capacity > limit / 2 ? limit : capacity * 2;
-    unsigned char* bytes = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(capacity)));
-    if (bytes == nullptr) return false;
-    if (queue.count > 0) std::memcpy(bytes, queue.bytes + queue.start, static_cast<size_t>(queue.count));
-    std::free(queue.bytes);
-    queue.bytes = bytes;
-    queue.capacity = capacity;
-    queue.start = 0;
-    return true;
+    UDPpacket* packet;
+    while ((packet = udp_queue_take(record)) != nullptr) SDLNet_FreePacket(packet);
+    record->udp_head = record->udp_tail = 0;
+    queue_release(record->in);
+    queue_release(record->out);
+    record->interest = 0;
+    record->input_ended = 0;
+    record->output_shut = 0;
+    record->unacknowledged = 0;
+    record->backing_off = 0;
+    record->close_posted = 0;
+    record->accept_warned = 0;
+    record->parameter = 0;
+    record->handle = nullptr;
+    record->state = STATE_IDLE;
+    record->type = TYPE_UNUSED;
+    ++record->incarnation;
 }
 
-void queue_drop(byte_queue& queue, Sint32 n) {
-    queue.start += n;
-    queue.count -= n;
-    if (queue.count == 0) queue.start = 0;
-}
-
-void queue_release(byte_queue& queue) {
-    std::free(queue.bytes);
-    queue = byte_queue{nullptr, 0, 0, 0};
-}
-
-int queue_append(gxnet_record* record, UDPpacket* packet) {
-    if (record->udp_count == GXNET_UDP_QUEUE_SIZE) return -1;
-    record->udp_queue[record->udp_tail] = packet;
-    record->udp_tail = (record->udp_tail + 1) % GXNET_UDP_QUEUE_SIZE;
-    ++record->udp_count;
-    return 0;
-}
-
-UDPpacket* queue_take(gxnet_record* record) {
-    if (record->udp_count == 0) return nullptr;
-    UDPpacket* packet = record->udp_queue[record->udp_head];
-    record->udp_head = (record->udp_head + 1) % GXNET_UDP_QUEUE_SIZE;
-    --record->udp_count;
-    return packet;
-}
-
+// The same, taking the record lock (data mutex held).
 void free_record(int socket_id) {
     gxnet_record* record = record_of(socket_id);
-    if (record == nullptr || record->type == TYPE_UNUSED) return;
-    if (record->type == TYPE_UDP) {
-        UDPpacket* packet;
-        while ((packet = queue_take(record)) != nullptr) SDLNet_FreePacket(packet);
-    }
-    record->type = TYPE_UNUSED;
-    record->state = STATE_IDLE;
-    record->handle = nullptr;
+    if (record == nullptr) return;
+    lock_noting_wait guard(record->lock);
+    free_record_locked(record);
+}
+
+// Hands a record its open socket (data mutex held), watched from now on
+// unless `watch` is false. When the epoll set refuses it, the record is
+// freed (its socket closed) and the result is false.
+bool record_takes(int id, void* handle, Sint32 parameter, bool watch = true) {
+    gxnet_record* record = table[id];
+    lock_noting_wait guard(record->lock);
+    record->handle = handle;
+    record->parameter = parameter;
+    record->state = STATE_READY;
+    if (!watch || update_watch(id, record)) return true;
+    free_record_locked(record);
+    return false;
 }
 
 // [SECTION] 4. posting notices
@@ -506,100 +779,94 @@ void gxnet_report_error(const char* text, int socket_id) {
 }
 
 // [SECTION] 5. the network thread
+//
+// A pass: wait on the epoll set (no lock); note the work to do under the
+// data mutex (flags only, never any socket's bytes); do each socket's I/O
+// under that socket's lock alone; then, under the data mutex again, apply
+// what the I/O found and post the notices. The main thread therefore waits
+// for the data mutex only while the thread walks flags or frees a record,
+// and for a record lock only while one non-blocking call runs on that very
+// socket.
 
-void add_to_set(int id, gxnet_record* record) {
-    switch (record->type) {
-    case TYPE_UNUSED:
-        gxnet_report_error(text_add_unused, id);
-        break;
-    case TYPE_LISTENER:
-    case TYPE_CONNECTION:
-    case TYPE_UDP:
-        if (net_add_socket(record->handle) == -1) {
-            record->state = STATE_DELETE;
-            gxnet_report_error(record->type == TYPE_UDP ? text_add_udp : text_add_tcp, id);
-        } else {
-            record->state = STATE_READY;
-            record->watched = 1;
-        }
-        break;
-    default:
-        gxnet_report_error(text_invalid_type, id);
-        break;
-    }
-}
+// One socket's work in a pass, and what came of it.
+struct pass_work {
+    int id;
+    gxnet_record* record;
+    Uint32 incarnation;  // the record's when the work was noted
+    Uint32 generation;   // the id's, for the notices
+    Uint32 events;       // what the epoll set reported (0: nothing)
+    Sint32 port;         // listener: the port its accept notices carry
+    // Outcome.
+    bool received = false;    // bytes arrived in an empty buffer, or datagrams in an empty queue
+    bool input_ended = false;  // the peer sends no more
+    bool failed = false;      // the connection can no longer carry bytes
+    bool finished = false;    // a closing connection has sent all it will: free it
+    bool back_off = false;    // listener: nothing could be accepted
+    bool out_of_descriptors = false;
+    bool out_of_memory = false;  // UDP: no packet could be had
+    std::vector<TCPsocket> accepted;
 
-void delete_from_set(int id, gxnet_record* record) {
-    switch (record->type) {
-    case TYPE_UNUSED:
-        gxnet_report_error(text_delete_unused, id);
-        break;
-    case TYPE_LISTENER:
-    case TYPE_CONNECTION:
-        if (record->watched && net_del_socket(record->handle) == -1) gxnet_report_error(text_delete_tcp, id);
-        net_tcp_close(static_cast<TCPsocket>(record->handle));
-        free_record(id);
-        break;
-    case TYPE_UDP:
-        if (record->watched && net_del_socket(record->handle) == -1) gxnet_report_error(text_delete_udp, id);
-        net_udp_close(static_cast<UDPsocket>(record->handle));
-        free_record(id);
-        break;
-    default:
-        gxnet_report_error(text_invalid_type, id);
-        break;
-    }
-}
+    pass_work(int id_, gxnet_record* record_, Uint32 generation_, Uint32 events_)
+        : id(id_), record(record_), incarnation(record_->incarnation), generation(generation_), events(events_),
+          port(record_->parameter) {}
+};
 
-// A socket is watched for reading only while it can take what it would
-// read: a connection whose buffer is full, whose peer has ended its data or
-// which failed, a UDP socket whose queue is full and a listener that cannot
-// accept now would otherwise make every wait return at once (the thread
-// would spin), and no socket's state ever holds up the others.
-void stop_watching(int id, gxnet_record* record) {
-    if (!record->watched) return;
-    record->watched = 0;
-    if (net_del_socket(record->handle) == -1) {
-        gxnet_report_error(record->type == TYPE_UDP ? text_delete_udp : text_delete_tcp, id);
-    }
-}
-
-void watch_again(int id, gxnet_record* record) {
-    if (record->watched) return;
-    if (net_add_socket(record->handle) == -1) {
-        gxnet_report_error(record->type == TYPE_UDP ? text_add_udp : text_add_tcp, id);
-        return;
-    }
-    record->watched = 1;
-}
-
-// The connection can no longer carry bytes (a failed send or receive): what
-// waits to go out is dropped, and the close notice is posted once.
-void connection_failed(int id, gxnet_record* record) {
-    record->state = STATE_CLOSED;
-    record->out.start = record->out.count = 0;
-    stop_watching(id, record);
-    if (!record->close_posted) {
-        record->close_posted = 1;
-        send_socket_event(GXNET_EVENT_TCP_CLOSE, id, -1);
-    }
-}
+enum {
+    MAX_EVENTS_PER_PASS = 256,
+    // Bytes one connection's queue sends in one pass at most (the rest goes
+    // in the next pass, which comes at once while the peer takes them).
+    GXNET_FLUSH_PER_PASS = 256 * 1024
+};
 
 // Sends what waits in a connection's send queue, as much as the peer takes
-// now. False when the connection failed.
+// now and at most GXNET_FLUSH_PER_PASS bytes, so that the record lock is
+// never held for long (record lock held). False when the connection failed.
 bool flush_output(gxnet_record* record) {
-    while (record->out.count > 0) {
-        const ssize_t n = socket_send(record->handle, record->out.bytes + record->out.start,
-                                      static_cast<size_t>(record->out.count));
+    for (Sint32 budget = GXNET_FLUSH_PER_PASS; record->out.count > 0 && budget > 0;) {
+        const unsigned char* front;
+        const Sint32 length = queue_front(record->out, front);
+        const ssize_t n = socket_send(record->handle, front, static_cast<size_t>(length));
         if (would_block(n)) return true;
         if (n <= 0) return false;
         queue_drop(record->out, static_cast<Sint32>(n));
+        budget -= static_cast<Sint32>(n);
         record->last_progress = SDL_GetTicks();
     }
     return true;
 }
 
-void accept_connections(int id, gxnet_record* listener) {
+// A connection closed by its owner first sends what waits for its peer,
+// then its end of the data, and is closed once the peer has acknowledged
+// every byte: closing it earlier could end in a reset (when bytes from the
+// peer were still unread) that throws away what the system had not sent yet.
+// The peer's bytes are read and dropped meanwhile. It gives up when the peer
+// takes nothing for GXNET_TCP_CLOSE_LINGER_MS. False when the connection
+// can be closed now (record lock held).
+bool close_gently(gxnet_record* record, Uint32 now) {
+    if (!flush_output(record)) return false;
+    if (record->out.count == 0) {
+        const int fd = descriptor_of(record->handle);
+        if (!record->output_shut) {
+            record->output_shut = 1;
+            if (::shutdown(fd, SHUT_WR) != 0) return false;
+        }
+        unsigned char dropped[4096];
+        ssize_t n;
+        while ((n = socket_receive(record->handle, dropped, sizeof dropped)) > 0) {
+        }
+        if (n == 0 || !would_block(n)) return false;  // the peer has closed too, or the connection failed
+        int unacknowledged = 0;
+        if (::ioctl(fd, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged == 0) return false;
+        if (unacknowledged != record->unacknowledged) {
+            record->unacknowledged = unacknowledged;
+            record->last_progress = now;
+        }
+    }
+    return static_cast<Sint32>(now - record->last_progress) < GXNET_TCP_CLOSE_LINGER_MS;
+}
+
+void accept_connections(pass_work& work) {
+    gxnet_record* listener = work.record;
     // A burst of clients is taken a bounded number at a time, so that one
     // listener does not keep the pass from the other sockets.
     for (int accepted = 0; accepted < GXNET_ACCEPTS_PER_PASS; ++accepted) {
@@ -608,207 +875,256 @@ void accept_connections(int id, gxnet_record* listener) {
             if (accepted > 0) return;  // the queue of waiting clients is empty
             // Ready, yet nothing could be accepted: mostly no descriptor is
             // free, and the waiting client keeps the listener ready. Pause
-            // instead of trying again at once, and say so once.
-            stop_watching(id, listener);
-            listener->backing_off = 1;
-            listener->retry_at = SDL_GetTicks() + GXNET_ACCEPT_BACKOFF_MS;
+            // instead of trying again at once.
+            work.back_off = true;
             // SDL_net keeps no errno: ask the system for a descriptor instead.
             const int probe = ::dup(descriptor_of(listener->handle));
-            const bool out_of_descriptors = probe < 0 && (errno == EMFILE || errno == ENFILE);
+            work.out_of_descriptors = probe < 0 && (errno == EMFILE || errno == ENFILE);
             if (probe >= 0) ::close(probe);
-            if (!listener->accept_warned && out_of_descriptors) {
-                listener->accept_warned = 1;
-                gxnet_report_error(text_accept_paused, id);
-            }
             return;
         }
-        listener->accept_warned = 0;
-        int new_id = is_watchable(connection) ? allocate_record(TYPE_CONNECTION) : -1;
-        if (new_id == -1) {
-            net_tcp_close(connection);
-            gxnet_report_error(text_accept_failed, id);
-            continue;
-        }
-        table[new_id]->handle = connection;
-        table[new_id]->state = STATE_ADD;
-        send_event_value(GXNET_EVENT_TCP_ACCEPT, new_id, listener->parameter);
-        if (done.load() || listener->state != STATE_READY) return;  // changed while the notice was posted
+        work.accepted.push_back(connection);
     }
 }
 
-void receive_tcp(int id, gxnet_record* record) {
-    if (!queue_make_room(record->in, 1, GXNET_TCP_RECEIVE_LIMIT)) {
-        stop_watching(id, record);  // full: this connection waits for its reader
+void receive_tcp(pass_work& work) {
+    gxnet_record* record = work.record;
+    byte_queue& in = record->in;
+    Sint32 room = 0;
+    unsigned char* into = queue_room(in, room);
+    if (into == nullptr) return;  // no memory now: tried again on the next pass
+    if (room > GXNET_TCP_RECEIVE_LIMIT - in.count) room = GXNET_TCP_RECEIVE_LIMIT - in.count;
+    const ssize_t received = socket_receive(record->handle, into, static_cast<size_t>(room));
+    if (received > 0) {
+        work.received = in.count == 0;
+        queue_commit(in, static_cast<Sint32>(received));
         return;
     }
-    byte_queue& in = record->in;
-    const Sint32 room = in.capacity - in.start - in.count;
-    const ssize_t received = socket_receive(record->handle, in.bytes + in.start + in.count, static_cast<size_t>(room));
+    if (in.count == 0) queue_release(in);  // the block taken for nothing
     if (would_block(received)) return;
     if (received == 0) {
         // The peer sends no more. Only reading ends: bytes can still go out
         // until a send fails or the connection is closed.
         record->input_ended = 1;
-        stop_watching(id, record);
-        if (!record->close_posted) {
-            record->close_posted = 1;
-            send_socket_event(GXNET_EVENT_TCP_CLOSE, id, -1);
-        }
-        return;
+        work.input_ended = true;
+    } else {
+        work.failed = true;
     }
-    if (received < 0) {
-        connection_failed(id, record);
-        return;
-    }
-    const Sint32 was = in.count;
-    in.count += static_cast<Sint32>(received);
-    if (in.count >= GXNET_TCP_RECEIVE_LIMIT) stop_watching(id, record);
-    if (was == 0) send_socket_event(GXNET_EVENT_TCP_RECEIVE, id, -1);
 }
 
-void receive_udp(int id, gxnet_record* record) {
-    enum { QUEUE_FULL, NO_PACKET, NO_DATAGRAM } stop = QUEUE_FULL;
-    UDPpacket* packet = nullptr;
+void receive_udp(pass_work& work) {
+    gxnet_record* record = work.record;
+    const bool was_empty = record->udp_count == 0;
     while (record->udp_count < GXNET_UDP_QUEUE_SIZE) {
-        packet = net_alloc_packet(record->parameter);
+        UDPpacket* packet = net_alloc_packet(record->parameter);
         if (packet == nullptr) {
-            stop = NO_PACKET;
+            work.out_of_memory = true;
             break;
         }
         if (net_udp_recv(static_cast<UDPsocket>(record->handle), packet) != 1) {
-            stop = NO_DATAGRAM;
+            net_free_packet(packet);
             break;
         }
-        bool was_empty = record->udp_count == 0;
-        queue_append(record, packet);
-        packet = nullptr;
-        if (was_empty) send_socket_event(GXNET_EVENT_UDP_RECEIVE, id, -1);
-        if (record->state != STATE_READY) return;  // closed while the notice was posted
+        udp_queue_append(record, packet);
     }
-    if (stop == QUEUE_FULL) {
-        stop_watching(id, record);  // the rest waits in the system until a read makes room
-    } else if (stop == NO_PACKET) {
-        gxnet_report_error(text_out_of_memory, id);
-    } else {
-        net_free_packet(packet);
-    }
+    // A full queue leaves the rest in the system until a read makes room.
+    work.received = was_empty && record->udp_count > 0;
 }
 
-// One record's turn in a pass (data mutex held).
-void serve_record(int id, gxnet_record* record, Uint32 now) {
-    if (record->state == STATE_ADD) {
-        add_to_set(id, record);
-        return;
-    }
-    if (record->state == STATE_DELETE) {
-        // A connection closed by its owner first sends what waits for its
-        // peer, as long as the peer keeps taking bytes.
-        if (record->type == TYPE_CONNECTION && record->out.count > 0) {
-            stop_watching(id, record);
-            if (flush_output(record) && record->out.count > 0 &&
-                static_cast<Sint32>(now - record->last_progress) < GXNET_TCP_CLOSE_LINGER_MS) {
-                return;
-            }
-            record->out.start = record->out.count = 0;
-        }
-        delete_from_set(id, record);
-        return;
-    }
-    if (record->state != STATE_READY) {
-        // A send that failed on the main thread left its close notice to be
-        // posted here: the main thread must not wait for room in the queue
-        // it is the reader of.
-        if (record->type == TYPE_CONNECTION && record->state == STATE_CLOSED) connection_failed(id, record);
-        return;
-    }
+// One socket's I/O (its record lock held, no other lock).
+void serve_record(pass_work& work, Uint32 now) {
+    gxnet_record* record = work.record;
     switch (record->type) {
     case TYPE_LISTENER:
-        if (record->backing_off) {
-            if (static_cast<Sint32>(now - record->retry_at) >= 0) {
-                record->backing_off = 0;
-                watch_again(id, record);
-            }
-        } else if (record->watched && take_ready(record->handle)) {
-            accept_connections(id, record);
-        }
+        if (record->state == STATE_READY && !record->backing_off && (work.events & EPOLLIN)) accept_connections(work);
         break;
     case TYPE_CONNECTION:
-        if (record->out.count > 0 && !flush_output(record)) {
-            gxnet_set_error(text_tcp_send_failed, id);
-            connection_failed(id, record);
+        if (record->state == STATE_DELETE) {
+            work.finished = !close_gently(record, now);
             break;
         }
-        if (record->input_ended) break;
-        if (record->watched) {
-            if (take_ready(record->handle)) receive_tcp(id, record);
-        } else if (record->in.count < GXNET_TCP_RECEIVE_LIMIT) {
-            watch_again(id, record);  // its reader made room
+        if (record->state != STATE_READY) break;
+        if (record->out.count > 0 && !flush_output(record)) {
+            work.failed = true;
+            break;
+        }
+        if (!record->input_ended && record->in.count < GXNET_TCP_RECEIVE_LIMIT &&
+            (work.events & (EPOLLIN | EPOLLHUP | EPOLLERR))) {
+            receive_tcp(work);
         }
         break;
     case TYPE_UDP:
-        if (record->watched) {
-            if (take_ready(record->handle)) receive_udp(id, record);
-        } else if (record->udp_count < GXNET_UDP_QUEUE_SIZE) {
-            watch_again(id, record);
-        }
+        if (record->state == STATE_READY && (work.events & (EPOLLIN | EPOLLERR))) receive_udp(work);
         break;
     default:
         break;
     }
+    if (!work.failed && !work.finished) update_watch(work.id, record);
 }
 
-// Waits up to GXNET_WAIT_MS for activity: on the socket set alone when no
-// bytes wait to go out, else also for the connections that can send again.
-void wait_for_activity() {
-    if (wait_max_fd < 0) {
-        if (SDLNet_CheckSockets(socket_set, GXNET_WAIT_MS) == -1) gxnet_set_error(text_check_failed, -1);
+// The record the work was noted for, locked, when it is still that socket
+// (data mutex held); null when it has been freed or taken again meanwhile.
+gxnet_record* still_there(const pass_work& work, std::unique_lock<std::mutex>& guard) {
+    guard = std::unique_lock<std::mutex>(work.record->lock);
+    if (work.record->incarnation == work.incarnation && work.record->type != TYPE_UNUSED) return work.record;
+    guard.unlock();
+    return nullptr;
+}
+
+// A connection that can no longer carry bytes: what waits to go out is
+// dropped (data mutex and record lock held).
+void connection_failed(int id, gxnet_record* record) {
+    record->state = STATE_CLOSED;
+    queue_release(record->out);
+    update_watch(id, record);
+}
+
+// Applies what one socket's I/O found and posts its notices (data mutex
+// held; posting releases it for a while, so nothing read before a post is
+// trusted after it).
+void finish_work(pass_work& work, Uint32 now) {
+    const int id = work.id;
+    std::unique_lock<std::mutex> guard;
+    if (!work.accepted.empty()) {
+        // The connections are the application's even when their listener
+        // has been closed meanwhile: the registry closes those.
+        for (TCPsocket connection : work.accepted) {
+            const int new_id = is_watchable(connection) ? allocate_record(TYPE_CONNECTION) : -1;
+            if (new_id == -1) {
+                net_tcp_close(connection);
+                gxnet_report_error(text_accept_failed, id);
+                continue;
+            }
+            if (!record_takes(new_id, connection, 0)) {
+                gxnet_report_error(text_add_tcp, id);
+                continue;
+            }
+            send_event_value(GXNET_EVENT_TCP_ACCEPT, new_id, work.port);
+        }
+        if (gxnet_record* listener = still_there(work, guard)) listener->accept_warned = 0;
         return;
     }
-    timeval timeout{0, GXNET_WAIT_MS * 1000};
-    ::select(wait_max_fd + 1, &wait_read_fds, &wait_write_fds, nullptr, &timeout);
-    // Only the ready flags of the socket set: it waits no longer.
-    if (SDLNet_CheckSockets(socket_set, 0) == -1) gxnet_set_error(text_check_failed, -1);
+    if (work.back_off) {
+        gxnet_record* listener = still_there(work, guard);
+        if (listener == nullptr) return;
+        listener->backing_off = 1;
+        listener->retry_at = now + GXNET_ACCEPT_BACKOFF_MS;
+        update_watch(id, listener);
+        guard.unlock();
+        if (!listener->accept_warned && work.out_of_descriptors) {
+            listener->accept_warned = 1;
+            gxnet_report_error(text_accept_paused, id);
+        }
+        return;
+    }
+    if (work.finished) {
+        if (still_there(work, guard) != nullptr) free_record_locked(work.record);
+        return;
+    }
+    if (work.failed || work.input_ended) {
+        gxnet_record* record = still_there(work, guard);
+        if (record == nullptr) return;
+        if (work.failed) {
+            if (record->state == STATE_DELETE) {
+                free_record_locked(record);
+                return;
+            }
+            gxnet_set_error(text_tcp_send_failed, id);
+            connection_failed(id, record);
+        }
+        guard.unlock();
+        if (!record->close_posted) {
+            record->close_posted = 1;
+            send_event_value(GXNET_EVENT_TCP_CLOSE, stamped(id, work.generation), -1);
+        }
+        return;
+    }
+    if (work.out_of_memory) gxnet_report_error(text_out_of_memory, id);
+    if (work.received) {
+        send_event_value(work.record->type == TYPE_UDP ? GXNET_EVENT_UDP_RECEIVE : GXNET_EVENT_TCP_RECEIVE,
+                         stamped(id, work.generation), -1);
+    }
 }
 
-// Notes what the next wait watches (data mutex held).
-void prepare_wait() {
-    FD_ZERO(&wait_read_fds);
-    FD_ZERO(&wait_write_fds);
-    wait_max_fd = -1;
-    bool output_waits = false;
-    for (int id = 0; id < record_count; ++id) {
+// The flag work of a pass (data mutex held): paused listeners whose pause
+// is over, close notices that the main thread left to post (it must not
+// wait for room in the queue it is the reader of), and closing connections,
+// which need a turn whether or not their peer reads.
+void note_flag_work(std::vector<pass_work>& work, std::vector<char>& noted, Uint32 now) {
+    for (int id = 0; id < record_count && !done.load(); ++id) {
         gxnet_record* record = table[id];
-        if (record->type == TYPE_CONNECTION && record->out.count > 0 && record->handle != nullptr &&
-            (record->state == STATE_READY || record->state == STATE_DELETE)) {
-            const int fd = descriptor_of(record->handle);
-            FD_SET(fd, &wait_write_fds);
-            if (fd > wait_max_fd) wait_max_fd = fd;
-            output_waits = true;
-        }
-    }
-    if (!output_waits) return;
-    for (int id = 0; id < record_count; ++id) {
-        gxnet_record* record = table[id];
-        if (record->watched) {
-            const int fd = descriptor_of(record->handle);
-            FD_SET(fd, &wait_read_fds);
-            if (fd > wait_max_fd) wait_max_fd = fd;
+        if (record->type == TYPE_LISTENER && record->state == STATE_READY && record->backing_off &&
+            static_cast<Sint32>(now - record->retry_at) >= 0) {
+            lock_noting_wait guard(record->lock);
+            record->backing_off = 0;
+            update_watch(id, record);
+        } else if (record->type == TYPE_CONNECTION && record->state == STATE_CLOSED && !record->close_posted) {
+            record->close_posted = 1;
+            send_socket_event(GXNET_EVENT_TCP_CLOSE, id, -1);  // releases the data mutex for a while
+        } else if (record->type == TYPE_CONNECTION && record->state == STATE_DELETE && !noted[id]) {
+            noted[id] = 1;
+            work.emplace_back(id, record, generations[id], 0);
         }
     }
 }
 
 void network_pass() {
+    static epoll_event events[MAX_EVENTS_PER_PASS];
+    static std::vector<pass_work> work;
+    static std::vector<char> noted(GXNET_MAX_SOCKETS);
     network_passes.fetch_add(1);
-    wait_for_activity();
+    int ready;
+    do {
+        ready = ::epoll_wait(epoll_fd, events, MAX_EVENTS_PER_PASS, GXNET_WAIT_MS);
+    } while (ready < 0 && errno == EINTR);
+    if (ready < 0) {
+        gxnet_set_error(text_check_failed, -1);
+        ready = 0;
+    }
+    work.clear();
+    std::fill(noted.begin(), noted.end(), 0);
     lock_data();
-    const Uint32 now = SDL_GetTicks();
-    for (int id = 0; id < record_count && !done.load(); ++id) serve_record(id, table[id], now);
-    prepare_wait();
+    Uint32 now = SDL_GetTicks();
+    for (int i = 0; i < ready; ++i) {
+        const int id = static_cast<int>(events[i].data.u64 & 0xffffffffu);
+        const Uint32 incarnation = static_cast<Uint32>(events[i].data.u64 >> 32);
+        gxnet_record* record = record_of(id);
+        // A report about a socket closed since is dropped.
+        if (record == nullptr || record->incarnation != incarnation || record->type == TYPE_UNUSED) continue;
+        noted[id] = 1;
+        const Uint32 reported = events[i].events;
+        work.emplace_back(id, record, generations[id], reported);
+    }
+    note_flag_work(work, noted, now);
     unlock_data();
+    free_deferred_blocks();
+    now = SDL_GetTicks();
+    for (pass_work& item : work) {
+        if (done.load()) break;
+        make_blocks_ready();
+        {
+            std::lock_guard<std::mutex> guard(item.record->lock);
+            if (item.record->incarnation != item.incarnation) continue;  // closed meanwhile
+            serve_record(item, now);
+        }
+        free_deferred_blocks();
+    }
+    lock_data();
+    for (pass_work& item : work) {
+        if (done.load()) {
+            // Nobody takes these any more: gxnet_quit closes the rest.
+            for (TCPsocket connection : item.accepted) net_tcp_close(connection);
+            continue;
+        }
+        finish_work(item, now);
+    }
+    unlock_data();
+    free_deferred_blocks();
 }
 
 int network_thread_main(void*) {
     while (!done.load()) network_pass();
+    trim_ready_blocks();
     network_thread_ended.store(1);
     return 0;
 }
@@ -846,6 +1162,7 @@ struct gxnet_request {
     int length;
     Uint32 run;  // the layer's run it belongs to
     gxnet_request* next;  // in the list of requests under way
+    gxnet_request* launch_next;  // in the launcher's queue
     gxnet_async_thread* tracker;
 };
 
@@ -873,7 +1190,8 @@ void free_request(gxnet_request* request) {
     std::free(request);
 }
 
-// A TCP socket the socket set cannot watch is of no use: closes it then.
+// A TCP socket whose descriptor is too high for SDL_net is of no use:
+// closes it then.
 TCPsocket watchable_or_closed(TCPsocket socket) {
     if (socket != nullptr && !is_watchable(socket)) {
         net_tcp_close(socket);
@@ -883,8 +1201,8 @@ TCPsocket watchable_or_closed(TCPsocket socket) {
 }
 
 // Opens a listener on the address into a new record (data mutex held); -1
-// on failure.
-int open_listener(IPaddress* address) {
+// on failure. `port` is what its accept notices carry.
+int open_listener(IPaddress* address, Sint32 port) {
     int id = allocate_record(TYPE_LISTENER);
     if (id == -1) {
         gxnet_set_error(text_out_of_memory, -1);
@@ -900,14 +1218,17 @@ int open_listener(IPaddress* address) {
     // it and be lost. Take the system's maximum, and never wait in accept.
     ::listen(descriptor_of(socket), listen_backlog());
     set_non_blocking(socket);
-    table[id]->handle = socket;
-    table[id]->state = STATE_ADD;
+    if (!record_takes(id, socket, port)) {
+        gxnet_set_error(text_add_tcp, -1);
+        return -1;
+    }
     return id;
 }
 
 // Takes a connection opened outside the data mutex into a new record (data
-// mutex held); -1 when it could not be opened or kept.
-int adopt_connection(TCPsocket socket) {
+// mutex held); -1 when it could not be opened or kept. A connection whose
+// connect notice is still to be posted is not watched yet (`watch` false).
+int adopt_connection(TCPsocket socket, bool watch = true) {
     socket = watchable_or_closed(socket);
     if (socket == nullptr) {
         gxnet_set_error(text_cant_open, -1);
@@ -919,8 +1240,10 @@ int adopt_connection(TCPsocket socket) {
         gxnet_set_error(text_out_of_memory, -1);
         return -1;
     }
-    table[id]->handle = socket;
-    table[id]->state = STATE_ADD;
+    if (!record_takes(id, socket, 0, watch)) {
+        gxnet_set_error(text_add_tcp, -1);
+        return -1;
+    }
     return id;
 }
 
@@ -929,9 +1252,18 @@ int adopt_connection(TCPsocket socket) {
 // meanwhile would stop the network thread and every call of the main thread.
 TCPsocket connect_outside(IPaddress* address) { return SDLNet_TCP_Open(address); }
 
+// Posts a connect's outcome (data mutex held). The new connection is watched
+// only once its notice is queued: a notice about its bytes, posted by the
+// network thread while this post waits for room, would come first and name
+// an id its caller does not know yet. Until the caller knows the id, only
+// the caller's own calls could ask for it to be watched.
 void post_connect_result(int id, IPaddress* address) {
     if (id >= 0) {
+        const Uint32 incarnation = table[id]->incarnation;
         send_event(GXNET_EVENT_TCP_CONNECT, id, address);
+        gxnet_record* record = table[id];
+        lock_noting_wait guard(record->lock);
+        if (record->incarnation == incarnation) update_watch(id, record);
     } else {
         send_event(GXNET_EVENT_TCP_CONNECT_FAILED, GXNET_ERROR_NOT_CONNECTED, address);
     }
@@ -972,7 +1304,7 @@ void unlist_request(gxnet_request* request) {
 void report_request(gxnet_request* request, int resolved, const IPaddress& address, TCPsocket socket) {
     switch (request->kind) {
     case REQUEST_CONNECT_ADDRESS:
-        post_connect_result(adopt_connection(socket), request->address);
+        post_connect_result(adopt_connection(socket, false), request->address);
         break;
     case REQUEST_CONNECT_NAME:
         if (resolved == -1) {
@@ -980,7 +1312,7 @@ void report_request(gxnet_request* request, int resolved, const IPaddress& addre
             send_event(GXNET_EVENT_TCP_CONNECT_FAILED, GXNET_ERROR_NOT_RESOLVED, request->address);
         } else {
             *request->address = address;
-            post_connect_result(adopt_connection(socket), request->address);
+            post_connect_result(adopt_connection(socket, false), request->address);
         }
         send_event_value(GXNET_EVENT_RESOLVE_FINISHED, request->transaction_id, -1);
         break;
@@ -1049,28 +1381,119 @@ int async_thread_main(void* argument) {
 
 // Starts a request's thread (without the data mutex: the request lock comes
 // first); false when it cannot start, in which case the request is freed.
+// Request threads are started by the launcher thread, never by the caller:
+// SDL waits until a new thread runs, and joining an ended one waits until it
+// is gone, which on a loaded machine can take many milliseconds.
+gxnet_request* launch_queue = nullptr;  // under the request lock, oldest first
+gxnet_request** launch_queue_end = &launch_queue;
+bool launcher_stopping = false;  // under the request lock
+SDL_Thread* launcher_thread = nullptr;
+std::atomic<int> launcher_ended{0};
+
+std::condition_variable& launch_signal() {
+    static std::condition_variable* signal = new std::condition_variable;
+    return *signal;
+}
+
+const char* no_thread_text(int kind) {
+    switch (kind) {
+    case REQUEST_RESOLVE:
+        return text_no_resolve_thread;
+    case REQUEST_RESOLVE_SEND:
+        return text_no_send_thread;
+    default:
+        return text_no_connect_thread;
+    }
+}
+
+void append_abandoned_notices(const gxnet_request& request, std::vector<SDL_Event>& notices);
+
+// A request whose thread could not start ends with its failure notices.
+void refuse_started_request(gxnet_request* request) {
+    bool reporting = false;
+    {
+        std::lock_guard<std::mutex> guard(request_lock());
+        if (request->run == current_run) {
+            unlist_request(request);
+            reports_in_progress.fetch_add(1);
+            reporting = true;
+        }
+    }
+    if (reporting) {
+        gxnet_set_error(no_thread_text(request->kind), request->kind == REQUEST_RESOLVE_SEND ? request->socket_id : -1);
+        std::vector<SDL_Event> notices;
+        append_abandoned_notices(*request, notices);
+        for (SDL_Event& e : notices) gx_eq_push(&e);  // gxnet_quit drains meanwhile
+        reports_in_progress.fetch_sub(1);
+    }
+    free_request(request);
+}
+
+int launcher_main(void*) {
+    std::unique_lock<std::mutex> guard(request_lock());
+    while (true) {
+        launch_signal().wait(guard, [] { return launcher_stopping || launch_queue != nullptr; });
+        if (launcher_stopping) break;
+        gxnet_request* request = launch_queue;
+        launch_queue = request->launch_next;
+        if (launch_queue == nullptr) launch_queue_end = &launch_queue;
+        // Threads that have ended are joined here, without the lock.
+        gxnet_async_thread* ended = nullptr;
+        for (gxnet_async_thread** link = &async_threads; *link != nullptr;) {
+            gxnet_async_thread* tracker = *link;
+            if (tracker->finished.load()) {
+                *link = tracker->next;
+                tracker->next = ended;
+                ended = tracker;
+            } else {
+                link = &tracker->next;
+            }
+        }
+        gxnet_async_thread* tracker = new (std::nothrow) gxnet_async_thread;
+        if (tracker != nullptr) {
+            tracker->finished.store(0);
+            tracker->next = nullptr;
+            request->tracker = tracker;
+        }
+        guard.unlock();
+        while (ended != nullptr) {
+            gxnet_async_thread* next = ended->next;
+            SDL_WaitThread(ended->thread, nullptr);
+            delete ended;
+            ended = next;
+        }
+        SDL_Thread* thread = tracker != nullptr ? SDL_CreateThread(async_thread_main, request) : nullptr;
+        if (thread == nullptr) {
+            delete tracker;
+            refuse_started_request(request);
+            guard.lock();
+            continue;
+        }
+        guard.lock();
+        tracker->thread = thread;
+        tracker->next = async_threads;
+        async_threads = tracker;
+    }
+    launcher_ended.store(1);
+    return 0;
+}
+
+// Hands a request to the launcher (without the data mutex: the request lock
+// comes first); false when the layer has no launcher, in which case the
+// request is freed.
 bool start_request(gxnet_request* request) {
-    std::lock_guard<std::mutex> guard(request_lock());
-    reap_async_threads();
-    gxnet_async_thread* tracker = new (std::nothrow) gxnet_async_thread;
-    if (tracker == nullptr) {
+    lock_noting_wait guard(request_lock());
+    if (launcher_thread == nullptr) {
         free_request(request);
         return false;
     }
-    tracker->finished.store(0);
-    request->tracker = tracker;
     request->run = current_run;
     request->next = requests_under_way;
     requests_under_way = request;
-    tracker->thread = SDL_CreateThread(async_thread_main, request);
-    if (tracker->thread == nullptr) {
-        unlist_request(request);
-        free_request(request);
-        delete tracker;
-        return false;
-    }
-    tracker->next = async_threads;
-    async_threads = tracker;
+    request->launch_next = nullptr;
+    *launch_queue_end = request;
+    launch_queue_end = &request->launch_next;
+    launch_signal().notify_one();
     return true;
 }
 
@@ -1115,28 +1538,18 @@ void append_abandoned_notices(const gxnet_request& request, std::vector<SDL_Even
     }
 }
 
-// Closes and frees every record and the socket set (layer shut down).
+// Closes and frees every record and the epoll set (layer shut down, no
+// other thread in the layer).
 void free_socket_table() {
     for (int id = 0; id < record_count; ++id) {
-        gxnet_record* record = table[id];
-        if (record->type == TYPE_LISTENER || record->type == TYPE_CONNECTION) {
-            if (record->handle != nullptr) net_tcp_close(static_cast<TCPsocket>(record->handle));
-        } else if (record->type == TYPE_UDP) {
-            if (record->handle != nullptr) net_udp_close(static_cast<UDPsocket>(record->handle));
-            UDPpacket* packet;
-            while ((packet = queue_take(record)) != nullptr) SDLNet_FreePacket(packet);
-        }
-        queue_release(record->in);
-        queue_release(record->out);
-        std::free(record);
+        free_record(id);
+        delete table[id];
         table[id] = nullptr;
     }
     record_count = 0;
     next_free = 0;
-    lock_library();
-    SDLNet_FreeSocketSet(socket_set);
-    unlock_library();
-    socket_set = nullptr;
+    ::close(epoll_fd);
+    epoll_fd = -1;
 }
 
 bool is_network_notice(const SDL_Event& event) {
@@ -1167,11 +1580,8 @@ int gxnet_init(void) {
     }
     record_count = 0;
     next_free = 0;
-    wait_max_fd = -1;
-    lock_library();
-    socket_set = SDLNet_AllocSocketSet(GXNET_MAX_SOCKETS);
-    unlock_library();
-    if (socket_set == nullptr) {
+    epoll_fd = ::epoll_create1(EPOLL_CLOEXEC);
+    if (epoll_fd == -1) {
         gxnet_set_error(text_out_of_memory, -1);
         return -1;
     }
@@ -1184,6 +1594,12 @@ int gxnet_init(void) {
     set_non_blocking(udp_send_socket);
     network_thread = SDL_CreateThread(network_thread_main, nullptr);
     if (network_thread == nullptr) {
+        gxnet_set_error(text_no_network_thread, -1);
+        return -1;
+    }
+    launcher_ended.store(0);
+    launcher_thread = SDL_CreateThread(launcher_main, nullptr);
+    if (launcher_thread == nullptr) {
         gxnet_set_error(text_no_network_thread, -1);
         return -1;
     }
@@ -1221,9 +1637,22 @@ void gxnet_quit(void) {
     }
     SDL_WaitThread(network_thread, nullptr);
     network_thread = nullptr;
+    // The launcher stops (it may be posting a refused request's notices).
+    {
+        std::lock_guard<std::mutex> guard(request_lock());
+        launcher_stopping = true;
+        launch_signal().notify_one();
+    }
+    while (!launcher_ended.load()) {
+        drain();
+        SDL_Delay(1);
+    }
+    SDL_WaitThread(launcher_thread, nullptr);
     // Requests still under way are abandoned; those reporting right now may
     // be waiting for room in the queue.
     request_lock().lock();
+    launcher_thread = nullptr;
+    launcher_stopping = false;
     while (reports_in_progress.load() > 0) {
         drain();
         SDL_Delay(1);
@@ -1233,10 +1662,18 @@ void gxnet_quit(void) {
         append_abandoned_notices(*request, kept);
     }
     requests_under_way = nullptr;
+    // Those the launcher never started belong to nobody else.
+    while (launch_queue != nullptr) {
+        gxnet_request* request = launch_queue;
+        launch_queue = request->launch_next;
+        free_request(request);
+    }
+    launch_queue_end = &launch_queue;
     ++current_run;
     reap_async_threads();
     request_lock().unlock();
     free_socket_table();
+    trim_ready_blocks();  // the blocks the caller's sends kept ready go too
     net_udp_close(udp_send_socket);
     udp_send_socket = nullptr;
     SDL_DestroyMutex(data_mutex);
@@ -1259,8 +1696,7 @@ int gxnet_tcp_listen(Uint16 port) {
         return -1;
     }
     lock_data();
-    int id = open_listener(&address);
-    if (id >= 0) table[id]->parameter = port;
+    int id = open_listener(&address, port);
     unlock_data();
     return id;
 }
@@ -1271,8 +1707,7 @@ int gxnet_tcp_listen_on_address(IPaddress* address) {
         return -1;
     }
     lock_data();
-    int id = open_listener(address);
-    if (id >= 0) table[id]->parameter = address->port;
+    int id = open_listener(address, address->port);
     unlock_data();
     return id;
 }
@@ -1336,46 +1771,68 @@ void gxnet_tcp_connect_to_address_async(IPaddress* address) {
     if (request == nullptr || !start_request(request)) gxnet_set_error(text_no_connect_thread, -1);
 }
 
+// A record's lock, its wait noted, for sections that end before their scope.
+void lock_record(gxnet_record* record) {
+    if (record->lock.try_lock()) return;
+    const auto start = std::chrono::steady_clock::now();
+    record->lock.lock();
+    note_wait(start);
+}
+
 int gxnet_tcp_send(int socket_id, const void* data, int length) {
+    // The send costs about the copy of its own bytes: the blocks the copy may
+    // need are made before any lock is taken, the data mutex (held by the
+    // network thread only for short sections) only while the connection is
+    // looked up, and its own lock only while one call runs on this very
+    // socket.
+    if (length > 0) make_blocks_ready(length / GXNET_QUEUE_BLOCK_SIZE + 2);
     lock_data();
-    int result;
     gxnet_record* record = initialised ? record_of(socket_id) : nullptr;
-    if (record != nullptr && record->type == TYPE_CONNECTION &&
-        (record->state == STATE_READY || record->state == STATE_ADD)) {
-        result = length;
-        if (length > 0) {
-            // What the system takes now goes at once; the rest waits in the
-            // connection's send queue, in order, and the network thread sends
-            // it as the peer reads. Nothing here waits for the peer.
-            const unsigned char* bytes = static_cast<const unsigned char*>(data);
-            ssize_t sent = 0;
-            if (record->out.count == 0) {
-                sent = socket_send(record->handle, bytes, static_cast<size_t>(length));
-                if (would_block(sent)) sent = 0;
-            }
-            const Sint32 rest = length - static_cast<Sint32>(sent > 0 ? sent : 0);
-            if (sent < 0 || !queue_make_room(record->out, rest, GXNET_TCP_SEND_LIMIT)) {
-                // Failed, or the peer lags too far behind: the connection
-                // closes; the network thread posts its notice.
-                gxnet_set_error(text_tcp_send_failed, socket_id);
-                record->state = STATE_CLOSED;
-                record->out.start = record->out.count = 0;
-                result = -2;
-            } else if (rest > 0) {
-                if (record->out.count == 0) record->last_progress = SDL_GetTicks();
-                std::memcpy(record->out.bytes + record->out.start + record->out.count, bytes + (length - rest),
-                            static_cast<size_t>(rest));
-                record->out.count += rest;
-            }
-        } else {
-            result = 0;
-        }
-    } else {
+    if (record == nullptr || record->type != TYPE_CONNECTION || record->state != STATE_READY) {
         gxnet_set_error(text_no_tcp_send, socket_id);
-        result = -1;
+        unlock_data();
+        trim_ready_blocks(READY_BLOCKS_FOR_SENDS);
+        return -1;
     }
+    if (length <= 0) {
+        unlock_data();
+        return 0;
+    }
+    // The record lock alone keeps the record as it is (its state changes
+    // only under both locks).
+    lock_record(record);
+    const Uint32 incarnation = record->incarnation;
     unlock_data();
-    return result;
+    // What the system takes now goes at once; the rest waits in the
+    // connection's send queue, in order, and the network thread sends it as
+    // the peer reads. Nothing here waits for the peer.
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    ssize_t sent = 0;
+    if (record->out.count == 0) {
+        sent = socket_send(record->handle, bytes, static_cast<size_t>(length));
+        if (would_block(sent)) sent = 0;
+    }
+    const Sint32 rest = length - static_cast<Sint32>(sent > 0 ? sent : 0);
+    const bool was_empty = record->out.count == 0;
+    const bool failed = sent < 0 || rest > GXNET_TCP_SEND_LIMIT - record->out.count ||
+                        (rest > 0 && !queue_append(record->out, bytes + (length - rest), rest));
+    if (!failed && rest > 0) {
+        if (was_empty) record->last_progress = SDL_GetTicks();
+        update_watch(socket_id, record);
+    }
+    record->lock.unlock();
+    if (failed) {
+        // Failed, or the peer lags too far behind: the connection closes;
+        // the network thread posts its notice.
+        lock_data();
+        lock_record(record);
+        gxnet_set_error(text_tcp_send_failed, socket_id);
+        if (record->incarnation == incarnation && record->state == STATE_READY) connection_failed(socket_id, record);
+        record->lock.unlock();
+        unlock_data();
+    }
+    trim_ready_blocks(READY_BLOCKS_FOR_SENDS);
+    return failed ? -2 : length;
 }
 
 int gxnet_tcp_read(int socket_id, void* buffer, int size) {
@@ -1383,11 +1840,16 @@ int gxnet_tcp_read(int socket_id, void* buffer, int size) {
     int n = 0;
     gxnet_record* record = initialised ? record_of(socket_id) : nullptr;
     if (record != nullptr && record->type == TYPE_CONNECTION && size > 0) {
-        n = size < record->in.count ? size : record->in.count;
-        if (n > 0) std::memcpy(buffer, record->in.bytes + record->in.start, static_cast<size_t>(n));
-        queue_drop(record->in, n);
+        lock_record(record);
+        unlock_data();
+        const bool was_full = record->in.count >= GXNET_TCP_RECEIVE_LIMIT;
+        n = queue_read(record->in, static_cast<unsigned char*>(buffer), size);
+        if (was_full && n > 0) update_watch(socket_id, record);  // room again: read on
+        record->lock.unlock();
+    } else {
+        unlock_data();
     }
-    unlock_data();
+    free_deferred_blocks();
     return n;
 }
 
@@ -1395,14 +1857,25 @@ void gxnet_tcp_close(int socket_id) {
     lock_data();
     gxnet_record* record = initialised ? record_of(socket_id) : nullptr;
     if (record != nullptr && (record->type == TYPE_LISTENER || record->type == TYPE_CONNECTION)) {
-        // What waits to go out is still sent (network thread) before the
-        // connection closes, unless the connection had failed.
-        if (record->state == STATE_CLOSED) record->out.start = record->out.count = 0;
-        if (record->out.count > 0) record->last_progress = SDL_GetTicks();
-        record->state = STATE_DELETE;
+        lock_noting_wait guard(record->lock);
         new_generation(socket_id);
+        if (record->type == TYPE_CONNECTION && record->state == STATE_READY) {
+            // What waits to go out is still sent (network thread), and the
+            // connection closes once the peer has it all.
+            record->last_progress = SDL_GetTicks();
+            record->state = STATE_DELETE;
+            queue_release(record->in);
+            update_watch(socket_id, record);
+        } else if (record->state != STATE_DELETE) {
+            // Closed here and now (a listener, or a connection that failed):
+            // a listener's port is free again when this returns, and the
+            // network thread, which serves a socket only under its lock and
+            // checks its incarnation first, never sees it again.
+            free_record_locked(record);
+        }
     }
     unlock_data();
+    free_deferred_blocks();
 }
 
 IPaddress* gxnet_tcp_peer_address(int socket_id) {
@@ -1439,9 +1912,10 @@ int gxnet_udp_open(Uint16 port, int packet_size) {
             // A full send buffer drops the datagram (reported) instead of
             // making the sender wait.
             set_non_blocking(socket);
-            table[id]->handle = socket;
-            table[id]->parameter = packet_size;
-            table[id]->state = STATE_ADD;
+            if (!record_takes(id, socket, packet_size)) {
+                gxnet_set_error(text_add_udp, -1);
+                id = -1;
+            }
         }
     }
     unlock_data();
@@ -1509,7 +1983,12 @@ UDPpacket* gxnet_udp_read(int socket_id) {
     lock_data();
     UDPpacket* packet = nullptr;
     gxnet_record* record = initialised ? record_of(socket_id) : nullptr;
-    if (record != nullptr && record->type == TYPE_UDP) packet = queue_take(record);
+    if (record != nullptr && record->type == TYPE_UDP) {
+        lock_noting_wait guard(record->lock);
+        const bool was_full = record->udp_count == GXNET_UDP_QUEUE_SIZE;
+        packet = udp_queue_take(record);
+        if (was_full && packet != nullptr) update_watch(socket_id, record);  // room again: read on
+    }
     unlock_data();
     return packet;
 }
@@ -1518,8 +1997,10 @@ void gxnet_udp_close(int socket_id) {
     lock_data();
     gxnet_record* record = initialised ? record_of(socket_id) : nullptr;
     if (record != nullptr && record->type == TYPE_UDP) {
-        record->state = STATE_DELETE;
+        // Closed here and now, so that its port is free again at once.
+        lock_noting_wait guard(record->lock);
         new_generation(socket_id);
+        free_record_locked(record);
     }
     unlock_data();
 }
@@ -1551,6 +2032,14 @@ void gxnet_resolve_host_async(IPaddress* address, const char* host, Uint16 port,
 const char* gxnet_error_text(void) { return error_text.load(); }
 
 unsigned long gxnet_network_passes(void) { return network_passes.load(); }
+
+long gxnet_queue_storage(void) { return queue_storage.load(); }
+
+long gxnet_longest_wait_us(void) {
+    const long longest = longest_wait_us;
+    longest_wait_us = 0;
+    return longest;
+}
 
 int gxnet_event_code(const SDL_Event* event) { return event->user.code; }
 

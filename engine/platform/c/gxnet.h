@@ -1,7 +1,8 @@
 /* gxnet.h: the engine's background network layer (C linkage, over SDL_net).
  *
- * One network thread watches every open socket through an SDL_net socket set,
- * accepts connections, buffers received TCP bytes (up to
+ * One network thread watches every open socket through an epoll set (which,
+ * unlike a select set, holds no socket open: a socket closed on any thread
+ * is gone at once), accepts connections, buffers received TCP bytes (up to
  * GXNET_TCP_RECEIVE_LIMIT per connection), sends what peers have not taken
  * yet (up to GXNET_TCP_SEND_LIMIT per connection) and queues UDP datagrams
  * (256 per socket), and reports to the main thread only by posting SDL user
@@ -21,6 +22,33 @@
  * else SOMAXCONN). Connects and name resolutions run outside the layer's
  * locks; gxnet_quit does not wait for them: it posts their outcome as a
  * failure (code 5 with 3051, then code 8) and their threads end unheard.
+ *
+ * Closing: gxnet_tcp_close of a listener and gxnet_udp_close close the
+ * socket before they return, so its port can be opened again at once. Any
+ * socket may be closed at any moment, whatever the others are doing, and
+ * nothing of it (flags, queued bytes, datagrams) is left for the next socket
+ * of the id.
+ *
+ * Memory: queued bytes live in blocks of GXNET_QUEUE_BLOCK_SIZE, each freed
+ * as soon as its bytes have gone out or been read, so a drained queue holds
+ * no storage and a connection's storage goes with it when it ends.
+ *
+ * The caller never waits on the layer for long: the network thread holds the
+ * lock every call takes only for short sections (flags, never any socket's
+ * bytes, never a call that waits), and a connection's own lock only while
+ * one non-blocking call runs on that very socket. A send costs about the copy
+ * of its own bytes (the blocks it may fill are made before it takes a lock).
+ * The asynchronous requests' threads are started and joined by a launcher
+ * thread of the layer, never by the caller. No call waits for the layer's
+ * locks longer than GXNET_CALL_BOUND_MS, even under the sanitizers on a
+ * loaded machine (the waits are mostly well under a millisecond); beyond
+ * that a call costs only its own work. gxnet_init and gxnet_quit start the
+ * layer's threads and wait for them to end; gxnet_tcp_connect,
+ * gxnet_tcp_connect_to_address and gxnet_resolve_host wait for the network. A closed connection still sends what waits for its
+ * peer, then its end of the data, and its descriptor goes once the peer has
+ * acknowledged every byte (or has taken nothing for
+ * GXNET_TCP_CLOSE_LINGER_MS): closing it at once could end in a reset that
+ * throws away what the system had not sent yet.
  *
  * Close notice (code 3): the peer sends no more (it closed or shut down its
  * sending side) or the connection failed. After the end of the peer's data
@@ -71,7 +99,13 @@ enum {
     /* Connections one listener accepts in one pass at most. */
     GXNET_ACCEPTS_PER_PASS = 64,
     GXNET_UDP_QUEUE_SIZE = 256,
-    GXNET_WAIT_MS = 10
+    GXNET_WAIT_MS = 10,
+    /* The storage unit of the receive and send queues. */
+    GXNET_QUEUE_BLOCK_SIZE = 64 * 1024,
+    /* The longest a call waits for one of the layer's locks (see above); the
+     * network storm holds every wait of its main thread to it. The longest
+     * seen in long storms under load: about 15 ms (plain, ASan and TSan). */
+    GXNET_CALL_BOUND_MS = 50
 };
 
 /* Notice codes. */
@@ -123,6 +157,13 @@ const char* gxnet_error_text(void);
 /* How many passes the network thread has made since the program started
  * (each waits up to GXNET_WAIT_MS for activity); for tests and diagnostics. */
 unsigned long gxnet_network_passes(void);
+/* Bytes of storage all receive and send queues hold right now; for tests and
+ * diagnostics. */
+long gxnet_queue_storage(void);
+/* The longest the calling thread has waited for one of the layer's locks
+ * since it last asked, in microseconds; for tests and diagnostics (the
+ * network tests hold the main thread's waits to GXNET_CALL_BOUND_MS). */
+long gxnet_longest_wait_us(void);
 
 int gxnet_event_code(const SDL_Event* event);
 int gxnet_event_socket(const SDL_Event* event);
