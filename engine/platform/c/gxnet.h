@@ -44,11 +44,13 @@
  * loaded machine (the waits are mostly well under a millisecond); beyond
  * that a call costs only its own work. gxnet_init and gxnet_quit start the
  * layer's threads and wait for them to end; gxnet_tcp_connect,
- * gxnet_tcp_connect_to_address and gxnet_resolve_host wait for the network. A closed connection still sends what waits for its
- * peer, then its end of the data, and its descriptor goes once the peer has
- * acknowledged every byte (or has taken nothing for
- * GXNET_TCP_CLOSE_LINGER_MS): closing it at once could end in a reset that
- * throws away what the system had not sent yet.
+ * gxnet_tcp_connect_to_address and gxnet_resolve_host wait for the network.
+ *
+ * A closed connection still sends what waits for its peer, then its end of
+ * the data, and its descriptor goes once the peer has acknowledged every
+ * byte (or has taken nothing for GXNET_TCP_CLOSE_LINGER_MS): closing it at
+ * once could end in a reset that throws away what the system had not sent
+ * yet.
  *
  * Close notice (code 3): the peer sends no more (it closed or shut down its
  * sending side) or the connection failed. After the end of the peer's data
