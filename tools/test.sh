@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a plain build
-# and once under AddressSanitizer + UndefinedBehaviorSanitizer; the audio tests
-# also under ThreadSanitizer.
+# and once under AddressSanitizer + UndefinedBehaviorSanitizer; the audio and
+# network tests also under ThreadSanitizer. Between the first two, a separate
+# project builds and runs an example against the engine, as a user's does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
