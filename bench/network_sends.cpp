@@ -25,8 +25,12 @@
 #include "engine/platform/c/gxnet.h"
 #include "engine/platform/gx_event_loop.h"
 #include "engine/platform/gx_socket_tcp.h"
+#include "tests/platform/test_gxnet_support.h"
 
 namespace {
+
+using gxnet_test::free_port;
+using gxnet_test::loopback_listener;
 
 constexpr int peer_count = 200;
 constexpr int sends_per_peer = 64;
@@ -34,40 +38,6 @@ constexpr size_t send_size = 64 * 1024;
 
 using clock_type = std::chrono::steady_clock;
 
-struct session {
-    session() {
-        // SDL's event queue needs the video subsystem; no window is shown.
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO);
-        gx_eq_init();
-        SDLNet_Init();
-    }
-    ~session() {
-        SDLNet_Quit();
-        gx_eq_quit();
-        SDL_Quit();
-    }
-};
-
-// A listening socket on a free loopback port.
-int plain_listener(Uint16& port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd, 1024);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    port = ntohs(a.sin_port);
-    return fd;
-}
-
-Uint16 free_port() {
-    Uint16 port = 0;
-    ::close(plain_listener(port));
-    return port;
-}
 
 int connect_peer(Uint16 port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -135,7 +105,7 @@ double sends_on_plain_sockets(send_times& times, int no_delay) {
     const std::string piece(send_size, 'x');
     double taken = 0;
     Uint16 port = 0;
-    const int listener = plain_listener(port);
+    const int listener = loopback_listener(1024, port);
     std::vector<int> peers, connections;
     for (int i = 0; i < peer_count; ++i) {
         peers.push_back(connect_peer(port));
@@ -159,7 +129,7 @@ double sends_on_plain_sockets(send_times& times, int no_delay) {
 // Each case first runs once untimed: the system's first run in a process
 // also pays for making its socket buffers, many times what the sends cost.
 void BM_SendsThroughTheLayer(benchmark::State& state) {
-    session s;
+    gxnet_test::sdl_net_env s;
     send_times warm_up, times;
     sends_through_the_layer(warm_up);
     for (auto _ : state) sends_through_the_layer(times);

@@ -23,21 +23,14 @@
 #include "engine/platform/c/gxnet.h"
 #include "engine/platform/gx_event_loop.h"
 #include "engine/platform/gx_socket_tcp.h"
+#include "tests/platform/test_gxnet_support.h"
 
 namespace {
 
+using gxnet_test::free_port;
+
 constexpr int64_t total_bytes = 64LL << 20;
 
-Uint16 free_port() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 constexpr int64_t loop_bytes = 16LL << 20;
 
@@ -49,20 +42,6 @@ void send_all(TCPsocket socket, int64_t bytes = total_bytes) {
     }
 }
 
-struct session {
-    session() {
-        // SDL's event queue needs the video subsystem; no window is shown.
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO);
-        gx_eq_init();
-        SDLNet_Init();
-    }
-    ~session() {
-        SDLNet_Quit();
-        gx_eq_quit();
-        SDL_Quit();
-    }
-};
 
 // One connection through the network layer and the socket classes: a plain
 // SDL_net sender on this side, the accepted socket counting what it receives.
@@ -99,7 +78,7 @@ struct layer_connection {
 };
 
 void BM_LayerAndSocketClasses(benchmark::State& state) {
-    session s;
+    gxnet_test::sdl_net_env s;
     SDL_Event e;
     // Dispatches each notice as soon as it is queued.
     auto take_notices = [&e](layer_connection& c) {
@@ -123,7 +102,7 @@ BENCHMARK(BM_LayerAndSocketClasses)->Unit(benchmark::kMillisecond)->Iterations(3
 // What an application gets: its scene's loop takes the notices for at most
 // one 30 ms slice, publishes its update tick and sleeps the rest.
 void BM_ThroughTheEventLoop(benchmark::State& state) {
-    session s;
+    gxnet_test::sdl_net_env s;
     layer_connection c([](layer_connection& self) { self.loop.process_events(); });
     int64_t slices = 0;
     for (auto _ : state) {
@@ -141,7 +120,7 @@ void BM_ThroughTheEventLoop(benchmark::State& state) {
 BENCHMARK(BM_ThroughTheEventLoop)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void BM_PlainSdlNet(benchmark::State& state) {
-    session s;
+    gxnet_test::sdl_net_env s;
     IPaddress any;
     SDLNet_ResolveHost(&any, nullptr, free_port());
     TCPsocket listener = SDLNet_TCP_Open(&any);

@@ -19,8 +19,7 @@
 #include "engine/platform/gx_event_loop.h"
 #include "engine/platform/gx_network_subsystem.h"
 #include "engine/platform/gx_socket_tcp.h"
-#include "tests/platform/test_gxnet_support.h"
-#include "tests/support/run_until.h"
+#include "tests/platform/socket_fixture.h"
 
 using namespace gxnet_test;
 
@@ -59,22 +58,8 @@ private:
     std::thread thread_;
 };
 
-class hostile_peer : public ::testing::Test {
+class hostile_peer : public socket_fixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(env.ok) << SDL_GetError();
-        ASSERT_EQ(gxnet_init(), 0);
-    }
-    void TearDown() override {
-        for (auto& c : accepted) c->close();
-        if (server) server->close();
-        gxnet_quit();
-    }
-
-    bool run_until(const std::function<bool()>& stop, int ms = 5000) {
-        return gx_test::run_until<SDL_Event>(gx_eq_poll, [this](SDL_Event& e) { loop.dispatch_event(e); }, stop, ms);
-    }
-
     // A listener whose accepted connections echo what they receive.
     Uint16 open_echo_server() {
         const Uint16 port = free_port();
@@ -89,11 +74,6 @@ protected:
         });
         return port;
     }
-
-    sdl_net_env env;
-    GX_EVENT_LOOP loop;
-    std::shared_ptr<GX_TCP_SERVER_SOCKET> server;
-    std::vector<client_ptr> accepted;
 };
 
 // Everything a non-blocking descriptor has now.
@@ -377,15 +357,7 @@ struct unanswering_listener {
     Uint16 port = 0;
     std::vector<int> queued;
     unanswering_listener() {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd, 0);
-        socklen_t len = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
+        fd = loopback_listener(0, port);
         for (int i = 0; i < 3; ++i) queued.push_back(posix_connect(port, true));
         SDL_Delay(50);
     }

@@ -11,33 +11,14 @@
 #include "engine/platform/gx_event_loop.h"
 #include "engine/platform/gx_socket_tcp.h"
 #include "engine/platform/gx_socket_udp.h"
-#include "tests/platform/test_gxnet_support.h"
-#include "tests/support/run_until.h"
+#include "tests/platform/socket_fixture.h"
 
 using namespace gxnet_test;
 
 namespace {
 
-using client_ptr = std::shared_ptr<GX_TCP_CLIENT_SOCKET>;
-
-class socket_lifecycle : public ::testing::Test {
+class socket_lifecycle : public socket_fixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(env.ok) << SDL_GetError();
-        ASSERT_EQ(gxnet_init(), 0);
-    }
-    void TearDown() override {
-        for (auto& c : accepted) c->close();
-        if (server) server->close();
-        for (int fd : peers) ::close(fd);
-        gxnet_quit();
-    }
-
-    bool run_until(const std::function<bool()>& stop, int ms = 5000) {
-        return gx_test::run_until<SDL_Event>(gx_eq_poll, [this](SDL_Event& e) { loop.dispatch_event(e); }, stop, ms);
-    }
-    void run_for(int ms) { run_until([] { return false; }, ms); }
-
     Uint16 open_server() {
         const Uint16 port = free_port();
         server = std::make_shared<GX_TCP_SERVER_SOCKET>();
@@ -78,12 +59,6 @@ protected:
         }
         return sent;
     }
-
-    sdl_net_env env;
-    GX_EVENT_LOOP loop;
-    std::shared_ptr<GX_TCP_SERVER_SOCKET> server;
-    std::vector<client_ptr> accepted;
-    std::vector<int> peers;
 };
 
 // Closing any socket while another connection's send queue holds bytes:

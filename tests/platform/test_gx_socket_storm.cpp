@@ -94,22 +94,14 @@ enum class behaviour { read_fast, read_slow, paused, half_closed };
 class peer_side {
 public:
     peer_side(uint32_t seed, failures& found) : random_(seed), found_(found) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(listener_, 128);
-        socklen_t len = sizeof a;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
-        listen_port_ = ntohs(a.sin_port);
+        listener_ = loopback_listener(128, listen_port_);
         ::fcntl(listener_, F_SETFL, O_NONBLOCK);
         udp_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
         sockaddr_in u{};
         u.sin_family = AF_INET;
         u.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(udp_, reinterpret_cast<sockaddr*>(&u), sizeof u);
-        len = sizeof u;
+        socklen_t len = sizeof u;
         ::getsockname(udp_, reinterpret_cast<sockaddr*>(&u), &len);
         udp_port_ = ntohs(u.sin_port);
         thread_ = std::thread([this] { run(); });

@@ -13,8 +13,7 @@
 #include "engine/platform/gx_socket_tcp.h"
 #include "engine/platform/gx_socket_udp.h"
 #include "tests/platform/sdl_session.h"
-#include "tests/platform/test_gxnet_support.h"
-#include "tests/support/run_until.h"
+#include "tests/platform/socket_fixture.h"
 #include "tests/support/test_support.h"
 
 using namespace gxnet_test;
@@ -23,23 +22,12 @@ namespace {
 
 using client_ptr = std::shared_ptr<GX_TCP_CLIENT_SOCKET>;
 
-class socket_traffic : public ::testing::Test {
+class socket_traffic : public socket_fixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(env.ok) << SDL_GetError();
-        ASSERT_EQ(gxnet_init(), 0);
-    }
-    void TearDown() override {
-        for (auto& c : accepted) c->close();
+    void close_others() override {
         for (auto& c : clients) c->close();
         for (auto& s : servers) s->close();
         for (auto& u : udps) u->close();
-        gxnet_quit();
-    }
-
-    // Dispatches notices until `stop` says so (at most 5 s).
-    bool run_until(const std::function<bool()>& stop, int ms = 5000) {
-        return gx_test::run_until<SDL_Event>(gx_eq_poll, [this](SDL_Event& e) { loop.dispatch_event(e); }, stop, ms);
     }
 
     std::shared_ptr<GX_TCP_SERVER_SOCKET> open_server(Uint16 port) {
@@ -73,9 +61,7 @@ protected:
         c->connection_closed_event.subscribe([&box] { ++box.closed; });
     }
 
-    sdl_net_env env;
-    GX_EVENT_LOOP loop;
-    std::vector<client_ptr> accepted, clients;
+    std::vector<client_ptr> clients;
     std::vector<std::shared_ptr<GX_TCP_SERVER_SOCKET>> servers;
     std::vector<std::shared_ptr<GX_UDP_SOCKET>> udps;
 };

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,10 +26,13 @@
 
 namespace gxnet_test {
 
-// SDL (dummy video), the event-queue kit and SDL_net, for one test.
+// SDL (dummy video), the event-queue kit and SDL_net, for one test or
+// benchmark.
 struct sdl_net_env {
     bool ok = false;
     sdl_net_env() {
+        // SDL's event queue needs the video subsystem; no window is shown.
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
         ok = SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) == 0 && gx_eq_init() == 0 && SDLNet_Init() == 0;
     }
     ~sdl_net_env() {
@@ -50,6 +54,21 @@ inline Uint16 free_port(int type = SOCK_STREAM) {
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
     ::close(fd);
     return ntohs(a.sin_port);
+}
+
+// A TCP socket listening on a free loopback port with the backlog; its
+// descriptor, the port in `port`.
+inline int loopback_listener(int backlog, Uint16& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd, backlog);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    return fd;
 }
 
 // Polls the kit's queue until `stop` says so or `ms` milliseconds have

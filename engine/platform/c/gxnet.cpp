@@ -1300,6 +1300,19 @@ void unlist_request(gxnet_request* request) {
     }
 }
 
+// Whether the request still belongs to this run and so must report; if so
+// it leaves the list and counts as reporting until end_report (takes the
+// request lock).
+bool claim_report(gxnet_request* request) {
+    std::lock_guard<std::mutex> guard(request_lock());
+    if (request->run != current_run) return false;
+    unlist_request(request);
+    reports_in_progress.fetch_add(1);
+    return true;
+}
+
+void end_report() { reports_in_progress.fetch_sub(1); }
+
 // Waits, then reports (request lock and data mutex held).
 void report_request(gxnet_request* request, int resolved, const IPaddress& address, TCPsocket socket) {
     switch (request->kind) {
@@ -1357,21 +1370,12 @@ int async_thread_main(void* argument) {
     if (request->kind == REQUEST_CONNECT_ADDRESS || (request->kind == REQUEST_CONNECT_NAME && resolved == 0)) {
         socket = connect_outside(&address);
     }
-    bool reporting = false;
-    {
-        std::lock_guard<std::mutex> guard(request_lock());
-        if (request->run == current_run) {
-            unlist_request(request);
-            reports_in_progress.fetch_add(1);
-            reporting = true;
-        }
-    }
-    if (reporting) {
+    if (claim_report(request)) {
         lock_data();
         report_request(request, resolved, address, socket);
         unlock_data();
         socket = nullptr;  // adopted or closed
-        reports_in_progress.fetch_sub(1);
+        end_report();
     }
     if (socket != nullptr) SDLNet_TCP_Close(socket);  // abandoned: nobody takes it
     free_request(request);
@@ -1410,21 +1414,12 @@ void append_abandoned_notices(const gxnet_request& request, std::vector<SDL_Even
 
 // A request whose thread could not start ends with its failure notices.
 void refuse_started_request(gxnet_request* request) {
-    bool reporting = false;
-    {
-        std::lock_guard<std::mutex> guard(request_lock());
-        if (request->run == current_run) {
-            unlist_request(request);
-            reports_in_progress.fetch_add(1);
-            reporting = true;
-        }
-    }
-    if (reporting) {
+    if (claim_report(request)) {
         gxnet_set_error(no_thread_text(request->kind), request->kind == REQUEST_RESOLVE_SEND ? request->socket_id : -1);
         std::vector<SDL_Event> notices;
         append_abandoned_notices(*request, notices);
         for (SDL_Event& e : notices) gx_eq_push(&e);  // gxnet_quit drains meanwhile
-        reports_in_progress.fetch_sub(1);
+        end_report();
     }
     free_request(request);
 }
