@@ -48,10 +48,7 @@ std::shared_ptr<GX_COMBOBOX<std::string>> combo_box(int32_t x, int32_t y, int el
 }
 
 std::shared_ptr<GX_TEXTBOX> text_box(GX_WIDGET& parent, int32_t x, int32_t y) {
-    auto box = gx_make_with_size<GX_TEXTBOX>(60, 19);
-    box->set_position(x, y);
-    parent.add_widget(box);
-    return box;
+    return add_placed<GX_TEXTBOX>(parent, 60, 19, x, y);
 }
 
 // --- 1. a press holds the pointer until its release ---------------------------------

@@ -23,17 +23,11 @@ using scene_type = scripted_scene<GX_WIDGET_SCENE>;
 class InputReachTest : public gx_look_test::look_test {};
 
 std::shared_ptr<GX_PANEL> page_at(GX_WIDGET& parent, int32_t x, int32_t y) {
-    auto page = gx_make_with_size<GX_PANEL>(100, 80);
-    page->set_position(x, y);
-    parent.add_widget(page);
-    return page;
+    return add_placed<GX_PANEL>(parent, 100, 80, x, y);
 }
 
 std::shared_ptr<GX_BUTTON> button_on(GX_WIDGET& parent, int32_t x, int32_t y) {
-    auto b = gx_make_with_size<GX_BUTTON>(40, 20);
-    b->set_position(x, y);
-    parent.add_widget(b);
-    return b;
+    return add_placed<GX_BUTTON>(parent, 40, 20, x, y);
 }
 
 // Page 1's Next hides page 1 and shows page 2, whose Next lies at the same

@@ -124,6 +124,15 @@ inline std::shared_ptr<test_widget> make_widget(int32_t w, int32_t h, std::strin
     return widget;
 }
 
+// A widget of the size, placed at (x, y) in `parent`.
+template <class W>
+std::shared_ptr<W> add_placed(GX_WIDGET& parent, int32_t w, int32_t h, int32_t x, int32_t y) {
+    auto widget = gx_make_with_size<W>(w, h);
+    widget->set_position(x, y);
+    parent.add_widget(widget);
+    return widget;
+}
+
 // The video subsystem enabled with a small software screen, an empty queue,
 // clear focus holders and a hand-moved clock.
 class widget_test : public ::testing::Test {
