@@ -182,12 +182,9 @@ void GX_SURFACE::fill_clip_rectangle(uint32_t value) {
     // empty clip rectangle fills nothing (SDL's 16-bit fill would write past
     // the row when it starts at an odd address).
     const SDL_Rect& clip = item_->clip_rect;
-    if (clip.w != 0 && clip.h != 0) {
-        if (lacks_pixels()) {
-            error_handler().raise_warning(GX_ERROR_CODES::draw_box_failed);
-        } else if (!gx_blit::try_fill(item_, value)) {
-            SDL_FillRect(item_, nullptr, value);
-        }
+    if (clip.w != 0 && clip.h != 0 && !refuses_drawing(GX_ERROR_CODES::draw_box_failed) &&
+        !gx_blit::try_fill(item_, value)) {
+        SDL_FillRect(item_, nullptr, value);
     }
     set_modified();
 }
