@@ -756,27 +756,39 @@ std::string thread_storm(uint32_t seed, int steps) {
     std::mt19937 random(seed);
     auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
     std::vector<std::unique_ptr<GX_TTF_FONT>> fonts;
+    std::vector<std::string> names;  // each font's file, size and setting
     beside_sdl_ttf beside(96, 64);
     for (int step = 0; step < steps; ++step) {
-        const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step) + ": ";
+        std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step) + ": ";
         const std::size_t op = pick(20);
+        const std::size_t chosen = fonts.empty() ? 0 : pick(fonts.size());
+        if (!fonts.empty()) where += names[chosen] + ", ";
         if (fonts.empty() || (op < 3 && fonts.size() < 5)) {
             const font_case& k = kinds[pick(kinds.size())];
             fonts.push_back(std::make_unique<GX_TTF_FONT>(k.path, k.size));
+            names.push_back(k.path + " " + std::to_string(k.size));
         } else if (op == 3) {
-            fonts.erase(fonts.begin() + static_cast<std::ptrdiff_t>(pick(fonts.size())));
+            fonts.erase(fonts.begin() + static_cast<std::ptrdiff_t>(chosen));
+            names.erase(names.begin() + static_cast<std::ptrdiff_t>(chosen));
         } else if (op < 7) {
-            apply(fonts[pick(fonts.size())]->font(), settings[pick(settings.size())]);
+            const handle_setting& setting = settings[pick(settings.size())];
+            apply(fonts[chosen]->font(), setting);
+            names[chosen] = names[chosen].substr(0, names[chosen].find(',')) + ", " + name_of(setting);
         } else if (op < 12) {
-            GX_TTF_FONT& font = *fonts[pick(fonts.size())];
+            GX_TTF_FONT& font = *fonts[chosen];
             const auto c = static_cast<uint8_t>(32 + pick(224));
             const std::string d = beside.char_difference(font, c, -static_cast<int>(pick(30)), -static_cast<int>(pick(30)));
             if (!d.empty()) return where + "code " + std::to_string(c) + "\n" + d;
             beside_sdl_ttf::flush_theirs(font);
         } else {
-            GX_TTF_FONT& font = *fonts[pick(fonts.size())];
+            GX_TTF_FONT& font = *fonts[chosen];
             std::string text;
             for (std::size_t i = 1 + pick(4); i > 0; --i) text += static_cast<char>(33 + pick(222));
+            // With an outline, SDL_ttf runs a last glyph that reaches past
+            // the text's width into the next row (see
+            // ZeroWidthGlyphsAreClippedToTheirRow); spaces after it give it
+            // room.
+            if (TTF_GetFontOutline(font.font()) > 0) text += "  ";
             const std::string d =
                 beside.string_difference(font, text, -static_cast<int>(pick(40)), -static_cast<int>(pick(40)));
             if (!d.empty()) return where + "text " + text + "\n" + d;
@@ -807,18 +819,31 @@ void run_thread_storm(uint32_t seed, int threads, int steps) {
 }
 
 // Fixed seeds; GX_FONT_STORM_SEEDS="first last" (and GX_FONT_STORM_STEPS)
-// runs a range of seeds instead, for long runs by hand.
+// runs a range of seeds instead, for long runs by hand, and
+// GX_FONT_STORM_THREAD=seed one thread's storm alone.
 TEST_F(TtfFontThreads, GlyphCacheStormOfThreadsStaysWithinItsBoundsAndDrawsAsSdlTtf) {
     ASSERT_TRUE(std::filesystem::exists("/usr/share/fonts/X11/misc/6x13.pcf.gz")) << "install xfonts-base";
     const char* steps_given = std::getenv("GX_FONT_STORM_STEPS");
     const int steps = steps_given != nullptr ? std::atoi(steps_given) : 150;
+    if (const char* alone = std::getenv("GX_FONT_STORM_THREAD")) {
+        EXPECT_EQ(thread_storm(static_cast<uint32_t>(std::strtoul(alone, nullptr, 10)), steps), "");
+        return;
+    }
     if (const char* range = std::getenv("GX_FONT_STORM_SEEDS")) {
         unsigned first = 0, last = 0;
         ASSERT_EQ(std::sscanf(range, "%u %u", &first, &last), 2);
         for (unsigned seed = first; seed <= last; ++seed) run_thread_storm(seed, 4, steps);
         return;
     }
-    for (const uint32_t seed : {1u, 2u}) run_thread_storm(seed, 4, steps);
+    struct fixed_case {
+        uint32_t seed;
+        const char* found;
+    };
+    for (const fixed_case& c : {fixed_case{1, "nothing: a first mix of operations"},
+                                fixed_case{13, "SDL_ttf's outlined last glyph running into the next row"}}) {
+        SCOPED_TRACE(c.found);
+        run_thread_storm(c.seed, 4, steps);
+    }
 }
 
 }  // namespace
