@@ -282,7 +282,8 @@ public:
                 bold_spread_ = face_->size->metrics.y_ppem / 10;
             }
             usable_ = FT_Select_Size(face_, strike) == 0;
-            em_ = size.height;
+            // The size comes from the glyphs once the font is open
+            // (measure_strike), not from what the strike claims.
             underline_offset_ = ft_floor(face_->underline_position);
             underline_height_ = std::max<int64_t>(1, ft_floor(face_->underline_thickness));
         }
@@ -307,6 +308,8 @@ public:
     // A glyph taller or wider than this (with the outline on both sides)
     // draws nothing, and so does a text taller than this.
     int64_t max_extent(int outline) const { return max_em_multiple * em_ + 2 * int64_t{outline} + 16; }
+    // A font taller than this has no text to draw.
+    int64_t max_font_height() const { return max_em_multiple * text_em_ + 16; }
 
     int64_t kerning(int previous, int next) const {
         FT_Vector delta{0, 0};
@@ -332,16 +335,20 @@ public:
     }
 
     // A bitmap strike's size is what the font claims; its glyphs' bitmaps
-    // are what it holds. The largest of these, over the glyphs that text of
-    // 8-bit codes can show, becomes the font's size for the bounds.
+    // are what it holds. Over the glyphs that text of 8-bit codes can show,
+    // the largest width or height becomes the font's size for the bounds,
+    // and the largest height bounds the height of a text.
     void measure_strike(const std::vector<int>& indexes) {
         if (FT_IS_SCALABLE(face_)) return;
         int64_t largest = 0;
+        int64_t tallest = 0;
         for (const int index : indexes) {
             if (FT_Load_Glyph(face_, static_cast<FT_UInt>(index), FT_LOAD_DEFAULT) != 0) continue;
-            largest = std::max({largest, int64_t{face_->glyph->bitmap.rows}, int64_t{face_->glyph->bitmap.width}});
+            tallest = std::max<int64_t>(tallest, face_->glyph->bitmap.rows);
+            largest = std::max<int64_t>({largest, tallest, face_->glyph->bitmap.width});
         }
         em_ = std::max<int64_t>(largest, 1);
+        text_em_ = std::max<int64_t>(tallest, 1);
     }
 
 private:
@@ -489,6 +496,7 @@ private:
     FT_Face face_ = nullptr;
     bool usable_ = false;
     int64_t em_ = 1;            // the nominal size in pixels
+    int64_t text_em_ = 1;       // a bitmap strike's tallest glyph
     int64_t bold_spread_ = 0;
     int64_t underline_offset_ = 0;  // from the baseline up
     int64_t underline_height_ = 1;
@@ -522,7 +530,7 @@ GX_TTF_FONT::GX_TTF_FONT(const std::string& file_name, int32_t point_size) {
         // heights; a bitmap strike far taller than its glyphs (a damaged
         // strike's claim) would draw no text at all.
         if (font_ != nullptr && (TTF_FontHeight(font_) < 0 || (!renderer_->is_scalable() &&
-                                                                 TTF_FontHeight(font_) > renderer_->max_extent(0)))) {
+                                                                 TTF_FontHeight(font_) > renderer_->max_font_height()))) {
             const std::lock_guard<std::mutex> lock(font_handles_mutex());
             TTF_CloseFont(font_);
             font_ = nullptr;

@@ -15,8 +15,9 @@
 // are rendered by the engine itself:
 // - opening refuses (error 6001) a file FreeType cannot read, a font without
 //   outlines and without a bitmap strike to pick, a font whose height is
-//   negative, and a bitmap font whose strike is taller than the bound below
-//   (every text would draw nothing). A bitmap font (the X "misc" PCF fonts)
+//   negative, and a bitmap font whose strike claims a height above 4 times
+//   its tallest glyph plus 16 pixels (every text would be that tall: a
+//   damaged font's claim). A bitmap font (the X "misc" PCF fonts)
 //   is drawn from the strike SDL_ttf picks: the point size as an index into
 //   its strikes, the last one for a larger number;
 // - drawing places the glyphs exactly where SDL_ttf's blended renderer puts
