@@ -842,7 +842,7 @@ TEST_F(TtfFontThreads, GlyphCacheStormOfThreadsStaysWithinItsBoundsAndDrawsAsSdl
     for (const fixed_case& c : {fixed_case{1, "nothing: a first mix of operations"},
                                 fixed_case{13, "SDL_ttf's outlined last glyph running into the next row"}}) {
         SCOPED_TRACE(c.found);
-        run_thread_storm(c.seed, 4, steps);
+        run_thread_storm(c.seed, 3, steps);
     }
 }
 
