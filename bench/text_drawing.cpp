@@ -4,7 +4,9 @@
 // the same text in the 16-point TrueType Vera (plain and bold, italic and
 // underlined), and every code of a TrueType font opened anew at 72 points:
 // Vera, and Vera with its units-per-em made 16 (every glyph thousands of
-// pixels wide, drawn as nothing). Onto a 1024 x 900 surface of the screen's
+// pixels wide, drawn as nothing). Then each setting of a TrueType handle
+// toggled before every draw of the text in 14-point Vera, by the engine and,
+// on the next line, by SDL_ttf's blended renderer drawn the same way. Onto a 1024 x 900 surface of the screen's
 // format, on SDL's dummy video driver. The fonts come from $GX, or from the
 // build tree this program lies in.
 #include <benchmark/benchmark.h>
@@ -19,7 +21,9 @@
 
 #include "bench/bench_support.h"
 #include "engine/application/gx_frame_counter.h"
+#include "engine/base/gx_color.h"
 #include "engine/graphics/gx_bitmap_factory.h"
+#include "engine/graphics/gx_rectangle.h"
 #include "engine/graphics/gx_standard_fonts.h"
 #include "engine/graphics/gx_string.h"
 #include "engine/graphics/gx_ttf_font.h"
@@ -130,6 +134,50 @@ BENCHMARK_CAPTURE(ttf_font_draw_every_code, vera_72, std::string(gx_bench::use_b
                                                                   "resource/font/ttf/bitstream/Vera.ttf"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ttf_font_draw_every_code, huge_glyphs_72, huge_glyph_font())->Unit(benchmark::kMillisecond);
+
+// A setting of the handle switched between two values before each draw.
+enum class toggled { underline, strikethrough, bold, italic, outline, hinting, kerning };
+
+void toggle(TTF_Font* font, toggled setting, bool on) {
+    switch (setting) {
+        case toggled::underline: TTF_SetFontStyle(font, on ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL); break;
+        case toggled::strikethrough: TTF_SetFontStyle(font, on ? TTF_STYLE_STRIKETHROUGH : TTF_STYLE_NORMAL); break;
+        case toggled::bold: TTF_SetFontStyle(font, on ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL); break;
+        case toggled::italic: TTF_SetFontStyle(font, on ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL); break;
+        case toggled::outline: TTF_SetFontOutline(font, on ? 1 : 0); break;
+        case toggled::hinting: TTF_SetFontHinting(font, on ? TTF_HINTING_LIGHT : TTF_HINTING_NORMAL); break;
+        case toggled::kerning: TTF_SetFontKerning(font, on ? 0 : 1); break;
+    }
+}
+
+void ttf_toggled_draw(benchmark::State& state, toggled setting, bool by_sdl_ttf) {
+    const auto surface = target();
+    GX_TTF_FONT font(gx_bench::use_build_tree() / "resource/font/ttf/bitstream/Vera.ttf", 14);
+    const SDL_Color colour = surface->drawing_color()->sdl_color_value();
+    bool on = false;
+    for (auto _ : state) {
+        on = !on;
+        toggle(font.font(), setting, on);
+        if (!by_sdl_ttf) {
+            font.draw_string(text, *surface, 100, 200);
+            continue;
+        }
+        SDL_Surface* rendered = TTF_RenderText_Blended(font.font(), text.c_str(), colour);
+        if (rendered == nullptr) continue;
+        GX_TTF_SURFACE drawn(rendered);
+        surface->draw_surface_in_rectangle(drawn, GX_RECTANGLE(100, 200, 100 + drawn.width(), 200 + drawn.height()));
+    }
+}
+#define GX_TOGGLED_BESIDE_SDL_TTF(setting)                                                \
+    BENCHMARK_CAPTURE(ttf_toggled_draw, setting##_engine, toggled::setting, false);       \
+    BENCHMARK_CAPTURE(ttf_toggled_draw, setting##_sdl_ttf, toggled::setting, true)
+GX_TOGGLED_BESIDE_SDL_TTF(underline);
+GX_TOGGLED_BESIDE_SDL_TTF(strikethrough);
+GX_TOGGLED_BESIDE_SDL_TTF(bold);
+GX_TOGGLED_BESIDE_SDL_TTF(italic);
+GX_TOGGLED_BESIDE_SDL_TTF(outline);
+GX_TOGGLED_BESIDE_SDL_TTF(hinting);
+GX_TOGGLED_BESIDE_SDL_TTF(kerning);
 
 }  // namespace
 

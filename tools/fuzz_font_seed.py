@@ -2,9 +2,12 @@
 """Writes a tiny TrueType font (a few outlined glyphs, a character map, pair
 kerning) to standard output: a small seed for the TrueType fuzz target, which
 mutates a 1 kB file far faster than a real font. With --bdf, a tiny bitmap
-font (BDF, a few glyphs of one strike) instead.
+font (BDF, a few glyphs of one strike) instead; with --bdf-tall-strike, the
+same glyphs in a damaged strike that claims to be 32767 pixels tall (the
+test fixture tests/graphics/data/fonts/tall-strike.bdf).
     python3 tools/fuzz_font_seed.py > seed.ttf
     python3 tools/fuzz_font_seed.py --bdf > seed.bdf
+    python3 tools/fuzz_font_seed.py --bdf-tall-strike > tall-strike.bdf
 """
 import struct
 import sys
@@ -116,15 +119,15 @@ BITMAP_GLYPHS = [
 ]
 
 
-def bitmap_font():
+def bitmap_font(ascent=7, descent=1):
     lines = [
         "STARTFONT 2.1",
         "FONT -misc-seed-medium-r-normal--8-80-75-75-c-60-iso10646-1",
         "SIZE 8 75 75",
         "FONTBOUNDINGBOX 6 8 0 -1",
         "STARTPROPERTIES 2",
-        "FONT_ASCENT 7",
-        "FONT_DESCENT 1",
+        "FONT_ASCENT %d" % ascent,
+        "FONT_DESCENT %d" % descent,
         "ENDPROPERTIES",
         "CHARS %d" % len(BITMAP_GLYPHS),
     ]
@@ -138,4 +141,5 @@ def bitmap_font():
 
 
 if __name__ == "__main__":
-    sys.stdout.buffer.write(bitmap_font() if sys.argv[1:] == ["--bdf"] else font())
+    kinds = {"--bdf": bitmap_font, "--bdf-tall-strike": lambda: bitmap_font(ascent=32766, descent=1)}
+    sys.stdout.buffer.write(kinds[sys.argv[1]]() if sys.argv[1:] else font())

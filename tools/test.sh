@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a plain build
-# and once under AddressSanitizer + UndefinedBehaviorSanitizer; the audio and
-# network tests also under ThreadSanitizer. Between the first two, a separate
+# and once under AddressSanitizer + UndefinedBehaviorSanitizer; the audio,
+# network and threaded font tests also under ThreadSanitizer. Between the first two, a separate
 # project builds and runs an example against the engine, as a user's does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,9 +36,10 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-sanitize -DGX_SANITIZE=ON -DGX_BENCH=OFF
 
-# The audio bridge and the network layer share state with threads of their own:
-# their tests run once more under ThreadSanitizer.
+# The audio bridge and the network layer share state with threads of their own,
+# and TrueType fonts may be used on several threads at once: their tests run
+# once more under ThreadSanitizer.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGX_TSAN=ON -DGX_BENCH=OFF >/dev/null
-cmake --build build-tsan -j "$jobs" --target test_platform
+cmake --build build-tsan -j "$jobs" --target test_platform test_graphics
 (cd build-tsan && ctest --output-on-failure -j "$jobs" --timeout 300 \
-  -R '^(MusicStreamCallback|FinishedCallbacks|AudioBridgeMixer|AudioDisposal|AudioEventLoop|GxnetLayer|socket_traffic|socket_load|hostile_peer|socket_lifecycle|network_storm)\.')
+  -R '^(MusicStreamCallback|FinishedCallbacks|AudioBridgeMixer|AudioDisposal|AudioEventLoop|GxnetLayer|socket_traffic|socket_load|hostile_peer|socket_lifecycle|network_storm|TtfFontThreads)\.')

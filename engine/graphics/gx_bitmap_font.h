@@ -9,7 +9,8 @@
 // The font holds its glyph bitmap (shared, not copied) and moves it to each
 // glyph's place when drawing: the bitmap keeps the position of the last glyph
 // drawn. Every bitmap font cuts its glyphs through one shared rectangle
-// (glyph_rectangle()), so drawing is not reentrant.
+// (glyph_rectangle()), so drawing is not reentrant and belongs to the one
+// thread that draws the frames.
 //
 // A string's glyphs are placed at x + ((i - 1) * W) div 16, which spreads them
 // by W / 16 on average, while string_width counts whole cells: the two agree

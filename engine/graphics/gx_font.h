@@ -7,7 +7,8 @@
 // surface made for the text (damaged font files are refused or drawn safely). Characters are codes 0 to 255 (a char is read as unsigned); sizes
 // and positions are pixels; x, y are the top-left corner of what is drawn.
 // A font owns nothing of the surfaces it draws on. Fonts are shared between
-// the text drawables that use them through std::shared_ptr.
+// the text drawables that use them through std::shared_ptr. Which fonts may
+// be used on other threads: gx_ttf_font.h.
 #pragma once
 
 #include <cstdint>

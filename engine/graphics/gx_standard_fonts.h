@@ -12,6 +12,9 @@
 // that first call is raised again by every later call. standard_ttf_fonts()
 // gives the program's GX_STANDARD_TTF_FONTS; its fonts are opened on demand
 // and kept in a cache shared by all instances, open for the rest of the run.
+// Both objects, their cache and the fonts they give (shared by every caller)
+// belong to the thread that draws the frames; a font for another thread is
+// made as a GX_TTF_FONT of its own (see gx_ttf_font.h).
 #pragma once
 
 #include <cstdint>

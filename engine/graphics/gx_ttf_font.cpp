@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <list>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -27,6 +28,7 @@
 GX_TTF_LIBRARY::GX_TTF_LIBRARY(std::function<int()> init_function) : init_function_(std::move(init_function)) {}
 
 void GX_TTF_LIBRARY::initialize_ttf() {
+    const std::lock_guard<std::mutex> lock(mutex_);
     if (state_ == state::done) {
         return;
     }
@@ -46,10 +48,33 @@ void GX_TTF_LIBRARY::initialize_ttf() {
     }
 }
 
+bool GX_TTF_LIBRARY::is_ttf_initialized() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return state_ == state::done;
+}
+
 GX_TTF_LIBRARY& ttf_library() {
     static GX_TTF_LIBRARY library;
     return library;
 }
+
+namespace {
+
+// SDL_ttf opens and closes every font through its one FreeType library,
+// which does not allow two threads in at once.
+std::mutex& font_handles_mutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Drawing onto a surface goes through scratch objects shared by all
+// surfaces: the draws of fonts on different threads take turns there.
+std::mutex& surface_drawing_mutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // The glyph renderer
@@ -90,14 +115,14 @@ int64_t ft_floor(FT_Long v) { return static_cast<int64_t>(v & -64) / 64; }
 
 }  // namespace
 
-// What the glyph renderer draws with: the handle's settings that change
-// glyphs, read before every draw.
+// What the glyph renderer draws with: the handle's settings, read before
+// every draw. Only bold, italic, the outline and the hinting change a
+// glyph's pixels.
 struct GX_TTF_FONT::glyph_settings {
     int style = TTF_STYLE_NORMAL;
     int outline = 0;
     int hinting = TTF_HINTING_NORMAL;
     int font_height = 0;  // the slant of the italic style grows with it
-    bool operator==(const glyph_settings&) const = default;
 };
 
 // One glyph's coverage, rows x width bytes.
@@ -114,7 +139,11 @@ struct GX_TTF_FONT::glyph {
 };
 
 // The glyphs of every font, least recently used first out, within a byte
-// bound per font and one for the process.
+// bound per font and one for the process. A glyph is found by its font, its
+// index and the variant of the settings that drew it, so switching between
+// settings keeps the glyphs of each. Fonts on several threads share it: every
+// call takes its lock, and a glyph found stays alive for its finder when it
+// is evicted meanwhile.
 class GX_TTF_FONT::glyph_cache {
 public:
     // Never destroyed: fonts kept in statics are destroyed after it would be.
@@ -123,70 +152,85 @@ public:
         return cache;
     }
 
-    std::shared_ptr<const glyph> find(const void* owner, int index) {
-        const auto it = where_.find({owner, index});
+    std::shared_ptr<const glyph> find(const void* owner, int index, uint32_t variant) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = where_.find({owner, index, variant});
         if (it == where_.end()) return nullptr;
         lru_.splice(lru_.begin(), lru_, it->second);
         return it->second->item;
     }
 
-    // A glyph larger than a font's bound is not kept.
-    void insert(const void* owner, int index, std::shared_ptr<const glyph> item) {
+    // A glyph larger than a font's bound is not kept; nor is a second copy
+    // of one that another caller put in meanwhile.
+    void insert(const void* owner, int index, uint32_t variant, std::shared_ptr<const glyph> item) {
         const std::size_t bytes = item->bytes();
         if (bytes > max_cached_glyph_bytes_per_font) return;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (where_.count({owner, index, variant}) != 0) return;
         while (owner_bytes_[owner] + bytes > max_cached_glyph_bytes_per_font) evict_oldest_of(owner);
         while (total_bytes_ + bytes > max_cached_glyph_bytes) evict(std::prev(lru_.end()));
-        lru_.push_front({owner, index, std::move(item), bytes});
-        where_[{owner, index}] = lru_.begin();
+        lru_.push_front({{owner, index, variant}, std::move(item), bytes});
+        where_[{owner, index, variant}] = lru_.begin();
         owner_bytes_[owner] += bytes;
         total_bytes_ += bytes;
     }
 
     void drop(const void* owner) {
+        const std::lock_guard<std::mutex> lock(mutex_);
         for (auto it = lru_.begin(); it != lru_.end();) {
             const auto next = std::next(it);
-            if (it->owner == owner) evict(it);
+            if (it->id.owner == owner) evict(it);
             it = next;
         }
         owner_bytes_.erase(owner);
     }
 
     std::size_t bytes_of(const void* owner) const {
+        const std::lock_guard<std::mutex> lock(mutex_);
         const auto it = owner_bytes_.find(owner);
         return it == owner_bytes_.end() ? 0 : it->second;
     }
-    std::size_t total_bytes() const { return total_bytes_; }
+    std::size_t total_bytes() const {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return total_bytes_;
+    }
 
 private:
-    struct entry {
+    struct key {
         const void* owner;
         int index;
+        uint32_t variant;
+        bool operator==(const key&) const = default;
+    };
+    struct entry {
+        key id;
         std::shared_ptr<const glyph> item;
         std::size_t bytes;
     };
-    using key = std::pair<const void*, int>;
     struct key_hash {
         std::size_t operator()(const key& k) const {
-            return std::hash<const void*>()(k.first) ^ (std::hash<int>()(k.second) * 0x9E3779B97F4A7C15ull);
+            const uint64_t glyph_id = (uint64_t{static_cast<uint32_t>(k.index)} << 32) | k.variant;
+            return std::hash<const void*>()(k.owner) ^ (std::hash<uint64_t>()(glyph_id) * 0x9E3779B97F4A7C15ull);
         }
     };
 
     void evict_oldest_of(const void* owner) {
         for (auto it = lru_.end(); it != lru_.begin();) {
             --it;
-            if (it->owner == owner) {
+            if (it->id.owner == owner) {
                 evict(it);
                 return;
             }
         }
     }
     void evict(std::list<entry>::iterator it) {
-        owner_bytes_[it->owner] -= it->bytes;
+        owner_bytes_[it->id.owner] -= it->bytes;
         total_bytes_ -= it->bytes;
-        where_.erase({it->owner, it->index});
+        where_.erase(it->id);
         lru_.erase(it);
     }
 
+    mutable std::mutex mutex_;
     std::list<entry> lru_;  // most recently used first
     std::unordered_map<key, std::list<entry>::iterator, key_hash> where_;
     std::unordered_map<const void*, std::size_t> owner_bytes_;
@@ -238,7 +282,8 @@ public:
                 bold_spread_ = face_->size->metrics.y_ppem / 10;
             }
             usable_ = FT_Select_Size(face_, strike) == 0;
-            em_ = size.height;
+            // The size comes from the glyphs once the font is open
+            // (measure_strike), not from what the strike claims.
             underline_offset_ = ft_floor(face_->underline_position);
             underline_height_ = std::max<int64_t>(1, ft_floor(face_->underline_thickness));
         }
@@ -263,6 +308,8 @@ public:
     // A glyph taller or wider than this (with the outline on both sides)
     // draws nothing, and so does a text taller than this.
     int64_t max_extent(int outline) const { return max_em_multiple * em_ + 2 * int64_t{outline} + 16; }
+    // A font taller than this has no text to draw.
+    int64_t max_font_height() const { return max_em_multiple * text_em_ + 16; }
 
     int64_t kerning(int previous, int next) const {
         FT_Vector delta{0, 0};
@@ -274,29 +321,57 @@ public:
     }
 
     // The glyph of that index (SDL_ttf's character map gives it for a code)
-    // with these settings; glyphs are kept in the cache while the settings
-    // stay.
+    // with these settings, from the cache when it has been drawn so before.
     std::shared_ptr<const glyph> glyph_of(int index, const glyph_settings& settings) {
         glyph_cache& cache = glyph_cache::instance();
-        if (!(settings == settings_)) {
-            cache.drop(this);
-            settings_ = settings;
-        }
-        if (auto found = cache.find(this, index)) return found;
+        const uint32_t variant = variant_of(settings);
+        if (auto found = cache.find(this, index, variant)) return found;
         auto made = std::make_shared<glyph>();
         made->index = index;
-        render(*made);
+        render(*made, settings);
         std::shared_ptr<const glyph> result = made;
-        cache.insert(this, index, result);
+        cache.insert(this, index, variant, result);
         return result;
+    }
+
+    // A bitmap strike's size is what the font claims; its glyphs' bitmaps
+    // are what it holds. Over the glyphs that text of 8-bit codes can show,
+    // the largest width or height becomes the font's size for the bounds,
+    // and the largest height bounds the height of a text.
+    void measure_strike(const std::vector<int>& indexes) {
+        if (FT_IS_SCALABLE(face_)) return;
+        int64_t largest = 0;
+        int64_t tallest = 0;
+        for (const int index : indexes) {
+            if (FT_Load_Glyph(face_, static_cast<FT_UInt>(index), FT_LOAD_DEFAULT) != 0) continue;
+            tallest = std::max<int64_t>(tallest, face_->glyph->bitmap.rows);
+            largest = std::max<int64_t>({largest, tallest, face_->glyph->bitmap.width});
+        }
+        em_ = std::max<int64_t>(largest, 1);
+        text_em_ = std::max<int64_t>(tallest, 1);
     }
 
 private:
     static constexpr int64_t max_em_multiple = 4;
+    // Outlines this wide make every glyph too large for a surface: one
+    // variant for them all.
+    static constexpr uint32_t max_keyed_outline = 1u << 20;
 
-    void render(glyph& g) {
+    // What of the settings changes this face's glyphs: bold and italic that
+    // the face does not have already, the outline and the hinting mode (the
+    // font's height, which shapes the slant, is the same for every draw).
+    uint32_t variant_of(const glyph_settings& settings) const {
+        const bool bold = (settings.style & TTF_STYLE_BOLD) != 0 && (face_->style_flags & FT_STYLE_FLAG_BOLD) == 0;
+        const bool italic =
+            (settings.style & TTF_STYLE_ITALIC) != 0 && (face_->style_flags & FT_STYLE_FLAG_ITALIC) == 0;
+        const uint32_t outline = std::min(static_cast<uint32_t>(std::max(settings.outline, 0)), max_keyed_outline);
+        return uint32_t{bold} | (uint32_t{italic} << 1) | ((static_cast<uint32_t>(settings.hinting) & 0xF) << 2) |
+               (outline << 6);
+    }
+
+    void render(glyph& g, const glyph_settings& settings) {
         FT_Int32 flags = FT_LOAD_DEFAULT;
-        switch (settings_.hinting) {
+        switch (settings.hinting) {
             case TTF_HINTING_LIGHT: flags |= FT_LOAD_TARGET_LIGHT; break;
             case TTF_HINTING_MONO: flags |= FT_LOAD_TARGET_MONO; break;
             case TTF_HINTING_NONE: flags |= FT_LOAD_NO_HINTING; break;
@@ -305,15 +380,15 @@ private:
         if (FT_Load_Glyph(face_, static_cast<FT_UInt>(g.index), flags) != 0) return;
         FT_GlyphSlot slot = face_->glyph;
         // A style the face has already is not added again.
-        const bool bold = (settings_.style & TTF_STYLE_BOLD) != 0 && (face_->style_flags & FT_STYLE_FLAG_BOLD) == 0;
+        const bool bold = (settings.style & TTF_STYLE_BOLD) != 0 && (face_->style_flags & FT_STYLE_FLAG_BOLD) == 0;
         const bool italic =
-            (settings_.style & TTF_STYLE_ITALIC) != 0 && (face_->style_flags & FT_STYLE_FLAG_ITALIC) == 0;
+            (settings.style & TTF_STYLE_ITALIC) != 0 && (face_->style_flags & FT_STYLE_FLAG_ITALIC) == 0;
         const bool outlined = slot->format == FT_GLYPH_FORMAT_OUTLINE;
-        const int outline = outlined ? std::max(settings_.outline, 0) : 0;
+        const int outline = outlined ? std::max(settings.outline, 0) : 0;
         const int64_t spread = bold ? bold_spread_ : 0;
         // The slant: x grows by 0.207 of the height above the baseline, and
         // the glyph is widened by that much of the font's height.
-        const int64_t slant = italic ? static_cast<int64_t>(std::ceil(0.207f * static_cast<float>(settings_.font_height))) : 0;
+        const int64_t slant = italic ? static_cast<int64_t>(std::ceil(0.207f * static_cast<float>(settings.font_height))) : 0;
         if (italic && outlined) {
             FT_Matrix shear{1 << 16, 13565, 0, 1 << 16};
             FT_Outline_Transform(&slot->outline, &shear);
@@ -421,10 +496,10 @@ private:
     FT_Face face_ = nullptr;
     bool usable_ = false;
     int64_t em_ = 1;            // the nominal size in pixels
+    int64_t text_em_ = 1;       // a bitmap strike's tallest glyph
     int64_t bold_spread_ = 0;
     int64_t underline_offset_ = 0;  // from the baseline up
     int64_t underline_height_ = 1;
-    glyph_settings settings_;
 };
 
 // ---------------------------------------------------------------------------
@@ -442,9 +517,21 @@ GX_TTF_FONT::GX_TTF_FONT(const std::string& file_name, int32_t point_size) {
         SDL_RWops* source = renderer_->is_usable()
                                 ? SDL_RWFromConstMem(file_content_.data(), static_cast<int>(file_content_.size()))
                                 : nullptr;
-        if (source != nullptr) font_ = TTF_OpenFontRW(source, 1, point_size);
-        // A font whose descent lies above its ascent measures negative heights.
-        if (font_ != nullptr && TTF_FontHeight(font_) < 0) {
+        if (source != nullptr) {
+            const std::lock_guard<std::mutex> lock(font_handles_mutex());
+            font_ = TTF_OpenFontRW(source, 1, point_size);
+        }
+        if (font_ != nullptr) {
+            std::vector<int> indexes;
+            for (int c = 0; c < 256; ++c) indexes.push_back(TTF_GlyphIsProvided(font_, static_cast<Uint16>(c)));
+            renderer_->measure_strike(indexes);
+        }
+        // A font whose descent lies above its ascent measures negative
+        // heights; a bitmap strike far taller than its glyphs (a damaged
+        // strike's claim) would draw no text at all.
+        if (font_ != nullptr && (TTF_FontHeight(font_) < 0 || (!renderer_->is_scalable() &&
+                                                                 TTF_FontHeight(font_) > renderer_->max_font_height()))) {
+            const std::lock_guard<std::mutex> lock(font_handles_mutex());
             TTF_CloseFont(font_);
             font_ = nullptr;
         }
@@ -460,7 +547,10 @@ GX_TTF_FONT::~GX_TTF_FONT() { dispose(); }
 
 void GX_TTF_FONT::dispose() {
     if (font_ != nullptr) {
-        TTF_CloseFont(font_);
+        {
+            const std::lock_guard<std::mutex> lock(font_handles_mutex());
+            TTF_CloseFont(font_);
+        }
         font_ = nullptr;
         renderer_.reset();
         file_content_ = std::string();
@@ -624,6 +714,7 @@ void GX_TTF_FONT::draw_rendered(SDL_Surface* rendered, GX_SURFACE& surface, int3
     if (rendered == nullptr) {
         return;
     }
+    const std::lock_guard<std::mutex> lock(surface_drawing_mutex());
     GX_TTF_SURFACE text(rendered);
     const double left = x;
     const double top = y;

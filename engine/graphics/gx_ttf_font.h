@@ -14,10 +14,12 @@
 // negative height. So the font is checked when it is opened, and the glyphs
 // are rendered by the engine itself:
 // - opening refuses (error 6001) a file FreeType cannot read, a font without
-//   outlines and without a bitmap strike to pick, and a font whose height is
-//   negative. A bitmap font (the X "misc" PCF fonts) is drawn from the strike
-//   SDL_ttf picks: the point size as an index into its strikes, the last one
-//   for a larger number;
+//   outlines and without a bitmap strike to pick, a font whose height is
+//   negative, and a bitmap font whose strike claims a height above 4 times
+//   its tallest glyph plus 16 pixels (every text would be that tall: a
+//   damaged font's claim). A bitmap font (the X "misc" PCF fonts)
+//   is drawn from the strike SDL_ttf picks: the point size as an index into
+//   its strikes, the last one for a larger number;
 // - drawing places the glyphs exactly where SDL_ttf's blended renderer puts
 //   them (its glyph metrics, kerning and the size TTF_SizeText gives) and
 //   draws what it would draw for the handle's settings: the style (bold as
@@ -29,15 +31,20 @@
 //   the face had passed the checks would give the same pixels, but its glyph
 //   renderer too writes out of bounds on a damaged face whose glyph metrics
 //   disagree with its outlines;
-// - a glyph taller or wider than 4 times the font's size (its size in pixels:
-//   the point size, or a bitmap strike's height) plus twice the outline and
-//   16 pixels draws nothing, and it is measured before it is rendered; so
-//   does a text whose height passes that bound, or that is wider than an SDL
-//   surface can hold (16383 pixels at 32 bits);
+// - a glyph taller or wider than 4 times the font's size plus twice the
+//   outline and 16 pixels draws nothing, and it is measured before it is
+//   rendered; so does a text whose height passes that bound, or that is
+//   wider than an SDL surface can hold (16383 pixels at 32 bits). The size
+//   is the one asked for (the point size) for an outline font; for a bitmap
+//   font it is what its glyphs hold (the largest width or height of the
+//   bitmaps of codes 0 to 255), not the height its strike claims;
 // - rendered glyphs are kept in one cache for the process, least recently
 //   used out first, within max_cached_glyph_bytes_per_font for a font and
 //   max_cached_glyph_bytes for all fonts; a glyph larger than a font's bound
-//   is rendered for each draw and not kept.
+//   is rendered for each draw and not kept. A glyph is kept per variant of
+//   the settings that change its pixels (bold, italic, outline, hinting), so
+//   toggling the underline, the strikethrough or kerning keeps every glyph,
+//   and switching back to earlier settings finds theirs.
 // Sound fonts (Vera, DejaVu, the X bitmap fonts, collections) draw the same
 // bytes as SDL_ttf's TTF_RenderText_Blended and TTF_RenderGlyph_Blended for
 // every setting of the handle, but where SDL_ttf runs a glyph wider than its
@@ -46,6 +53,18 @@
 //
 // SDL_ttf is initialised once per process, on the first font made
 // (ttf_library()), and never shut down.
+//
+// Threads: one font object is used by one thread at a time (its handle, its
+// settings and its FreeType face are its own), and separate font objects
+// may be made, used, set and destroyed on separate threads at once. What
+// they share is guarded: SDL_ttf's initialisation, its FreeType library
+// (opening and closing handles), the glyph cache and its bounds, and the
+// final copy of rendered text onto the target surface (the surfaces'
+// drawing shares scratch objects). Drawing onto one surface from two
+// threads, or drawing text on a thread while another thread draws anything
+// else than text, is not allowed: surfaces, bitmaps and the bitmap fonts,
+// like the standard fonts (gx_standard_fonts.h), belong to the thread that
+// draws the frames.
 #pragma once
 
 #include <SDL/SDL_ttf.h>
@@ -55,6 +74,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/graphics/gx_font.h"
@@ -73,10 +93,11 @@ public:
     // (-1), error ttf_init_failed; every later call raises that failure again without
     // trying once more.
     void initialize_ttf();
-    bool is_ttf_initialized() const { return state_ == state::done; }
+    bool is_ttf_initialized() const;
 
 private:
     enum class state { not_done, done, failed };
+    mutable std::mutex mutex_;  // fonts may be made on several threads
     std::function<int()> init_function_;
     state state_ = state::not_done;
     std::exception_ptr failure_;

@@ -13,7 +13,10 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -375,7 +378,9 @@ TEST_F(TtfFont, StandardFontsDrawEveryCodeAsSdlTtfDoes) {
 
 // What the engine draws beside what SDL_ttf's blended renderers draw with
 // the same handle, on two targets of the same format: each drawn at (x, y)
-// over a dark background through draw_surface_in_rectangle.
+// over a dark background, the engine's through draw_surface_in_rectangle,
+// SDL_ttf's by SDL's own blit (which touches nothing shared, so threads can
+// compare at once).
 class beside_sdl_ttf {
 public:
     beside_sdl_ttf(int w, int h) : ours_(new_rgb(w, h)), theirs_(new_rgb(w, h)) {
@@ -408,8 +413,9 @@ private:
     }
     void put_theirs(SDL_Surface* rendered, int x, int y) {
         if (rendered == nullptr) return;
-        GX_TTF_SURFACE text(rendered);
-        theirs_.draw_surface_in_rectangle(text, GX_RECTANGLE(x, y, x + text.width(), y + text.height()));
+        SDL_Rect at{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+        SDL_BlitSurface(rendered, nullptr, theirs_.item(), &at);
+        SDL_FreeSurface(rendered);
     }
     // The first row that differs, as a map of the 48 columns from the first
     // difference: '.' background in both, '#' the same ink, 'o' only ours
@@ -658,6 +664,185 @@ TEST_F(TtfFontAsSdlTtf, GlyphCacheStormStaysWithinItsBoundsAndDrawsAsSdlTtf) {
         EXPECT_GT(largest_font, GX_TTF_FONT::max_cached_glyph_bytes_per_font * 3 / 4);
         EXPECT_GT(largest_process, GX_TTF_FONT::max_cached_glyph_bytes * 3 / 4);
         fonts.clear();
+    }
+}
+
+// A bitmap strike that claims to be 32767 pixels tall while its glyphs are 8
+// (made by tools/fuzz_font_seed.py --bdf-tall-strike): every text of it
+// would be a surface of that height, so it is refused.
+TEST_F(TtfFont, ABitmapStrikeFarTallerThanItsGlyphsIsRefused) {
+    const std::string path = gx_test::source_dir() + "/tests/graphics/data/fonts/tall-strike.bdf";
+    for (const int size : {0, 8, 13}) {
+        const auto [code, message] = error_of([&] { GX_TTF_FONT font(path, size); });
+        EXPECT_EQ(code, 6001) << size;
+        EXPECT_EQ(message, "Failed to load TTF font file '" + path + "'");
+    }
+}
+
+// Glyphs are kept per variant of the settings that change their pixels:
+// after any setting is changed and set back, the font's first glyphs are
+// still there (nothing is rendered again or dropped), and the text is still
+// what SDL_ttf draws.
+TEST_F(TtfFontAsSdlTtf, GlyphsOfEachVariantOfTheSettingsStayCached) {
+    const std::vector<handle_setting> changes = {
+        {TTF_STYLE_UNDERLINE, 0, TTF_HINTING_NORMAL, 1},
+        {TTF_STYLE_STRIKETHROUGH, 0, TTF_HINTING_NORMAL, 1},
+        {TTF_STYLE_NORMAL, 0, TTF_HINTING_NORMAL, 0},
+        {TTF_STYLE_BOLD, 0, TTF_HINTING_NORMAL, 1},
+        {TTF_STYLE_ITALIC | TTF_STYLE_UNDERLINE, 0, TTF_HINTING_NORMAL, 1},
+        {TTF_STYLE_NORMAL, 2, TTF_HINTING_NORMAL, 1},
+        {TTF_STYLE_NORMAL, 0, TTF_HINTING_MONO, 1},
+    };
+    beside_sdl_ttf beside(200, 48);
+    for (const font_case& f : {font_case{vera_dir() + "Vera.ttf", 14}, font_case{misc_font("6x13.pcf.gz"), 13}}) {
+        for (const handle_setting& change : changes) {
+            SCOPED_TRACE(f.path + ", " + name_of(change));
+            GX_TTF_FONT font(f.path, f.size);
+            font.draw_string("Hello", beside.ours(), 0, 0);
+            const std::size_t first = font.cached_glyph_bytes();
+            apply(font.font(), change);
+            font.draw_string("Quartz Hello", beside.ours(), 0, 0);
+            const std::size_t both = font.cached_glyph_bytes();
+            EXPECT_GT(both, first);
+            apply(font.font(), handle_setting{});
+            EXPECT_EQ(beside.string_difference(font, "Hello"), "");
+            EXPECT_EQ(font.cached_glyph_bytes(), both) << "the first glyphs were rendered again";
+        }
+    }
+}
+
+// Several threads, each drawing with fonts of its own onto a surface of its
+// own. What they share (SDL_ttf's initialisation and its library, the glyph
+// cache and its bounds, the copy onto a surface) is guarded.
+class TtfFontThreads : public graphics_test {};
+
+// Two fonts made before the threads start, each drawing 3000 strings on its
+// own thread, then destroyed while the other thread still draws.
+TEST_F(TtfFontThreads, TwoThreadsDrawWithFontsOfTheirOwn) {
+    std::vector<std::unique_ptr<GX_TTF_FONT>> fonts;
+    fonts.push_back(std::make_unique<GX_TTF_FONT>(vera_dir() + "Vera.ttf", 14));
+    fonts.push_back(std::make_unique<GX_TTF_FONT>(vera_dir() + "VeraBd.ttf", 22));
+    std::vector<std::unique_ptr<GX_SURFACE>> targets;
+    for (int t = 0; t < 2; ++t) targets.push_back(std::make_unique<GX_SURFACE>(new_rgb(160, 40)));
+    auto draw = [&](int t, int strings) {
+        for (int i = 0; i < strings; ++i) {
+            std::string text = "Score " + std::to_string(i * 7919 % 100000);
+            text += static_cast<char>(0xC0 + i % 64);
+            fonts[t]->draw_string(text, *targets[t], i % 13 - 6, i % 5);
+        }
+        fonts[t].reset();
+    };
+    std::thread first(draw, 0, 3000);
+    std::thread second(draw, 1, 2000);
+    first.join();
+    second.join();
+    for (auto& target : targets) EXPECT_GT(lit_count(*target, 0, 0, 160, 40), 100);
+    EXPECT_LE(GX_TTF_FONT::process_cached_glyph_bytes(), GX_TTF_FONT::max_cached_glyph_bytes);
+}
+
+// The storm of one thread: fonts opened and closed, every setting of the
+// handle changed, texts and glyphs drawn and compared with SDL_ttf, and the
+// bounds of the glyph cache checked after every step. Large sizes fill the
+// cache so that eviction runs across the threads. The first failure is
+// returned.
+std::string thread_storm(uint32_t seed, int steps) {
+    const std::vector<font_case> kinds = {{vera_dir() + "Vera.ttf", 12},
+                                          {vera_dir() + "VeraBI.ttf", 19},
+                                          {vera_dir() + "Vera.ttf", 260},
+                                          {vera_dir() + "VeraBd.ttf", 330},
+                                          {"/usr/share/fonts/X11/misc/10x20.pcf.gz", 0},
+                                          {"/usr/share/fonts/X11/misc/6x13.pcf.gz", 13}};
+    static const std::vector<handle_setting> settings = every_handle_setting();
+    std::mt19937 random(seed);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    std::vector<std::unique_ptr<GX_TTF_FONT>> fonts;
+    std::vector<std::string> names;  // each font's file, size and setting
+    beside_sdl_ttf beside(96, 64);
+    for (int step = 0; step < steps; ++step) {
+        std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step) + ": ";
+        const std::size_t op = pick(20);
+        const std::size_t chosen = fonts.empty() ? 0 : pick(fonts.size());
+        if (!fonts.empty()) where += names[chosen] + ", ";
+        if (fonts.empty() || (op < 3 && fonts.size() < 5)) {
+            const font_case& k = kinds[pick(kinds.size())];
+            fonts.push_back(std::make_unique<GX_TTF_FONT>(k.path, k.size));
+            names.push_back(k.path + " " + std::to_string(k.size));
+        } else if (op == 3) {
+            fonts.erase(fonts.begin() + static_cast<std::ptrdiff_t>(chosen));
+            names.erase(names.begin() + static_cast<std::ptrdiff_t>(chosen));
+        } else if (op < 7) {
+            const handle_setting& setting = settings[pick(settings.size())];
+            apply(fonts[chosen]->font(), setting);
+            names[chosen] = names[chosen].substr(0, names[chosen].find(',')) + ", " + name_of(setting);
+        } else if (op < 12) {
+            GX_TTF_FONT& font = *fonts[chosen];
+            const auto c = static_cast<uint8_t>(32 + pick(224));
+            const std::string d = beside.char_difference(font, c, -static_cast<int>(pick(30)), -static_cast<int>(pick(30)));
+            if (!d.empty()) return where + "code " + std::to_string(c) + "\n" + d;
+            beside_sdl_ttf::flush_theirs(font);
+        } else {
+            GX_TTF_FONT& font = *fonts[chosen];
+            std::string text;
+            for (std::size_t i = 1 + pick(4); i > 0; --i) text += static_cast<char>(33 + pick(222));
+            // With an outline, SDL_ttf runs a last glyph that reaches past
+            // the text's width into the next row (see
+            // ZeroWidthGlyphsAreClippedToTheirRow); spaces after it give it
+            // room.
+            if (TTF_GetFontOutline(font.font()) > 0) text += "  ";
+            const std::string d =
+                beside.string_difference(font, text, -static_cast<int>(pick(40)), -static_cast<int>(pick(40)));
+            if (!d.empty()) return where + "text " + text + "\n" + d;
+            beside_sdl_ttf::flush_theirs(font);
+        }
+        for (const auto& font : fonts) {
+            if (font->cached_glyph_bytes() > GX_TTF_FONT::max_cached_glyph_bytes_per_font) {
+                return where + "a font holds " + std::to_string(font->cached_glyph_bytes());
+            }
+        }
+        if (GX_TTF_FONT::process_cached_glyph_bytes() > GX_TTF_FONT::max_cached_glyph_bytes) {
+            return where + "the process holds " + std::to_string(GX_TTF_FONT::process_cached_glyph_bytes());
+        }
+    }
+    return {};
+}
+
+// One storm: threads of storms started together, each of its own seed.
+void run_thread_storm(uint32_t seed, int threads, int steps) {
+    std::vector<std::string> failures(static_cast<std::size_t>(threads));
+    std::vector<std::thread> running;
+    for (int t = 0; t < threads; ++t) {
+        running.emplace_back([&, t] { failures[t] = thread_storm(seed * 1000 + static_cast<uint32_t>(t), steps); });
+    }
+    for (std::thread& t : running) t.join();
+    for (const std::string& failure : failures) EXPECT_EQ(failure, "");
+    EXPECT_LE(GX_TTF_FONT::process_cached_glyph_bytes(), GX_TTF_FONT::max_cached_glyph_bytes);
+}
+
+// Fixed seeds; GX_FONT_STORM_SEEDS="first last" (and GX_FONT_STORM_STEPS)
+// runs a range of seeds instead, for long runs by hand, and
+// GX_FONT_STORM_THREAD=seed one thread's storm alone.
+TEST_F(TtfFontThreads, GlyphCacheStormOfThreadsStaysWithinItsBoundsAndDrawsAsSdlTtf) {
+    ASSERT_TRUE(std::filesystem::exists("/usr/share/fonts/X11/misc/6x13.pcf.gz")) << "install xfonts-base";
+    const char* steps_given = std::getenv("GX_FONT_STORM_STEPS");
+    const int steps = steps_given != nullptr ? std::atoi(steps_given) : 150;
+    if (const char* alone = std::getenv("GX_FONT_STORM_THREAD")) {
+        EXPECT_EQ(thread_storm(static_cast<uint32_t>(std::strtoul(alone, nullptr, 10)), steps), "");
+        return;
+    }
+    if (const char* range = std::getenv("GX_FONT_STORM_SEEDS")) {
+        unsigned first = 0, last = 0;
+        ASSERT_EQ(std::sscanf(range, "%u %u", &first, &last), 2);
+        for (unsigned seed = first; seed <= last; ++seed) run_thread_storm(seed, 4, steps);
+        return;
+    }
+    struct fixed_case {
+        uint32_t seed;
+        const char* found;
+    };
+    for (const fixed_case& c : {fixed_case{1, "nothing: a first mix of operations"},
+                                fixed_case{13, "SDL_ttf's outlined last glyph running into the next row"}}) {
+        SCOPED_TRACE(c.found);
+        run_thread_storm(c.seed, 3, steps);
     }
 }
 
