@@ -23,6 +23,12 @@ void GX_VIDEO_SURFACE::flip() {
 
 void GX_VIDEO_SURFACE::blit_surface(GX_SURFACE& source, int32_t x, int32_t y) {
     if (is_opengl_enabled_) {
+        // What SDL refuses to copy (a locked source, one without pixels) the
+        // OpenGL screen does not show either.
+        if (!source.can_be_read()) {
+            error_handler().raise_warning(GX_ERROR_CODES::blit_failed);
+            return;
+        }
         blit_surface_part_opengl(source, 0, 0, source.width(), source.height(), x, y);
     } else {
         GX_SURFACE::blit_surface(source, x, y);
@@ -32,6 +38,10 @@ void GX_VIDEO_SURFACE::blit_surface(GX_SURFACE& source, int32_t x, int32_t y) {
 void GX_VIDEO_SURFACE::blit_surface_part(GX_SURFACE& source, int32_t px, int32_t py, int32_t pw, int32_t ph,
                                          int32_t x, int32_t y) {
     if (is_opengl_enabled_) {
+        if (!source.can_be_read()) {
+            error_handler().raise_warning(GX_ERROR_CODES::blit_part_failed);
+            return;
+        }
         blit_surface_part_opengl(source, px, py, pw, ph, x, y);
     } else {
         GX_SURFACE::blit_surface_part(source, px, py, pw, ph, x, y);

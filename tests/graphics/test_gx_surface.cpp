@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/base/gx_error_handler.h"
+#include "engine/graphics/gx_rectangle.h"
 #include "graphics_test_support.h"
 #include "engine/base/gx_color.h"
 
@@ -87,6 +90,32 @@ TEST_F(SurfaceCreation, ASurfaceWithoutSdlSurfaceIsReleasedWithoutFreeing) {
     auto s = std::make_unique<GX_SURFACE>(nullptr);
     EXPECT_EQ(s->item(), nullptr);
     s.reset();  // must not touch SDL
+}
+
+// A surface over no SDL surface is 0 x 0: filling, clearing and blitting it
+// or from it warn as the drawing primitives do.
+TEST_F(SurfaceCreation, ASurfaceWithoutSdlSurfaceWarnsInsteadOfDrawing) {
+    GX_SURFACE empty(nullptr);
+    GX_SURFACE other(new_rgb(4, 4));
+    struct call {
+        const char* name;
+        std::function<void()> draw;
+        int32_t warning;
+    };
+    const call calls[] = {
+        {"fill", [&] { empty.fill(GX_COLOR(1, 2, 3)); }, 2004},
+        {"clear", [&] { empty.clear(); }, 2004},
+        {"blit onto it", [&] { empty.blit_surface(other, 0, 0); }, 2007},
+        {"blit from it", [&] { other.blit_surface(empty, 0, 0); }, 2007},
+        {"stretched draw from it", [&] { other.draw_surface_in_rectangle(empty, GX_RECTANGLE(0, 0, 3, 3)); }, 2020},
+    };
+    for (const call& c : calls) {
+        error_handler().clear_last_error();
+        c.draw();
+        EXPECT_EQ(error_handler().last_error_code(), c.warning) << c.name;
+    }
+    EXPECT_EQ(empty.width(), 0);
+    EXPECT_TRUE(empty.is_modified());
 }
 
 class SurfacePixels : public graphics_test {};

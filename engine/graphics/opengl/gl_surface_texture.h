@@ -4,7 +4,8 @@
 //
 // The texture is a power-of-two RGBA copy of the surface (internal_surface,
 // owned) uploaded with nearest-neighbour filtering, and uploaded again on the
-// next texture_id() after the surface was modified. It does not own the
+// next texture_id() after the surface was modified (and until an upload
+// succeeds). It does not own the
 // surface: the surface owns its texture (GX_SURFACE::texture) and releases it
 // first when it dies. Releasing the texture deletes the OpenGL texture name
 // unless is_not_freeing_texture is set. Needs a current OpenGL context.
@@ -44,9 +45,12 @@ public:
     void set_surface(GX_SURFACE& surface);
     // Smallest powers of two at least the surface's size.
     void update_texture_size();
-    // Copies the surface into internal_surface and hands it to OpenGL
-    // (warning texture_failed when OpenGL refuses).
-    void upload();
+    // Copies the surface into internal_surface, with the alpha each pixel
+    // would be blended with in a software blit, and hands it to OpenGL.
+    // False, after a warning, when the surface cannot be read (locked: warning
+    // blit_failed) or OpenGL refuses (texture_failed); the surface then stays
+    // marked and the next use tries again.
+    bool upload();
     // The OpenGL texture name, uploading first when the surface was modified.
     uint32_t texture_id();
 

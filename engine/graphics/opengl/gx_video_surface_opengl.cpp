@@ -3,6 +3,9 @@
 #include <GL/glew.h>
 
 #include "engine/graphics/gx_video_surface.h"
+
+#include <algorithm>
+
 #include "engine/graphics/opengl/gl_surface_texture.h"
 
 void GX_VIDEO_SURFACE::clear() {
@@ -54,18 +57,42 @@ void GX_VIDEO_SURFACE::disable_opengl_blitting() {
 
 void GX_VIDEO_SURFACE::blit_surface_part_opengl(GX_SURFACE& source, int32_t px, int32_t py, int32_t pw, int32_t ph,
                                                 int32_t x, int32_t y) {
+    // The part as SDL's blit takes it: 16-bit rectangle fields, clipped to
+    // the source with the destination moved along, so that the texture's
+    // padding and its wrap never show.
+    int32_t sx = static_cast<int16_t>(px);
+    int32_t sy = static_cast<int16_t>(py);
+    int32_t w = static_cast<uint16_t>(pw);
+    int32_t h = static_cast<uint16_t>(ph);
+    int32_t dx = static_cast<int16_t>(x);
+    int32_t dy = static_cast<int16_t>(y);
+    if (sx < 0) {
+        w += sx;
+        dx -= sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        h += sy;
+        dy -= sy;
+        sy = 0;
+    }
+    w = std::min(w, source.width() - sx);
+    h = std::min(h, source.height() - sy);
+    if (w <= 0 || h <= 0) {
+        return;
+    }
     GL_SURFACE_TEXTURE& tex = source.texture();
     const double tw = tex.width();
     const double th = tex.height();
-    const float s0 = static_cast<float>(px / tw);
-    const float t0 = static_cast<float>(py / th);
-    const float s1 = static_cast<float>((static_cast<double>(px) + pw) / tw);
-    const float t1 = static_cast<float>((static_cast<double>(py) + ph) / th);
+    const float s0 = static_cast<float>(sx / tw);
+    const float t0 = static_cast<float>(sy / th);
+    const float s1 = static_cast<float>((static_cast<double>(sx) + w) / tw);
+    const float t1 = static_cast<float>((static_cast<double>(sy) + h) / th);
     glBindTexture(GL_TEXTURE_2D, tex.texture_id());
-    const double left = x;
-    const double top = y;
-    const double right = left + pw;
-    const double bottom = top + ph;
+    const double left = dx;
+    const double top = dy;
+    const double right = left + w;
+    const double bottom = top + h;
     glBegin(GL_QUADS);
     glTexCoord2f(s0, t0);
     glVertex2d(left, top);
