@@ -132,16 +132,22 @@ void GX_SURFACE::disable_color_key() {
 }
 
 void GX_SURFACE::set_alpha(int32_t alpha) {
+    const bool was_on = is_alpha_enabled();
+    const uint8_t was = surface_alpha();
     if (SDL_SetAlpha(item_, SDL_SRCALPHA, static_cast<Uint8>(alpha)) == -1) {
         error_handler().raise_error(GX_ERROR_CODES::set_alpha_failed, {alpha});
     }
+    // The OpenGL texture carries the alpha with which blits blend.
+    if (!was_on || was != surface_alpha()) set_modified();
     clear_alpha_mask();
 }
 
 void GX_SURFACE::disable_alpha() {
+    const bool was_on = is_alpha_enabled();
     if (SDL_SetAlpha(item_, 0, 0) < 0) {
         error_handler().raise_error(GX_ERROR_CODES::disable_alpha_failed);
     }
+    if (was_on) set_modified();
 }
 
 void GX_SURFACE::clear_alpha_mask() {

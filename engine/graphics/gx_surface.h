@@ -123,6 +123,8 @@ public:
     void set_color_key(uint32_t value);  // error set_colorkey_failed
     void set_transparent_color(int32_t red, int32_t green, int32_t blue);
     void disable_color_key();  // error disable_colorkey_failed
+    // Both mark the surface when they change how it blends (its OpenGL
+    // texture carries that alpha).
     void set_alpha(int32_t alpha);  // error set_alpha_failed
     void disable_alpha();  // error disable_alpha_failed
     // Drops the alpha channel from SDL's view of the format once SRCALPHA is

@@ -3,10 +3,12 @@
 #include "engine/graphics/gx_video_surface.h"
 
 #include "engine/base/gx_error_handler.h"
+#include "engine/graphics/opengl/gl_surface_texture.h"
 
 GX_VIDEO_SURFACE::GX_VIDEO_SURFACE(SDL_Surface* item, bool opengl) : GX_SURFACE(item, false) {
     is_opengl_enabled_ = opengl;
     if (opengl) {
+        GL_SURFACE_TEXTURE::new_context();
         set_clear_color(GX_COLOR(0, 0, 0));
     }
 }

@@ -54,6 +54,13 @@ public:
     // The OpenGL texture name, uploading first when the surface was modified.
     uint32_t texture_id();
 
+    // A new OpenGL context replaces the old one (the screen calls it when it
+    // is made in an OpenGL mode): textures made before it belong to a context
+    // that is gone. Each makes a new texture name and uploads again at its
+    // next use, and never deletes its old name, which the new context may
+    // have given to another texture.
+    static void new_context();
+
     GX_SURFACE* surface() const { return surface_; }
     const std::shared_ptr<GX_BITMAP>& internal_surface() const { return internal_surface_; }
     uint32_t internal_id() const { return internal_id_; }
@@ -62,4 +69,6 @@ private:
     GX_SURFACE* surface_ = nullptr;
     std::shared_ptr<GX_BITMAP> internal_surface_;
     uint32_t internal_id_ = 0;
+    // The context the name belongs to.
+    uint64_t context_ = 0;
 };

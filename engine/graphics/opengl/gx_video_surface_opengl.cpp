@@ -8,8 +8,33 @@
 
 #include "engine/graphics/opengl/gl_surface_texture.h"
 
+namespace {
+
+// SDL keeps every fill and blit inside the surface's clip rectangle; OpenGL
+// keeps to the same pixels through its scissor box (whose origin is the
+// bottom left), switched on for the one call and back as it was.
+class clip_scissor {
+public:
+    clip_scissor(const SDL_Surface* screen) : was_enabled_(glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) {
+        const SDL_Rect& c = screen->clip_rect;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(c.x, screen->h - (c.y + c.h), c.w, c.h);
+    }
+    ~clip_scissor() {
+        if (!was_enabled_) glDisable(GL_SCISSOR_TEST);
+    }
+    clip_scissor(const clip_scissor&) = delete;
+    clip_scissor& operator=(const clip_scissor&) = delete;
+
+private:
+    bool was_enabled_;
+};
+
+}  // namespace
+
 void GX_VIDEO_SURFACE::clear() {
     if (is_opengl_enabled_) {
+        const clip_scissor clip(item());
         glClear(GL_COLOR_BUFFER_BIT);
     } else {
         GX_SURFACE::clear();
@@ -89,6 +114,7 @@ void GX_VIDEO_SURFACE::blit_surface_part_opengl(GX_SURFACE& source, int32_t px, 
     const float s1 = static_cast<float>((static_cast<double>(sx) + w) / tw);
     const float t1 = static_cast<float>((static_cast<double>(sy) + h) / th);
     glBindTexture(GL_TEXTURE_2D, tex.texture_id());
+    const clip_scissor clip(item());
     const double left = dx;
     const double top = dy;
     const double right = left + w;

@@ -36,8 +36,9 @@ struct ignore_library_leaks {
 #endif
 };
 
-// How far a blended pixel may lie from SDL's in each channel (SDL divides
-// by 256 and truncates, OpenGL by 255 and rounds).
+// How far a pixel blended once may lie from SDL's in each channel (SDL
+// divides by 256 and truncates, OpenGL by 255 and rounds); each further
+// blend of the pixel may add as much.
 constexpr int blend_tolerance = 2;
 
 constexpr int screen_w = 200;
@@ -65,6 +66,9 @@ protected:
         if (raw == nullptr) GTEST_SKIP() << "no OpenGL video mode: " << SDL_GetError();
         ASSERT_EQ(glewInit(), static_cast<GLenum>(GLEW_OK));
         screen = std::make_unique<GX_VIDEO_SURFACE>(raw, true);
+        // As the video subsystem sets it: SDL leaves an OpenGL mode's clip
+        // rectangle empty.
+        screen->set_clip_rectangle(GX_BLITTING_RECTANGLE(0, 0, screen_w, screen_h));
         glReadBuffer(GL_BACK);
         // One textured draw, so that the renderer makes its lasting state now.
         {

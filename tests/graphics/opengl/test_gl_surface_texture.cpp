@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 #include <cstdlib>
@@ -386,6 +387,119 @@ TEST_F(OpenGlScreen, ZoomedDrawsCoverTheirRectangleAsInSoftware) {
             }
         }
     }
+}
+
+// Changes of a picture's state after its first upload show in the next
+// frame as in software: its alpha, its key, its alpha channel, pixels
+// written under a lock.
+TEST_F(OpenGlScreen, EveryChangeOfHowAPictureBlendsShowsInTheNextFrame) {
+    struct change_case {
+        const char* name;
+        bool alpha_channel;
+        std::function<void(GX_SURFACE&)> before;
+        std::function<void(GX_SURFACE&)> change;
+    };
+    const change_case cases[] = {
+        {"set_alpha to another value", false, [](GX_SURFACE& p) { p.set_alpha(40); },
+         [](GX_SURFACE& p) { p.set_alpha(255); }},
+        {"set_alpha on an opaque picture", false, [](GX_SURFACE&) {}, [](GX_SURFACE& p) { p.set_alpha(90); }},
+        {"disable_alpha", false, [](GX_SURFACE& p) { p.set_alpha(60); }, [](GX_SURFACE& p) { p.disable_alpha(); }},
+        {"disable_alpha of an alpha channel", true, [](GX_SURFACE&) {}, [](GX_SURFACE& p) { p.disable_alpha(); }},
+        {"set_transparent_color", false, [](GX_SURFACE&) {},
+         [](GX_SURFACE& p) { p.set_transparent_color(255, 0, 255); }},
+        {"disable_color_key", false, [](GX_SURFACE& p) { p.set_transparent_color(255, 0, 255); },
+         [](GX_SURFACE& p) { p.disable_color_key(); }},
+        {"clear_alpha_mask", true, [](GX_SURFACE&) {}, [](GX_SURFACE& p) { p.clear_alpha_mask(); }},
+        {"writes under a lock", false, [](GX_SURFACE&) {},
+         [](GX_SURFACE& p) {
+             p.lock();
+             static_cast<uint32_t*>(p.pixels())[3] = SDL_MapRGB(p.item()->format, 0, 0, 250);
+             p.unlock();
+         }},
+    };
+    screen->enable_opengl_blitting();
+    for (const change_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GX_SURFACE picture(c.alpha_channel ? new_rgba(8, 2) : new_rgb(8, 2));
+        for (int x = 0; x < 8; ++x) {
+            for (int y = 0; y < 2; ++y) {
+                static_cast<uint32_t*>(picture.pixels())[y * picture.pitch() / 4 + x] =
+                    x % 3 == 0 ? SDL_MapRGBA(picture.item()->format, 255, 0, 255, 255)
+                               : SDL_MapRGBA(picture.item()->format, 240, 120, 10, static_cast<Uint8>(x * 30));
+            }
+        }
+        c.before(picture);
+        screen->clear();
+        screen->blit_surface(picture, 5, 5);
+        c.change(picture);
+        GX_SURFACE software(new_rgb(screen_w, screen_h));
+        software.blit_surface(picture, 5, 5);
+        screen->clear();
+        screen->blit_surface(picture, 5, 5);
+        EXPECT_EQ(first_difference(frame(), frame_of(software), blend_tolerance), "");
+    }
+}
+
+// Blits and clear keep to the screen's clip rectangle, as SDL's do.
+TEST_F(OpenGlScreen, BlitsAndClearKeepToTheClipRectangle) {
+    screen->enable_opengl_blitting();
+    auto src = pattern(40, 30);
+    GX_SURFACE software(new_rgb(screen_w, screen_h));
+    software.fill(GX_COLOR(9, 9, 9));
+    screen->set_clear_color(GX_COLOR(9, 9, 9));
+    screen->clear();
+    for (GX_SURFACE* s : {static_cast<GX_SURFACE*>(screen.get()), &software}) {
+        s->set_clip_rectangle(GX_BLITTING_RECTANGLE(20, 15, 30, 25));
+        s->clear();
+        s->blit_surface(*src, 10, 10);
+        s->blit_surface_part(*src, 5, 5, 30, 20, 35, 30);
+        s->set_clip_rectangle(GX_BLITTING_RECTANGLE(0, 0, 0, 0));
+        s->blit_surface(*src, 100, 60);
+        s->set_clip_rectangle(GX_BLITTING_RECTANGLE(0, 0, screen_w, screen_h));
+    }
+    EXPECT_EQ(first_difference(frame(), frame_of(software)), "");
+    screen->set_clear_color(GX_COLOR(0, 0, 0));
+}
+
+// Pictures of other depths look as a blit onto a 32-bit screen shows them.
+TEST_F(OpenGlScreen, SixteenBitPicturesShowAsOnA32BitScreen) {
+    screen->enable_opengl_blitting();
+    GX_SURFACE picture(SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 2, 16, 0xF800, 0x07E0, 0x001F, 0));
+    for (int x = 0; x < 64; ++x) {
+        static_cast<uint16_t*>(picture.pixels())[x] = static_cast<uint16_t>(x * 1021 + 7);
+        static_cast<uint16_t*>(picture.pixels())[picture.pitch() / 2 + x] = static_cast<uint16_t>(0xF81F);
+    }
+    picture.set_color_key(0xF81F);
+    GX_SURFACE software(new_rgb(screen_w, screen_h));
+    software.blit_surface(picture, 3, 3);
+    screen->clear();
+    screen->blit_surface(picture, 3, 3);
+    EXPECT_EQ(first_difference(frame(), frame_of(software)), "");
+}
+
+// A new OpenGL context (a new video mode) leaves no texture name of the old
+// one in use: pictures are uploaded again, and releasing them deletes
+// nothing of the new context.
+TEST_F(OpenGlScreen, PicturesOutliveTheOpenGlContext) {
+    screen->enable_opengl_blitting();
+    auto red = std::make_unique<GX_SURFACE>(new_rgb(4, 4));
+    red->fill(GX_COLOR(250, 0, 0));
+    screen->blit_surface(*red, 0, 0);
+    screen->disable_opengl_blitting();
+    screen.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SetUp();
+    screen->enable_opengl_blitting();
+    GX_SURFACE blue(new_rgb(4, 4));
+    blue.fill(GX_COLOR(0, 0, 250));
+    screen->clear();
+    screen->blit_surface(blue, 10, 0);
+    screen->blit_surface(*red, 0, 0);
+    EXPECT_EQ(frame_pixel(1, 1), (rgba{250, 0, 0, 255}));
+    red.reset();
+    screen->clear();
+    screen->blit_surface(blue, 10, 0);
+    EXPECT_EQ(frame_pixel(11, 1), (rgba{0, 0, 250, 255}));
 }
 
 // The OpenGL screen has no pixel memory: every drawing call of the table
