@@ -204,23 +204,34 @@ TEST_F(SurfaceTransparency, DisablingTheKeyAndLockingMarkTheSurfaceModified) {
 // Without its alpha mask a picture blits opaque: what it shows has changed,
 // so its OpenGL texture must take it again. A surface alpha alone changes
 // nothing in the texture.
-TEST_F(SurfaceTransparency, ClearingTheAlphaMaskMarksTheSurface) {
+// Whatever changes how the surface blends marks it (its OpenGL texture
+// carries that alpha); setting what is already set does not.
+TEST_F(SurfaceTransparency, ChangingHowTheSurfaceBlendsMarksIt) {
     GX_SURFACE s(new_rgba(4, 4));
     s.set_alpha(128);
     EXPECT_EQ(s.surface_alpha(), 128);
     EXPECT_EQ(s.pixel_format().amask(), 0u);
     EXPECT_TRUE(s.is_modified());
     s.reset_modified();
-    s.set_alpha(255);  // no mask left to clear
+    s.set_alpha(128);  // as it was, and no mask left to clear
     EXPECT_FALSE(s.is_modified());
+    s.set_alpha(255);
+    EXPECT_TRUE(s.is_modified());
+    s.reset_modified();
     s.disable_alpha();
     EXPECT_FALSE(s.is_alpha_enabled());
+    EXPECT_TRUE(s.is_modified());
+    s.reset_modified();
+    s.disable_alpha();
+    EXPECT_FALSE(s.is_modified());
 
     GX_SURFACE masked(new_rgba(4, 4));
     masked.clear_alpha_mask();
     EXPECT_TRUE(masked.is_modified());
     GX_SURFACE plain(new_rgb(4, 4));
     plain.set_alpha(128);
+    EXPECT_TRUE(plain.is_modified());
+    plain.reset_modified();
     plain.clear_alpha_mask();
     EXPECT_FALSE(plain.is_modified());
 }
