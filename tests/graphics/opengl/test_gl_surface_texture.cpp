@@ -464,17 +464,23 @@ TEST_F(OpenGlScreen, BlitsAndClearKeepToTheClipRectangle) {
 // Pictures of other depths look as a blit onto a 32-bit screen shows them.
 TEST_F(OpenGlScreen, SixteenBitPicturesShowAsOnA32BitScreen) {
     screen->enable_opengl_blitting();
-    GX_SURFACE picture(SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 2, 16, 0xF800, 0x07E0, 0x001F, 0));
-    for (int x = 0; x < 64; ++x) {
-        static_cast<uint16_t*>(picture.pixels())[x] = static_cast<uint16_t>(x * 1021 + 7);
-        static_cast<uint16_t*>(picture.pixels())[picture.pitch() / 2 + x] = static_cast<uint16_t>(0xF81F);
+    for (const bool keyed : {false, true}) {
+        for (const int alpha : {-1, 255}) {
+            SCOPED_TRACE(std::string(keyed ? "keyed" : "not keyed") + ", alpha " + std::to_string(alpha));
+            GX_SURFACE picture(SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 2, 16, 0xF800, 0x07E0, 0x001F, 0));
+            for (int x = 0; x < 64; ++x) {
+                static_cast<uint16_t*>(picture.pixels())[x] = static_cast<uint16_t>(x * 1021 + 7);
+                static_cast<uint16_t*>(picture.pixels())[picture.pitch() / 2 + x] = static_cast<uint16_t>(0xF81F);
+            }
+            if (keyed) picture.set_color_key(0xF81F);
+            if (alpha >= 0) picture.set_alpha(alpha);
+            GX_SURFACE software(new_rgb(screen_w, screen_h));
+            software.blit_surface(picture, 3, 3);
+            screen->clear();
+            screen->blit_surface(picture, 3, 3);
+            EXPECT_EQ(first_difference(frame(), frame_of(software)), "");
+        }
     }
-    picture.set_color_key(0xF81F);
-    GX_SURFACE software(new_rgb(screen_w, screen_h));
-    software.blit_surface(picture, 3, 3);
-    screen->clear();
-    screen->blit_surface(picture, 3, 3);
-    EXPECT_EQ(first_difference(frame(), frame_of(software)), "");
 }
 
 // A new OpenGL context (a new video mode) leaves no texture name of the old
