@@ -7,8 +7,10 @@
 // blend_tolerance apart, and the screen's clip rectangle (which OpenGL
 // ignores) stays the whole screen.
 //
-// GX_TEST_SEED sets the first seed and GX_GL_STORM_SEEDS the number of
-// seeds, for long runs; a failure prints its seed and step.
+// GX_TEST_SEED sets the first seed, GX_GL_STORM_SEEDS the number of seeds
+// and GX_GL_STORM_STEPS the steps of each, for long runs; a failure prints
+// its seed, step and draw (and with GX_GL_STORM_DUMP=prefix writes both
+// frames as PPM pictures).
 #include <GL/glew.h>
 
 #include <gtest/gtest.h>
@@ -344,8 +346,9 @@ TEST_F(OpenGlAgainstSoftware, SeedsThatFoundDifferences) {
 TEST_F(OpenGlAgainstSoftware, RandomSequencesLookTheSame) {
     const uint32_t first = env_number("GX_TEST_SEED", 1000);
     const uint32_t count = env_number("GX_GL_STORM_SEEDS", 8);
+    const int steps = static_cast<int>(env_number("GX_GL_STORM_STEPS", 60));
     for (uint32_t seed = first; seed < first + count; ++seed) {
-        if (!run_seed(seed, 60)) break;
+        if (!run_seed(seed, steps)) break;
     }
 }
 
