@@ -4,8 +4,8 @@
 // source, zoomed draws, draw_object at any zoom, bitmap and TrueType text)
 // goes to both screens, and every frame is read back and compared. Only the
 // differences the screen's header names are allowed: blended pixels may lie
-// blend_tolerance apart, and the screen's clip rectangle (which OpenGL
-// ignores) stays the whole screen.
+// blend_tolerance apart for each blend. Frames are drawn under random clip
+// rectangles too.
 //
 // GX_TEST_SEED sets the first seed, GX_GL_STORM_SEEDS the number of seeds
 // and GX_GL_STORM_STEPS the steps of each, for long runs; a failure prints
@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -107,6 +108,7 @@ bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
     for (GX_SURFACE* s : screens) {
         s->set_clip_rectangle(GX_BLITTING_RECTANGLE(0, 0, screen_w, screen_h));
         s->set_drawing_color(std::make_shared<GX_COLOR>(230, 210, 90));
+        s->clear();  // the OpenGL frame may hold an earlier run's pixels
     }
     screen->enable_opengl_blitting();
 
@@ -150,6 +152,8 @@ bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
     const std::shared_ptr<GX_TTF_FONT> ttf_font = standard_ttf_fonts().vera_normal_font(12);
     const char* const texts[] = {"Tolvenar", "gx 0123", "A quick fox", "|_|"};
 
+    // The blends that made pixels which a clipped clear left from earlier frames.
+    int carried_layers = 0;
     for (int step = 0; step < steps; ++step) {
         const int which = whole(0, static_cast<int>(pictures.size()) - 1);
         GX_BITMAP& p = *pictures[static_cast<std::size_t>(which)];
@@ -211,12 +215,18 @@ bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
                 const double tw = uniform(0, 120);
                 const double th = uniform(0, 90);
                 const bool smooth = whole(0, 1) == 0;
+                // Draws with the window (ox, oy)-(ox + W / zoom, ...) on the
+                // whole screen, under the frame's clip rectangle.
                 const auto zoomed = [=](GX_SURFACE& s, const std::function<void()>& f) {
-                    if (zoom != 1.0) {
-                        s.fit_visible_area(GX_RECTANGLE(ox, oy, ox + screen_w / zoom, oy + screen_h / zoom));
-                    }
+                    const GX_BLITTING_RECTANGLE clip = s.clipping();
+                    const auto fit = [&](const GX_RECTANGLE& window) {
+                        s.set_clip_rectangle(GX_BLITTING_RECTANGLE(0, 0, screen_w, screen_h));
+                        s.fit_visible_area(window);
+                        s.set_clip_rectangle(clip);
+                    };
+                    if (zoom != 1.0) fit(GX_RECTANGLE(ox, oy, ox + screen_w / zoom, oy + screen_h / zoom));
                     f();
-                    s.fit_visible_area(GX_RECTANGLE(0, 0, screen_w, screen_h));
+                    fit(GX_RECTANGLE(0, 0, screen_w, screen_h));
                 };
                 switch (whole(0, 7)) {
                     case 0:
@@ -290,6 +300,16 @@ bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
                 }
                 blending.push_back(blended);
             }
+            // Every other frame under a clip rectangle of its own.
+            GX_BLITTING_RECTANGLE clip(0, 0, screen_w, screen_h);
+            const bool clipped = whole(0, 1) == 0;
+            if (!clipped) carried_layers = 0;
+            if (clipped) {
+                const int cx = whole(-20, screen_w);
+                const int cy = whole(-20, screen_h);
+                clip = GX_BLITTING_RECTANGLE(cx, cy, whole(0, screen_w), whole(0, screen_h));
+            }
+            for (GX_SURFACE* s : screens) s->set_clip_rectangle(clip);
             screen->clear();
             software.clear();
             int layers = 0;
@@ -311,7 +331,7 @@ bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
                 const std::vector<rgba> opengl_frame = frame();
                 const std::vector<rgba> software_frame = frame_of(software);
                 const std::string difference =
-                    first_difference(opengl_frame, software_frame, layers * blend_tolerance);
+                    first_difference(opengl_frame, software_frame, std::max(layers, carried_layers) * blend_tolerance);
                 if (!difference.empty()) {
                     if (const char* dump = std::getenv("GX_GL_STORM_DUMP")) {
                         write_ppm(std::string(dump) + "-opengl.ppm", opengl_frame);
@@ -321,6 +341,7 @@ bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
                     return false;
                 }
             }
+            carried_layers = std::max(carried_layers, layers);
         }
     }
     for (std::size_t i = 0; i < pictures.size(); ++i) {
