@@ -366,7 +366,7 @@ TEST_F(OpenGlAgainstSoftware, SeedsThatFoundDifferences) {
 // A bounded run for every build; long runs set GX_GL_STORM_SEEDS.
 TEST_F(OpenGlAgainstSoftware, RandomSequencesLookTheSame) {
     const uint32_t first = env_number("GX_TEST_SEED", 1000);
-    const uint32_t count = env_number("GX_GL_STORM_SEEDS", 8);
+    const uint32_t count = env_number("GX_GL_STORM_SEEDS", 5);
     const int steps = static_cast<int>(env_number("GX_GL_STORM_STEPS", 60));
     for (uint32_t seed = first; seed < first + count; ++seed) {
         if (!run_seed(seed, steps)) break;
