@@ -124,7 +124,7 @@ std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_bitmap_from_surface_part(GX
         error_handler().raise_error(GX_ERROR_CODES::bitmap_from_part_failed, {x, y, width, height});
     }
     const bool keyed = surface.has_transparent_colorkey();
-    const uint32_t key = surface.color_key();
+    const uint32_t key = keyed ? surface.color_key() : 0;
     if (keyed) {
         // The key-coloured pixels are copied as they are.
         surface.disable_color_key();
@@ -147,9 +147,10 @@ std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_bitmap_from_surface_part(GX
 std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_stretched_bitmap(GX_SURFACE& surface, double factor_x,
                                                                       double factor_y) {
     last_bitmap_.reset();
-    // A surface without pixel memory (the OpenGL screen) has nothing to scale.
+    // A surface without pixel memory (the OpenGL screen) or without an SDL
+    // surface has nothing to scale.
     const SDL_Surface* source = surface.item();
-    const bool has_pixels = source->pixels != nullptr || source->w == 0 || source->h == 0;
+    const bool has_pixels = source != nullptr && (source->pixels != nullptr || source->w == 0 || source->h == 0);
     SDL_Surface* zoomed =
         has_pixels ? zoomSurface(surface.item(), factor_x, factor_y, surface.is_anti_aliasing_enabled() ? 1 : 0)
                    : nullptr;

@@ -78,21 +78,22 @@ void GX_SURFACE::lock() {
     // Whoever locks may write the pixels: the learnt rows and the OpenGL
     // texture must take them again.
     set_modified();
-    if (SDL_LockSurface(item_) < 0) {
+    if (item_ != nullptr && SDL_LockSurface(item_) < 0) {
         error_handler().raise_error(GX_ERROR_CODES::lock_failed);
     }
     ++lock_calls_;
 }
 
 void GX_SURFACE::unlock() {
-    SDL_UnlockSurface(item_);
+    if (item_ != nullptr) SDL_UnlockSurface(item_);
     --lock_calls_;
+    set_modified();
 }
 
 uint32_t GX_SURFACE::pixel_value(int32_t x, int32_t y) const {
     // Out-of-range reads would touch memory the surface does not own; the
     // OpenGL screen owns none at all.
-    if (item_->pixels == nullptr || x < 0 || y < 0 || x >= item_->w || y >= item_->h) {
+    if (item_ == nullptr || item_->pixels == nullptr || x < 0 || y < 0 || x >= item_->w || y >= item_->h) {
         return 0;
     }
     const uint8_t bpp = bytes_per_pixel();
@@ -131,16 +132,22 @@ void GX_SURFACE::disable_color_key() {
 }
 
 void GX_SURFACE::set_alpha(int32_t alpha) {
+    const bool was_on = is_alpha_enabled();
+    const uint8_t was = surface_alpha();
     if (SDL_SetAlpha(item_, SDL_SRCALPHA, static_cast<Uint8>(alpha)) == -1) {
         error_handler().raise_error(GX_ERROR_CODES::set_alpha_failed, {alpha});
     }
+    // The OpenGL texture carries the alpha with which blits blend.
+    if (!was_on || was != surface_alpha()) set_modified();
     clear_alpha_mask();
 }
 
 void GX_SURFACE::disable_alpha() {
+    const bool was_on = is_alpha_enabled();
     if (SDL_SetAlpha(item_, 0, 0) < 0) {
         error_handler().raise_error(GX_ERROR_CODES::disable_alpha_failed);
     }
+    if (was_on) set_modified();
 }
 
 void GX_SURFACE::clear_alpha_mask() {
@@ -173,6 +180,7 @@ void GX_SURFACE::forget_blit_map() {
 void GX_SURFACE::clear() { fill_clip_rectangle(0); }
 
 void GX_SURFACE::fill(const GX_COLOR& color) {
+    if (refuses_drawing(GX_ERROR_CODES::draw_box_failed)) return;
     fill_clip_rectangle(SDL_MapRGB(item_->format, static_cast<Uint8>(color.red()), static_cast<Uint8>(color.green()),
                                    static_cast<Uint8>(color.blue())));
 }
@@ -181,9 +189,9 @@ void GX_SURFACE::fill_clip_rectangle(uint32_t value) {
     // Plain software surfaces fill at memory speed; SDL does the rest. An
     // empty clip rectangle fills nothing (SDL's 16-bit fill would write past
     // the row when it starts at an odd address).
+    if (refuses_drawing(GX_ERROR_CODES::draw_box_failed)) return;
     const SDL_Rect& clip = item_->clip_rect;
-    if (clip.w != 0 && clip.h != 0 && !refuses_drawing(GX_ERROR_CODES::draw_box_failed) &&
-        !gx_blit::try_fill(item_, value)) {
+    if (clip.w != 0 && clip.h != 0 && !gx_blit::try_fill(item_, value)) {
         SDL_FillRect(item_, nullptr, value);
     }
     set_modified();
@@ -368,22 +376,60 @@ int GX_SURFACE::blit(GX_SURFACE& source, SDL_Rect* part, SDL_Rect* destination) 
 
 namespace {
 
-// Axis-aligned box in doubles for the arithmetic of stretched draws; keeps the
-// hot path free of allocations.
-struct box {
-    double min_x, min_y, max_x, max_y;
+// Pixel edges far beyond any surface are held here, so that the products
+// below stay exact in 128 bits; what shows on a surface does not change.
+constexpr double far_edge = 1099511627776.0;  // 2^40
 
-    double width() const { return static_cast<double>(gx_ceiling_int32(max_x)) - gx_floor_int32(min_x); }
-    double height() const { return static_cast<double>(gx_ceiling_int32(max_y)) - gx_floor_int32(min_y); }
-    double area() const { return width() * height(); }
-    box intersection(const box& o) const {
-        const double left = std::max(min_x, o.min_x);
-        const double top = std::max(min_y, o.min_y);
-        const double right = std::max(left, std::min(max_x, o.max_x));
-        const double bottom = std::max(top, std::min(max_y, o.max_y));
-        return {left, top, right, bottom};
+// A pixel edge as a whole number, rounded down or up; false for NaN.
+bool whole_edge(double v, bool up, int64_t& out) {
+    if (std::isnan(v)) return false;
+    v = std::clamp(v, -far_edge, far_edge);
+    out = static_cast<int64_t>(up ? std::ceil(v) : std::floor(v));
+    return true;
+}
+
+int64_t floor_div(__int128 a, int64_t b) {
+    __int128 q = a / b;
+    if (a % b != 0 && ((a < 0) != (b < 0))) --q;
+    return static_cast<int64_t>(q);
+}
+
+int64_t ceil_div(__int128 a, int64_t b) { return -floor_div(-a, b); }
+
+// One axis of a stretched draw, on whole pixels. The part [part0, part1) of
+// a source of source_size pixels is stretched onto the target [target0,
+// target1) (pixels of the destination, of destination_size). The part
+// clipped to the source lands on [at0, at1) of the target; of that, the
+// destination shows [shown0, shown1), which comes from the source pixels
+// [from0, from1). Positions are whole numbers computed exactly (products
+// before quotients), so a target is covered to its last pixel whatever the
+// ratio. False when nothing shows.
+struct axis {
+    int64_t shown0 = 0, shown1 = 0, from0 = 0, from1 = 0;
+
+    bool map(double part0, double part1, double target0, double target1, int64_t source_size,
+             int64_t destination_size) {
+        int64_t pa = 0, pb = 0, ta = 0, tb = 0;
+        if (!whole_edge(std::min(part0, part1), false, pa) || !whole_edge(std::max(part0, part1), true, pb) ||
+            !whole_edge(std::min(target0, target1), false, ta) || !whole_edge(std::max(target0, target1), true, tb)) {
+            return false;
+        }
+        const int64_t part_size = pb - pa;
+        const int64_t target_size = tb - ta;
+        const int64_t p0 = std::max<int64_t>(pa, 0);
+        const int64_t p1 = std::min(pb, source_size);
+        if (part_size <= 0 || target_size <= 0 || p1 <= p0) return false;
+        const int64_t at0 = ta + floor_div(static_cast<__int128>(p0 - pa) * target_size, part_size);
+        const int64_t at1 = ta + floor_div(static_cast<__int128>(p1 - pa) * target_size, part_size);
+        shown0 = std::max<int64_t>(at0, 0);
+        shown1 = std::min(at1, destination_size);
+        if (shown1 <= shown0) return false;
+        from0 = std::max(p0, pa + floor_div(static_cast<__int128>(shown0 - ta) * part_size, target_size));
+        from1 = std::min(p1, pa + ceil_div(static_cast<__int128>(shown1 - ta) * part_size, target_size));
+        return from1 > from0;
     }
-    static box of(const GX_RECTANGLE& r) { return {r.min_x(), r.min_y(), r.max_x(), r.max_y()}; }
+    int32_t shown() const { return static_cast<int32_t>(shown1 - shown0); }
+    int32_t from() const { return static_cast<int32_t>(from1 - from0); }
 };
 
 }  // namespace
@@ -397,49 +443,31 @@ void GX_SURFACE::draw_surface_part_in_rectangle(GX_SURFACE& source, const GX_REC
 void GX_SURFACE::draw_part_in_box(GX_SURFACE& source, double part_x1, double part_y1, double part_x2,
                                   double part_y2, double target_x1, double target_y1, double target_x2,
                                   double target_y2) {
-    const double w = width();
-    const double h = height();
-    const double source_w = source.width();
-    const double source_h = source.height();
-    const box part{std::min(part_x1, part_x2), std::min(part_y1, part_y2), std::max(part_x1, part_x2),
-                   std::max(part_y1, part_y2)};
-    const box target{std::min(target_x1, target_x2), std::min(target_y1, target_y2), std::max(target_x1, target_x2),
-                     std::max(target_y1, target_y2)};
-
-    // The target in pixels and the part clipped to the source.
-    const GX_VECTOR_2D t0 = drawing_to_pixel(GX_VECTOR_2D(target.min_x, target.min_y));
-    const GX_VECTOR_2D t1 = drawing_to_pixel(GX_VECTOR_2D(target.max_x, target.max_y));
-    box t{std::min(t0.x(), t1.x()), std::min(t0.y(), t1.y()), std::max(t0.x(), t1.x()), std::max(t0.y(), t1.y())};
-    const box p = part.intersection({0.0, 0.0, source_w, source_h});
-    if (p.area() <= 0 || t.area() <= 0) {
+    if (item_ == nullptr || source.item() == nullptr) {
+        error_handler().raise_warning(GX_ERROR_CODES::blit_part_failed);
+        set_modified();
         return;
     }
-    const double sx = t.width() / part.width();
-    const double sy = t.height() / part.height();
-
-    // Make the target cover exactly the clipped part.
-    const double moved_x = t.min_x + (p.min_x - part.min_x) * sx;
-    const double moved_y = t.min_y + (p.min_y - part.min_y) * sy;
-    t = {moved_x, moved_y, moved_x + p.width() * sx, moved_y + p.height() * sy};
-
-    // The visible destination and the source pixels that land in it.
-    const box v = t.intersection({0.0, 0.0, w, h});
-    const double s_x = p.min_x + (v.min_x - t.min_x) / sx;
-    const double s_y = p.min_y + (v.min_y - t.min_y) / sy;
-    const box s{s_x, s_y, s_x + v.width() / sx, s_y + v.height() / sy};
-    if (v.area() <= 0 || s.area() <= 0) {
+    // The target in pixels, then each axis on its own.
+    const GX_VECTOR_2D t0 = drawing_to_pixel(GX_VECTOR_2D(std::min(target_x1, target_x2), std::min(target_y1, target_y2)));
+    const GX_VECTOR_2D t1 = drawing_to_pixel(GX_VECTOR_2D(std::max(target_x1, target_x2), std::max(target_y1, target_y2)));
+    axis ax;
+    axis ay;
+    if (!ax.map(part_x1, part_x2, t0.x(), t1.x(), source.width(), width()) ||
+        !ay.map(part_y1, part_y2, t0.y(), t1.y(), source.height(), height())) {
         return;
     }
-    const int32_t dw = static_cast<int32_t>(v.width());
-    const int32_t dh = static_cast<int32_t>(v.height());
-    const double sw = s.width();
-    const double sh = s.height();
-    const double fx = dw / sw;
-    const double fy = dh / sh;
+    const int32_t dw = ax.shown();
+    const int32_t dh = ay.shown();
+    const int32_t sw = ax.from();
+    const int32_t sh = ay.from();
+    const int32_t dx = static_cast<int32_t>(ax.shown0);
+    const int32_t dy = static_cast<int32_t>(ay.shown0);
+    const int32_t sx = static_cast<int32_t>(ax.from0);
+    const int32_t sy = static_cast<int32_t>(ay.from0);
 
-    if (fx == 1.0 && fy == 1.0) {
-        blit_surface_part(source, gx_floor_int32(s.min_x), gx_floor_int32(s.min_y), dw, dh, gx_floor_int32(v.min_x),
-                          gx_floor_int32(v.min_y));
+    if (dw == sw && dh == sh) {
+        blit_surface_part(source, sx, sy, dw, dh, dx, dy);
         return;
     }
     // A zoomed copy, released right after the blit; when less than half of
@@ -450,29 +478,40 @@ void GX_SURFACE::draw_part_in_box(GX_SURFACE& source, double part_x1, double par
         set_modified();
         return;
     }
+    const double fx = static_cast<double>(dw) / sw;
+    const double fy = static_cast<double>(dh) / sh;
     GX_BITMAP_FACTORY& factory = bitmap_factory();
     std::shared_ptr<GX_BITMAP> cut;
     GX_SURFACE* unscaled = &source;
     int32_t ix = 0;
     int32_t iy = 0;
-    if (2 * sw < source_w || 2 * sh < source_h) {
-        cut = factory.create_bitmap_from_surface_part(source, gx_floor_int32(s.min_x), gx_floor_int32(s.min_y),
-                                                      static_cast<int32_t>(sw), static_cast<int32_t>(sh));
+    if (2 * static_cast<int64_t>(sw) < source.width() || 2 * static_cast<int64_t>(sh) < source.height()) {
+        cut = factory.create_bitmap_from_surface_part(source, sx, sy, sw, sh);
         unscaled = cut.get();
     } else {
-        ix = gx_floor_int32(s.min_x * fx);
-        iy = gx_floor_int32(s.min_y * fy);
+        // Where the shown pixels start in the whole zoomed source, exactly;
+        // the copy (its size rounded to the nearest pixel) reaches past them.
+        ix = static_cast<int32_t>(floor_div(static_cast<__int128>(sx) * dw, sw));
+        iy = static_cast<int32_t>(floor_div(static_cast<__int128>(sy) * dh, sh));
     }
     const std::shared_ptr<GX_BITMAP> image = factory.create_stretched_bitmap(*unscaled, fx, fy);
-    blit_surface_part(*image, ix, iy, dw, dh, gx_floor_int32(v.min_x), gx_floor_int32(v.min_y));
+    blit_surface_part(*image, ix, iy, dw, dh, dx, dy);
 }
 
 void GX_SURFACE::draw_surface_in_rectangle(GX_SURFACE& source, const GX_RECTANGLE& target) {
+    if (source.item() == nullptr) {
+        draw_part_in_box(source, 0.0, 0.0, 0.0, 0.0, target.min_x(), target.min_y(), target.max_x(), target.max_y());
+        return;
+    }
     draw_part_in_box(source, 0.0, 0.0, source.width(), source.height(), target.min_x(), target.min_y(),
                      target.max_x(), target.max_y());
 }
 
 void GX_SURFACE::draw_bitmap(GX_BITMAP& bitmap) {
+    if (bitmap.item() == nullptr || item_ == nullptr) {
+        draw_part_in_box(bitmap, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+        return;
+    }
     // Unzoomed, a bitmap that overlaps the surface is one clipped blit: the
     // stretched draw below would compute the same pixels with a scale of 1,
     // and SDL's clipping gives the rest; sizes must fit SDL's 16-bit

@@ -65,8 +65,9 @@ public:
 
     // --- Queries (read SDL's structures on every call) ---
     SDL_Surface* item() const { return item_; }
-    int32_t width() const { return item_->w; }
-    int32_t height() const { return item_->h; }
+    // 0 x 0 without an SDL surface.
+    int32_t width() const { return item_ != nullptr ? item_->w : 0; }
+    int32_t height() const { return item_ != nullptr ? item_->h : 0; }
     uint32_t flags() const { return item_->flags; }
     uint16_t pitch() const { return item_->pitch; }
     // Written only between lock() and unlock(), as SDL requires of surfaces
@@ -105,8 +106,15 @@ public:
     const GX_RECTANGLE& visible_area() const { return visible_area_; }
 
     // --- Locking and pixels ---
-    void lock();  // error lock_failed when SDL refuses
+    // error lock_failed when SDL refuses; without an SDL surface there is
+    // nothing to lock, and lock and unlock only count.
+    void lock();
+    // Marks the surface: what was written under the lock shows from now on
+    // (an OpenGL upload tried meanwhile could not read it).
     void unlock();
+    // SDL can read the pixels for a blit or an upload: there is an SDL
+    // surface with pixel memory behind its area, and it is not locked.
+    bool can_be_read() const { return item_ != nullptr && item_->locked == 0 && !lacks_pixels(); }
     // The raw value of the pixel (bytes_per_pixel bytes in memory order in the
     // low bytes); 0 outside the surface. The surface must be locked.
     uint32_t pixel_value(int32_t x, int32_t y) const;
@@ -115,6 +123,8 @@ public:
     void set_color_key(uint32_t value);  // error set_colorkey_failed
     void set_transparent_color(int32_t red, int32_t green, int32_t blue);
     void disable_color_key();  // error disable_colorkey_failed
+    // Both mark the surface when they change how it blends (its OpenGL
+    // texture carries that alpha).
     void set_alpha(int32_t alpha);  // error set_alpha_failed
     void disable_alpha();  // error disable_alpha_failed
     // Drops the alpha channel from SDL's view of the format once SRCALPHA is
@@ -129,7 +139,8 @@ public:
     // --- Filling ---
     virtual void clear();  // every pixel 0
     void fill(const GX_COLOR& color);  // the colour's alpha is ignored
-    // clear and fill warn draw_box_failed on a surface without pixel memory.
+    // clear and fill warn draw_box_failed on a surface without pixel memory
+    // or without an SDL surface at all.
 
     // The surface's OpenGL texture, made on first use and kept.
     GL_SURFACE_TEXTURE& texture();

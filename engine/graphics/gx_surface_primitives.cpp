@@ -246,6 +246,9 @@ void GX_SURFACE::draw_wide_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
         set_modified();
         return;
     }
+    // The quadrilateral is filled as a polygon; a surface without pixels
+    // refuses it as it refuses the polygon (and has no clip rectangle to cut to).
+    if (refuses_drawing(GX_ERROR_CODES::fill_polygon_failed)) return;
     const double dx = static_cast<double>(x2) - x1;
     const double dy = static_cast<double>(y2) - y1;
     const double len = std::sqrt(std::pow(dx, 2.0) + std::pow(dy, 2.0));

@@ -3,10 +3,12 @@
 #include "engine/graphics/gx_video_surface.h"
 
 #include "engine/base/gx_error_handler.h"
+#include "engine/graphics/opengl/gl_surface_texture.h"
 
 GX_VIDEO_SURFACE::GX_VIDEO_SURFACE(SDL_Surface* item, bool opengl) : GX_SURFACE(item, false) {
     is_opengl_enabled_ = opengl;
     if (opengl) {
+        GL_SURFACE_TEXTURE::new_context();
         set_clear_color(GX_COLOR(0, 0, 0));
     }
 }
@@ -23,6 +25,12 @@ void GX_VIDEO_SURFACE::flip() {
 
 void GX_VIDEO_SURFACE::blit_surface(GX_SURFACE& source, int32_t x, int32_t y) {
     if (is_opengl_enabled_) {
+        // What SDL refuses to copy (a locked source, one without pixels) the
+        // OpenGL screen does not show either.
+        if (!source.can_be_read()) {
+            error_handler().raise_warning(GX_ERROR_CODES::blit_failed);
+            return;
+        }
         blit_surface_part_opengl(source, 0, 0, source.width(), source.height(), x, y);
     } else {
         GX_SURFACE::blit_surface(source, x, y);
@@ -32,6 +40,10 @@ void GX_VIDEO_SURFACE::blit_surface(GX_SURFACE& source, int32_t x, int32_t y) {
 void GX_VIDEO_SURFACE::blit_surface_part(GX_SURFACE& source, int32_t px, int32_t py, int32_t pw, int32_t ph,
                                          int32_t x, int32_t y) {
     if (is_opengl_enabled_) {
+        if (!source.can_be_read()) {
+            error_handler().raise_warning(GX_ERROR_CODES::blit_part_failed);
+            return;
+        }
         blit_surface_part_opengl(source, px, py, pw, ph, x, y);
     } else {
         GX_SURFACE::blit_surface_part(source, px, py, pw, ph, x, y);

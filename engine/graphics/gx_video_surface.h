@@ -1,15 +1,31 @@
 // gx_video_surface.h: GX_VIDEO_SURFACE, the screen: the GX_SURFACE over the
 // SDL surface that SDL_SetVideoMode returned.
 //
-// The SDL surface belongs to SDL and is never freed here. In an OpenGL video
-// mode the screen clears and flips through OpenGL, and its blits draw the
-// source surface as a textured quad (the source's GL_SURFACE_TEXTURE) in a
-// 2-D orthographic projection set up by enable_opengl_blitting; OpenGL blits
-// ignore the SDL clip rectangle. The OpenGL screen has no pixel memory:
-// fills, pixel primitives and figures have no OpenGL path, so on it they
-// draw nothing and report their warnings. Without OpenGL it behaves as any
-// surface, and flip is SDL_Flip. The video subsystem makes the screen when
-// it sets the video mode and shares it with the application.
+// The SDL surface belongs to SDL and is never freed here. Without OpenGL the
+// screen behaves as any surface, and flip is SDL_Flip. In an OpenGL video
+// mode it clears and flips through OpenGL, and its blits draw the source
+// surface as a textured quad (the source's GL_SURFACE_TEXTURE) in a 2-D
+// orthographic projection set up by enable_opengl_blitting. The video
+// subsystem makes the screen when it sets the video mode and shares it with
+// the application.
+//
+// The OpenGL screen shows what a software screen shows, with these
+// differences only:
+//   - It has no pixel memory: fills, pixel primitives and figures have no
+//     OpenGL path, so on it they draw nothing and report their warnings;
+//     pixel_value reads 0, and OpenGL blits do not mark it modified.
+//   - Blended pixels (from a source with an alpha channel and SDL_SRCALPHA,
+//     a surface alpha below 255, the zoomed copies of stretched draws,
+//     TrueType text) may lie up to 2 apart per channel for each blend that
+//     made them: SDL divides by 256 and truncates, OpenGL divides by 255 and
+//     rounds.
+// Everything else is the same: blits and clear keep to the SDL clip
+// rectangle (as OpenGL's scissor box); a part reaching past its source is
+// clipped to it; colour keys, the surface alpha and alpha channels take
+// effect as in SDL's blit onto the screen (pictures of other depths are
+// converted as onto a 32-bit screen); a locked source is refused with the
+// software warning; and every change of a source's pixels or of how it
+// blends shows in the next frame.
 #pragma once
 
 #include "engine/base/gx_color.h"

@@ -170,6 +170,9 @@ struct surface_kind {
     std::function<std::unique_ptr<GX_SURFACE>()> make;
     bool is_locked;
     bool has_pixels;
+    // A surface of no area: figures find nothing to draw in it, and any call
+    // may end silently or with a drawing warning of its own.
+    bool has_no_area = false;
 };
 
 std::unique_ptr<GX_SURFACE> software() { return std::make_unique<GX_SURFACE>(new_rgb(20, 20)); }
@@ -190,6 +193,7 @@ const surface_kind surface_kinds[] = {
              SDL_CreateRGBSurfaceFrom(nullptr, 20, 20, 32, 80, red_mask, green_mask, blue_mask, 0));
      },
      false, false},
+    {"without an SDL surface", [] { return std::make_unique<GX_SURFACE>(nullptr); }, false, false, true},
 };
 
 bool is_one_of(int32_t code, const std::vector<int32_t>& codes) {
@@ -207,7 +211,7 @@ TEST_F(ExtremeCoordinates, EveryDrawingCallTakesEveryKindOfSurface) {
                 const std::string what = std::string(kind.name) + ", " + call.name + (smooth ? ", smooth" : "");
                 auto s = kind.make();
                 s->set_anti_aliasing(smooth);
-                const uint32_t background = rgb(*s, 10, 20, 30);
+                const uint32_t background = kind.has_pixels ? rgb(*s, 10, 20, 30) : 0;
                 if (kind.has_pixels) s->fill(GX_COLOR(10, 20, 30));
                 const auto drawn = [&](int32_t a, int32_t b) {
                     error_handler().clear_last_error();
@@ -217,7 +221,10 @@ TEST_F(ExtremeCoordinates, EveryDrawingCallTakesEveryKindOfSurface) {
                     return error_handler().last_error_code();
                 };
                 const int32_t code = drawn(3, 6);
-                if (!kind.has_pixels) {
+                const auto drawing_warning = [](int32_t c) { return c == 0 || (c >= 2003 && c <= 2012) || c == 2020; };
+                if (kind.has_no_area) {
+                    EXPECT_TRUE(drawing_warning(code) || is_one_of(code, call.warnings)) << what << ": " << code;
+                } else if (!kind.has_pixels) {
                     if (call.warnings.empty()) {
                         EXPECT_EQ(code, 0) << what;
                     } else {
@@ -236,7 +243,8 @@ TEST_F(ExtremeCoordinates, EveryDrawingCallTakesEveryKindOfSurface) {
                 for (const int32_t a : extremes) {
                     for (const int32_t b : extremes) {
                         const int32_t far_code = drawn(a, b);
-                        EXPECT_TRUE(far_code == 0 || is_one_of(far_code, call.warnings))
+                        EXPECT_TRUE(far_code == 0 || is_one_of(far_code, call.warnings) ||
+                                    (kind.has_no_area && drawing_warning(far_code)))
                             << what << " at " << a << ", " << b << ": " << far_code;
                     }
                 }

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/base/gx_error_handler.h"
+#include "engine/graphics/gx_rectangle.h"
 #include "graphics_test_support.h"
 #include "engine/base/gx_color.h"
 
@@ -87,6 +90,32 @@ TEST_F(SurfaceCreation, ASurfaceWithoutSdlSurfaceIsReleasedWithoutFreeing) {
     auto s = std::make_unique<GX_SURFACE>(nullptr);
     EXPECT_EQ(s->item(), nullptr);
     s.reset();  // must not touch SDL
+}
+
+// A surface over no SDL surface is 0 x 0: filling, clearing and blitting it
+// or from it warn as the drawing primitives do.
+TEST_F(SurfaceCreation, ASurfaceWithoutSdlSurfaceWarnsInsteadOfDrawing) {
+    GX_SURFACE empty(nullptr);
+    GX_SURFACE other(new_rgb(4, 4));
+    struct call {
+        const char* name;
+        std::function<void()> draw;
+        int32_t warning;
+    };
+    const call calls[] = {
+        {"fill", [&] { empty.fill(GX_COLOR(1, 2, 3)); }, 2004},
+        {"clear", [&] { empty.clear(); }, 2004},
+        {"blit onto it", [&] { empty.blit_surface(other, 0, 0); }, 2007},
+        {"blit from it", [&] { other.blit_surface(empty, 0, 0); }, 2007},
+        {"stretched draw from it", [&] { other.draw_surface_in_rectangle(empty, GX_RECTANGLE(0, 0, 3, 3)); }, 2020},
+    };
+    for (const call& c : calls) {
+        error_handler().clear_last_error();
+        c.draw();
+        EXPECT_EQ(error_handler().last_error_code(), c.warning) << c.name;
+    }
+    EXPECT_EQ(empty.width(), 0);
+    EXPECT_TRUE(empty.is_modified());
 }
 
 class SurfacePixels : public graphics_test {};
@@ -175,23 +204,34 @@ TEST_F(SurfaceTransparency, DisablingTheKeyAndLockingMarkTheSurfaceModified) {
 // Without its alpha mask a picture blits opaque: what it shows has changed,
 // so its OpenGL texture must take it again. A surface alpha alone changes
 // nothing in the texture.
-TEST_F(SurfaceTransparency, ClearingTheAlphaMaskMarksTheSurface) {
+// Whatever changes how the surface blends marks it (its OpenGL texture
+// carries that alpha); setting what is already set does not.
+TEST_F(SurfaceTransparency, ChangingHowTheSurfaceBlendsMarksIt) {
     GX_SURFACE s(new_rgba(4, 4));
     s.set_alpha(128);
     EXPECT_EQ(s.surface_alpha(), 128);
     EXPECT_EQ(s.pixel_format().amask(), 0u);
     EXPECT_TRUE(s.is_modified());
     s.reset_modified();
-    s.set_alpha(255);  // no mask left to clear
+    s.set_alpha(128);  // as it was, and no mask left to clear
     EXPECT_FALSE(s.is_modified());
+    s.set_alpha(255);
+    EXPECT_TRUE(s.is_modified());
+    s.reset_modified();
     s.disable_alpha();
     EXPECT_FALSE(s.is_alpha_enabled());
+    EXPECT_TRUE(s.is_modified());
+    s.reset_modified();
+    s.disable_alpha();
+    EXPECT_FALSE(s.is_modified());
 
     GX_SURFACE masked(new_rgba(4, 4));
     masked.clear_alpha_mask();
     EXPECT_TRUE(masked.is_modified());
     GX_SURFACE plain(new_rgb(4, 4));
     plain.set_alpha(128);
+    EXPECT_TRUE(plain.is_modified());
+    plain.reset_modified();
     plain.clear_alpha_mask();
     EXPECT_FALSE(plain.is_modified());
 }

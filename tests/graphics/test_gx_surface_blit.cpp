@@ -2,7 +2,10 @@
 // the stretched draw, checked by reading pixels back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <string>
 
 #include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_bitmap.h"
@@ -337,3 +340,112 @@ TEST_F(StretchedDraw, APartHangingOffTheSourceShowsOnlyWhatExists) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a target in drawing coordinates lands: from the pixel below its
+// top-left corner to the pixel above its bottom-right one, on the surface.
+struct pixel_box {
+    int x0, y0, x1, y1;
+};
+
+pixel_box landing_of(GX_SURFACE& s, double x1, double y1, double x2, double y2) {
+    const GX_VECTOR_2D a = s.drawing_to_pixel(GX_VECTOR_2D(x1, y1));
+    const GX_VECTOR_2D b = s.drawing_to_pixel(GX_VECTOR_2D(x2, y2));
+    return {std::max(0, static_cast<int>(std::floor(a.x()))), std::max(0, static_cast<int>(std::floor(a.y()))),
+            std::min(s.width(), static_cast<int>(std::ceil(b.x()))),
+            std::min(s.height(), static_cast<int>(std::ceil(b.y())))};
+}
+
+// The lit pixels of the surface are exactly the box.
+::testing::AssertionResult covers_exactly(GX_SURFACE& s, const pixel_box& box) {
+    const std::string map = pixel_map(s, 0, 0, s.width(), s.height());
+    for (int y = 0; y < s.height(); ++y) {
+        for (int x = 0; x < s.width(); ++x) {
+            const bool lit = map[static_cast<std::size_t>(y) * (s.width() + 1) + x] == '#';
+            const bool inside = x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
+            if (lit != inside) {
+                return ::testing::AssertionFailure() << "pixel " << x << "," << y << (lit ? " lit" : " not lit")
+                                                     << ", target pixels " << box.x0 << "," << box.y0 << " - "
+                                                     << box.x1 << "," << box.y1;
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Shows the drawing-coordinate window (x, y)-(x + width / zoom, ...) on the
+// whole surface.
+void zoom_to(GX_SURFACE& s, double zoom, double x, double y) {
+    s.set_clip_rectangle(GX_BLITTING_RECTANGLE(0, 0, s.width(), s.height()));
+    s.fit_visible_area(GX_RECTANGLE(x, y, x + s.width() / zoom, y + s.height() / zoom));
+}
+
+struct cover_case {
+    int source_w, source_h;
+    double zoom, origin_x, origin_y;
+    double x1, y1, x2, y2;  // the target; a bitmap drawn with draw_object when it has whole corners
+    bool as_object;
+    bool smooth;
+};
+
+void check_cover(GX_SURFACE& dst, const cover_case& c, const std::string& name) {
+    dst.fit_visible_area(GX_RECTANGLE(0, 0, dst.width(), dst.height()));
+    dst.fill(GX_COLOR(0, 0, 0));
+    if (c.zoom != 1.0) zoom_to(dst, c.zoom, c.origin_x, c.origin_y);
+    pixel_box box{};
+    if (c.as_object) {
+        const std::shared_ptr<GX_BITMAP> b = bitmap_factory().create_empty_bitmap(c.source_w, c.source_h);
+        b->fill(GX_COLOR(255, 255, 255));
+        b->set_anti_aliasing(c.smooth);
+        b->set_x_y(static_cast<int32_t>(c.x1), static_cast<int32_t>(c.y1));
+        box = landing_of(dst, b->x(), b->y(), static_cast<double>(b->x()) + c.source_w,
+                         static_cast<double>(b->y()) + c.source_h);
+        dst.draw_object(*b);
+    } else {
+        GX_SURFACE src(new_rgb(c.source_w, c.source_h));
+        src.fill(GX_COLOR(255, 255, 255));
+        src.set_anti_aliasing(c.smooth);
+        box = landing_of(dst, c.x1, c.y1, c.x2, c.y2);
+        dst.draw_surface_in_rectangle(src, GX_RECTANGLE(c.x1, c.y1, c.x2, c.y2));
+    }
+    if (box.x1 <= box.x0 || box.y1 <= box.y0) box = {0, 0, 0, 0};
+    EXPECT_TRUE(covers_exactly(dst, box)) << name;
+}
+
+}  // namespace
+
+// Every size pair and zoom: the stretched picture covers the pixels its
+// target lands on, no column or row short or beyond.
+TEST_F(StretchedDraw, AZoomedDrawCoversItsTargetToThePixel) {
+    GX_SURFACE dst(new_rgb(160, 96));
+    const cover_case named[] = {
+        {7, 23, 1.0, 0, 0, 15, 57, 49, 76, false, true},   // fell 4 columns short
+        {7, 1, 1.0, 0, 0, 2, 3, 118, 4, false, false},      // 7 into 116 covered 102
+        {3, 4, 5.95, 0, 0, 4, 2, 7, 6, true, false},        // a bitmap on a zoomed surface, too narrow
+        {5, 5, 2.5, 0.3, 0.7, 10, 10, 15, 15, true, true},
+        {24, 24, 2.0, 0, 0, -10, -10, 14, 14, false, false},  // only the visible part is scaled
+    };
+    for (const cover_case& c : named) check_cover(dst, c, "named case " + std::to_string(&c - named));
+
+    std::mt19937 random(1215);
+    const auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
+    const auto whole = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(random); };
+    for (int i = 0; i < 1500; ++i) {
+        cover_case c{};
+        c.source_w = whole(1, 40);
+        c.source_h = whole(1, 12);
+        c.zoom = whole(0, 2) == 0 ? 1.0 : uniform(0.3, 7.0);
+        c.origin_x = whole(0, 1) == 0 ? 0.0 : uniform(-20, 20);
+        c.origin_y = whole(0, 1) == 0 ? 0.0 : uniform(-20, 20);
+        c.as_object = whole(0, 1) == 0;
+        c.smooth = whole(0, 1) == 0;
+        const double quarter = c.as_object ? 1.0 : 0.25;
+        c.x1 = std::floor(uniform(-40, 170) / quarter) * quarter;
+        c.y1 = std::floor(uniform(-20, 100) / quarter) * quarter;
+        c.x2 = c.x1 + whole(1, 130) * quarter;
+        c.y2 = c.y1 + whole(1, 40) * quarter;
+        check_cover(dst, c, "random case " + std::to_string(i));
+        if (HasFailure()) break;
+    }
+}

@@ -4,7 +4,8 @@
 //
 // The texture is a power-of-two RGBA copy of the surface (internal_surface,
 // owned) uploaded with nearest-neighbour filtering, and uploaded again on the
-// next texture_id() after the surface was modified. It does not own the
+// next texture_id() after the surface was modified (and until an upload
+// succeeds). It does not own the
 // surface: the surface owns its texture (GX_SURFACE::texture) and releases it
 // first when it dies. Releasing the texture deletes the OpenGL texture name
 // unless is_not_freeing_texture is set. Needs a current OpenGL context.
@@ -44,11 +45,21 @@ public:
     void set_surface(GX_SURFACE& surface);
     // Smallest powers of two at least the surface's size.
     void update_texture_size();
-    // Copies the surface into internal_surface and hands it to OpenGL
-    // (warning texture_failed when OpenGL refuses).
-    void upload();
+    // Copies the surface into internal_surface, with the alpha each pixel
+    // would be blended with in a software blit, and hands it to OpenGL.
+    // False, after a warning, when the surface cannot be read (locked: warning
+    // blit_failed) or OpenGL refuses (texture_failed); the surface then stays
+    // marked and the next use tries again.
+    bool upload();
     // The OpenGL texture name, uploading first when the surface was modified.
     uint32_t texture_id();
+
+    // A new OpenGL context replaces the old one (the screen calls it when it
+    // is made in an OpenGL mode): textures made before it belong to a context
+    // that is gone. Each makes a new texture name and uploads again at its
+    // next use, and never deletes its old name, which the new context may
+    // have given to another texture.
+    static void new_context();
 
     GX_SURFACE* surface() const { return surface_; }
     const std::shared_ptr<GX_BITMAP>& internal_surface() const { return internal_surface_; }
@@ -58,4 +69,6 @@ private:
     GX_SURFACE* surface_ = nullptr;
     std::shared_ptr<GX_BITMAP> internal_surface_;
     uint32_t internal_id_ = 0;
+    // The context the name belongs to.
+    uint64_t context_ = 0;
 };

@@ -3,10 +3,38 @@
 #include <GL/glew.h>
 
 #include "engine/graphics/gx_video_surface.h"
+
+#include <algorithm>
+
 #include "engine/graphics/opengl/gl_surface_texture.h"
+
+namespace {
+
+// SDL keeps every fill and blit inside the surface's clip rectangle; OpenGL
+// keeps to the same pixels through its scissor box (whose origin is the
+// bottom left), switched on for the one call and back as it was.
+class clip_scissor {
+public:
+    clip_scissor(const SDL_Surface* screen) : was_enabled_(glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) {
+        const SDL_Rect& c = screen->clip_rect;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(c.x, screen->h - (c.y + c.h), c.w, c.h);
+    }
+    ~clip_scissor() {
+        if (!was_enabled_) glDisable(GL_SCISSOR_TEST);
+    }
+    clip_scissor(const clip_scissor&) = delete;
+    clip_scissor& operator=(const clip_scissor&) = delete;
+
+private:
+    bool was_enabled_;
+};
+
+}  // namespace
 
 void GX_VIDEO_SURFACE::clear() {
     if (is_opengl_enabled_) {
+        const clip_scissor clip(item());
         glClear(GL_COLOR_BUFFER_BIT);
     } else {
         GX_SURFACE::clear();
@@ -54,18 +82,43 @@ void GX_VIDEO_SURFACE::disable_opengl_blitting() {
 
 void GX_VIDEO_SURFACE::blit_surface_part_opengl(GX_SURFACE& source, int32_t px, int32_t py, int32_t pw, int32_t ph,
                                                 int32_t x, int32_t y) {
+    // The part as SDL's blit takes it: 16-bit rectangle fields, clipped to
+    // the source with the destination moved along, so that the texture's
+    // padding and its wrap never show.
+    int32_t sx = static_cast<int16_t>(px);
+    int32_t sy = static_cast<int16_t>(py);
+    int32_t w = static_cast<uint16_t>(pw);
+    int32_t h = static_cast<uint16_t>(ph);
+    int32_t dx = static_cast<int16_t>(x);
+    int32_t dy = static_cast<int16_t>(y);
+    if (sx < 0) {
+        w += sx;
+        dx -= sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        h += sy;
+        dy -= sy;
+        sy = 0;
+    }
+    w = std::min(w, source.width() - sx);
+    h = std::min(h, source.height() - sy);
+    if (w <= 0 || h <= 0) {
+        return;
+    }
     GL_SURFACE_TEXTURE& tex = source.texture();
     const double tw = tex.width();
     const double th = tex.height();
-    const float s0 = static_cast<float>(px / tw);
-    const float t0 = static_cast<float>(py / th);
-    const float s1 = static_cast<float>((static_cast<double>(px) + pw) / tw);
-    const float t1 = static_cast<float>((static_cast<double>(py) + ph) / th);
+    const float s0 = static_cast<float>(sx / tw);
+    const float t0 = static_cast<float>(sy / th);
+    const float s1 = static_cast<float>((static_cast<double>(sx) + w) / tw);
+    const float t1 = static_cast<float>((static_cast<double>(sy) + h) / th);
     glBindTexture(GL_TEXTURE_2D, tex.texture_id());
-    const double left = x;
-    const double top = y;
-    const double right = left + pw;
-    const double bottom = top + ph;
+    const clip_scissor clip(item());
+    const double left = dx;
+    const double top = dy;
+    const double right = left + w;
+    const double bottom = top + h;
     glBegin(GL_QUADS);
     glTexCoord2f(s0, t0);
     glVertex2d(left, top);

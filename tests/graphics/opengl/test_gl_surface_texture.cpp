@@ -8,101 +8,25 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 #include <cstdlib>
 #include <limits>
 
 #include "engine/base/gx_error_handler.h"
+#include "engine/graphics/gx_bitmap.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_video_surface.h"
 #include "engine/graphics/opengl/gl_surface_texture.h"
 #include "tests/graphics/graphics_test_support.h"
-#include "tests/graphics/opengl/xvfb_display.h"
+#include "tests/graphics/opengl/opengl_screen.h"
 #include "tests/graphics/surface_drawing_calls.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
 using namespace gx_graphics_test;
-
-// X11 and Mesa keep allocations of their own past the end of the program;
-// the leak checker is told to ignore what they allocate while the display and
-// the context are opened, first drawn on and closed (the engine's objects of
-// each test are made afterwards and stay checked).
-struct ignore_library_leaks {
-#if defined(__SANITIZE_ADDRESS__)
-    ignore_library_leaks() { __lsan_disable(); }
-    ~ignore_library_leaks() { __lsan_enable(); }
-#endif
-};
-
-constexpr int screen_w = 200;
-constexpr int screen_h = 120;
-
-using rgba = std::array<int, 4>;
-
-class OpenGlScreen : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { xvfb = new xvfb_display(); }
-    static void TearDownTestSuite() {
-        delete xvfb;
-        xvfb = nullptr;
-    }
-
-    void SetUp() override {
-        if (!xvfb->running()) GTEST_SKIP() << "no X display for the OpenGL tests: " << xvfb->problem();
-        [[maybe_unused]] ignore_library_leaks ignore;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("DISPLAY", xvfb->display().c_str(), 1);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "SDL cannot open the X display: " << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_Surface* raw = SDL_SetVideoMode(screen_w, screen_h, 32, SDL_OPENGL);
-        if (raw == nullptr) GTEST_SKIP() << "no OpenGL video mode: " << SDL_GetError();
-        ASSERT_EQ(glewInit(), static_cast<GLenum>(GLEW_OK));
-        screen = std::make_unique<GX_VIDEO_SURFACE>(raw, true);
-        glReadBuffer(GL_BACK);
-        // One textured draw, so that the renderer makes its lasting state now.
-        {
-            GX_SURFACE warm_up(new_rgb(1, 1));
-            screen->enable_opengl_blitting();
-            screen->blit_surface(warm_up, 0, 0);
-            screen->disable_opengl_blitting();
-            glFinish();
-        }
-    }
-
-    void TearDown() override {
-        screen.reset();
-        [[maybe_unused]] ignore_library_leaks ignore;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-    }
-
-    // The frame's pixel at (x, y), origin top left.
-    static rgba frame_pixel(int x, int y) {
-        GLubyte p[4] = {0, 0, 0, 0};
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(x, screen_h - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-        return {p[0], p[1], p[2], 255};
-    }
-
-    // A surface whose pixel (x, y) is (x + 1, y + 1, 77).
-    static std::unique_ptr<GX_SURFACE> pattern(int w, int h) {
-        auto s = std::make_unique<GX_SURFACE>(new_rgb(w, h));
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                static_cast<uint32_t*>(s->pixels())[y * s->pitch() / 4 + x] = rgb(*s, x + 1, y + 1, 77);
-            }
-        }
-        return s;
-    }
-
-    static inline xvfb_display* xvfb = nullptr;
-    std::unique_ptr<GX_VIDEO_SURFACE> screen;
-};
 
 TEST_F(OpenGlScreen, BlitsAreTexturedQuadsThatReproduceThePixels) {
     screen->enable_opengl_blitting();
@@ -150,7 +74,7 @@ TEST_F(OpenGlScreen, AChangedSurfaceIsUploadedAgainAtItsNextBlit) {
     EXPECT_EQ(frame_pixel(7, 7), (rgba{200, 10, 30, 255}));
 }
 
-TEST_F(OpenGlScreen, UploadsCopyThePixelsOwnValuesAndKeepTheAlphaState) {
+TEST_F(OpenGlScreen, UploadsTakeThePixelsWithTheSurfaceAlphaAndKeepTheAlphaState) {
     screen->enable_opengl_blitting();
     GX_SURFACE half(new_rgb(2, 1));
     half.fill(GX_COLOR(40, 80, 120));
@@ -159,8 +83,7 @@ TEST_F(OpenGlScreen, UploadsCopyThePixelsOwnValuesAndKeepTheAlphaState) {
     EXPECT_TRUE(half.is_alpha_enabled());
     EXPECT_EQ(half.surface_alpha(), 128);
     const auto* bytes = static_cast<const uint8_t*>(half.texture().internal_surface()->pixels());
-    EXPECT_EQ((rgba{bytes[0], bytes[1], bytes[2], bytes[3]}), (rgba{40, 80, 120, 255}));
-    EXPECT_EQ(frame_pixel(1, 0), (rgba{40, 80, 120, 255}));
+    EXPECT_EQ((rgba{bytes[0], bytes[1], bytes[2], bytes[3]}), (rgba{40, 80, 120, 128}));
 
     // Key-coloured pixels stay transparent in the texture and let the frame show.
     screen->clear();
@@ -329,6 +252,260 @@ TEST_F(OpenGlScreen, AClearedAlphaMaskReachesTheNextFrame) {
         EXPECT_EQ(frame_pixel(31, 30), (rgba{0, 250, 0, 255}));
         screen->disable_opengl_blitting();
     }
+}
+
+// Pixels written under a lock show in the first frame after unlock; while
+// the picture is locked, the OpenGL screen refuses it as SDL does, and an
+// upload that cannot read it leaves the picture marked.
+TEST_F(OpenGlScreen, APictureDrawnWhileLockedShowsInTheFirstFrameAfterUnlock) {
+    screen->enable_opengl_blitting();
+    const std::shared_ptr<GX_BITMAP> picture = bitmap_factory().create_empty_bitmap(20, 20);
+    picture->fill(GX_COLOR(255, 0, 0));
+    screen->clear();
+    screen->blit_surface(*picture, 10, 10);
+    ASSERT_EQ(frame_pixel(15, 15), (rgba{255, 0, 0, 255}));
+
+    picture->lock();
+    screen->clear();
+    error_handler().clear_last_error();
+    screen->blit_surface(*picture, 10, 10);
+    EXPECT_EQ(error_handler().last_error_code(), 2007);
+    EXPECT_EQ(frame_pixel(15, 15), (rgba{0, 0, 0, 255}));
+    error_handler().clear_last_error();
+    screen->blit_surface_part(*picture, 0, 0, 20, 20, 10, 10);
+    EXPECT_EQ(error_handler().last_error_code(), 2020);
+    (void)picture->texture().texture_id();  // cannot read the pixels
+    EXPECT_TRUE(picture->is_modified());
+    picture->unlock();
+
+    for (int frame = 0; frame < 2; ++frame) {
+        screen->clear();
+        screen->blit_surface(*picture, 10, 10);
+        EXPECT_EQ(frame_pixel(15, 15), (rgba{255, 0, 0, 255})) << "frame " << frame;
+    }
+}
+
+// A part reaching past its source shows what SDL's clipped blit shows: no
+// wrapped columns, no pixels left of the picture, no texture padding.
+TEST_F(OpenGlScreen, APartReachingPastItsSourceShowsWhatSoftwareShows) {
+    struct part_case {
+        int w, h, px, py, pw, ph;
+    };
+    const part_case cases[] = {
+        {32, 32, 16, 0, 32, 32}, {32, 32, -8, 0, 16, 32}, {20, 20, 0, 0, 40, 20}, {20, 20, -5, -7, 40, 40},
+        {10, 10, 12, 0, 5, 5},   {10, 10, 3, 9, 4, 4},    {10, 10, -20, 0, 15, 10}, {5, 3, 0, 0, 65535, 3},
+    };
+    screen->enable_opengl_blitting();
+    for (const part_case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " part " + std::to_string(c.px) + ", " +
+                     std::to_string(c.py) + ", " + std::to_string(c.pw) + ", " + std::to_string(c.ph));
+        auto src = pattern(c.w, c.h);
+        GX_SURFACE software(new_rgb(screen_w, screen_h));
+        software.blit_surface_part(*src, c.px, c.py, c.pw, c.ph, 50, 50);
+        screen->clear();
+        screen->blit_surface_part(*src, c.px, c.py, c.pw, c.ph, 50, 50);
+        EXPECT_EQ(first_difference(frame(), frame_of(software)), "");
+    }
+}
+
+// Surface alpha, alpha channels with and without SDL_SRCALPHA and colour keys
+// blend as a software blit blends them (within the rounding the screen's
+// header allows).
+TEST_F(OpenGlScreen, AlphaAndKeysBlendAsInSoftware) {
+    struct alpha_case {
+        const char* name;
+        bool alpha_channel;
+        int surface_alpha;  // -1: SDL_SRCALPHA off, 256: left as made
+        bool keyed;
+    };
+    const alpha_case cases[] = {
+        {"opaque picture at surface alpha 128", false, 128, false},
+        {"opaque picture at surface alpha 37", false, 37, false},
+        {"keyed picture at surface alpha 200", false, 200, true},
+        {"alpha channel", true, 256, false},
+        {"alpha channel with SDL_SRCALPHA off", true, -1, false},
+        {"keyed alpha channel with SDL_SRCALPHA off", true, -1, true},
+        {"alpha channel at surface alpha 90", true, 90, false},
+    };
+    screen->enable_opengl_blitting();
+    for (const alpha_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GX_SURFACE picture(c.alpha_channel ? new_rgba(16, 4) : new_rgb(16, 4));
+        picture.lock();
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const Uint8 a = static_cast<Uint8>((x * 17 + y * 60) & 0xFF);
+                static_cast<uint32_t*>(picture.pixels())[y * picture.pitch() / 4 + x] =
+                    x % 5 == 0 ? SDL_MapRGBA(picture.item()->format, 255, 0, 255, a)
+                               : SDL_MapRGBA(picture.item()->format, 250, static_cast<Uint8>(x * 15), 30, a);
+            }
+        }
+        picture.unlock();
+        if (c.surface_alpha == -1) picture.disable_alpha();
+        if (c.keyed) picture.set_transparent_color(255, 0, 255);
+        if (c.surface_alpha >= 0 && c.surface_alpha <= 255) picture.set_alpha(c.surface_alpha);
+
+        GX_SURFACE software(new_rgb(screen_w, screen_h));
+        software.fill(GX_COLOR(128, 128, 128));
+        software.blit_surface(picture, 10, 10);
+        screen->set_clear_color(GX_COLOR(128, 128, 128));
+        screen->clear();
+        screen->blit_surface(picture, 10, 10);
+        EXPECT_EQ(first_difference(frame(), frame_of(software), blend_tolerance), "");
+    }
+    screen->set_clear_color(GX_COLOR(0, 0, 0));
+}
+
+// A zoomed draw covers its target rectangle to the pixel on the OpenGL
+// screen as in software.
+TEST_F(OpenGlScreen, ZoomedDrawsCoverTheirRectangleAsInSoftware) {
+    struct zoom_case {
+        int w, h;
+        double x1, y1, x2, y2;
+    };
+    const zoom_case cases[] = {{7, 23, 15, 57, 49, 76}, {7, 3, 2, 2, 118, 9}, {3, 5, 10.5, 20.25, 27.75, 26},
+                               {40, 30, -13, -7, 71, 41}, {13, 13, 150, 100, 219, 131}};
+    screen->enable_opengl_blitting();
+    for (const zoom_case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " into " + std::to_string(c.x1) + ", " +
+                     std::to_string(c.y1) + " - " + std::to_string(c.x2) + ", " + std::to_string(c.y2));
+        auto src = pattern(c.w, c.h);
+        GX_SURFACE software(new_rgb(screen_w, screen_h));
+        software.draw_surface_in_rectangle(*src, GX_RECTANGLE(c.x1, c.y1, c.x2, c.y2));
+        screen->clear();
+        screen->draw_surface_in_rectangle(*src, GX_RECTANGLE(c.x1, c.y1, c.x2, c.y2));
+        const std::vector<rgba> shown = frame();
+        EXPECT_EQ(first_difference(shown, frame_of(software)), "");
+        const int left = std::max(0, static_cast<int>(std::floor(c.x1)));
+        const int right = std::min(screen_w, static_cast<int>(std::ceil(c.x2)));
+        const int top = std::max(0, static_cast<int>(std::floor(c.y1)));
+        const int bottom = std::min(screen_h, static_cast<int>(std::ceil(c.y2)));
+        for (int y = 0; y < screen_h; ++y) {
+            for (int x = 0; x < screen_w; ++x) {
+                const bool inside = x >= left && x < right && y >= top && y < bottom;
+                ASSERT_EQ(shown[static_cast<std::size_t>(y) * screen_w + x][2] == 77, inside) << x << "," << y;
+            }
+        }
+    }
+}
+
+// Changes of a picture's state after its first upload show in the next
+// frame as in software: its alpha, its key, its alpha channel, pixels
+// written under a lock.
+TEST_F(OpenGlScreen, EveryChangeOfHowAPictureBlendsShowsInTheNextFrame) {
+    struct change_case {
+        const char* name;
+        bool alpha_channel;
+        std::function<void(GX_SURFACE&)> before;
+        std::function<void(GX_SURFACE&)> change;
+    };
+    const change_case cases[] = {
+        {"set_alpha to another value", false, [](GX_SURFACE& p) { p.set_alpha(40); },
+         [](GX_SURFACE& p) { p.set_alpha(255); }},
+        {"set_alpha on an opaque picture", false, [](GX_SURFACE&) {}, [](GX_SURFACE& p) { p.set_alpha(90); }},
+        {"disable_alpha", false, [](GX_SURFACE& p) { p.set_alpha(60); }, [](GX_SURFACE& p) { p.disable_alpha(); }},
+        {"disable_alpha of an alpha channel", true, [](GX_SURFACE&) {}, [](GX_SURFACE& p) { p.disable_alpha(); }},
+        {"set_transparent_color", false, [](GX_SURFACE&) {},
+         [](GX_SURFACE& p) { p.set_transparent_color(255, 0, 255); }},
+        {"disable_color_key", false, [](GX_SURFACE& p) { p.set_transparent_color(255, 0, 255); },
+         [](GX_SURFACE& p) { p.disable_color_key(); }},
+        {"clear_alpha_mask", true, [](GX_SURFACE&) {}, [](GX_SURFACE& p) { p.clear_alpha_mask(); }},
+        {"writes under a lock", false, [](GX_SURFACE&) {},
+         [](GX_SURFACE& p) {
+             p.lock();
+             static_cast<uint32_t*>(p.pixels())[3] = SDL_MapRGB(p.item()->format, 0, 0, 250);
+             p.unlock();
+         }},
+    };
+    screen->enable_opengl_blitting();
+    for (const change_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GX_SURFACE picture(c.alpha_channel ? new_rgba(8, 2) : new_rgb(8, 2));
+        for (int x = 0; x < 8; ++x) {
+            for (int y = 0; y < 2; ++y) {
+                static_cast<uint32_t*>(picture.pixels())[y * picture.pitch() / 4 + x] =
+                    x % 3 == 0 ? SDL_MapRGBA(picture.item()->format, 255, 0, 255, 255)
+                               : SDL_MapRGBA(picture.item()->format, 240, 120, 10, static_cast<Uint8>(x * 30));
+            }
+        }
+        c.before(picture);
+        screen->clear();
+        screen->blit_surface(picture, 5, 5);
+        c.change(picture);
+        GX_SURFACE software(new_rgb(screen_w, screen_h));
+        software.blit_surface(picture, 5, 5);
+        screen->clear();
+        screen->blit_surface(picture, 5, 5);
+        EXPECT_EQ(first_difference(frame(), frame_of(software), blend_tolerance), "");
+    }
+}
+
+// Blits and clear keep to the screen's clip rectangle, as SDL's do.
+TEST_F(OpenGlScreen, BlitsAndClearKeepToTheClipRectangle) {
+    screen->enable_opengl_blitting();
+    auto src = pattern(40, 30);
+    GX_SURFACE software(new_rgb(screen_w, screen_h));
+    software.fill(GX_COLOR(9, 9, 9));
+    screen->set_clear_color(GX_COLOR(9, 9, 9));
+    screen->clear();
+    for (GX_SURFACE* s : {static_cast<GX_SURFACE*>(screen.get()), &software}) {
+        s->set_clip_rectangle(GX_BLITTING_RECTANGLE(20, 15, 30, 25));
+        s->clear();
+        s->blit_surface(*src, 10, 10);
+        s->blit_surface_part(*src, 5, 5, 30, 20, 35, 30);
+        s->set_clip_rectangle(GX_BLITTING_RECTANGLE(0, 0, 0, 0));
+        s->blit_surface(*src, 100, 60);
+        s->set_clip_rectangle(GX_BLITTING_RECTANGLE(0, 0, screen_w, screen_h));
+    }
+    EXPECT_EQ(first_difference(frame(), frame_of(software)), "");
+    screen->set_clear_color(GX_COLOR(0, 0, 0));
+}
+
+// Pictures of other depths look as a blit onto a 32-bit screen shows them.
+TEST_F(OpenGlScreen, SixteenBitPicturesShowAsOnA32BitScreen) {
+    screen->enable_opengl_blitting();
+    for (const bool keyed : {false, true}) {
+        for (const int alpha : {-1, 255}) {
+            SCOPED_TRACE(std::string(keyed ? "keyed" : "not keyed") + ", alpha " + std::to_string(alpha));
+            GX_SURFACE picture(SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 2, 16, 0xF800, 0x07E0, 0x001F, 0));
+            for (int x = 0; x < 64; ++x) {
+                static_cast<uint16_t*>(picture.pixels())[x] = static_cast<uint16_t>(x * 1021 + 7);
+                static_cast<uint16_t*>(picture.pixels())[picture.pitch() / 2 + x] = static_cast<uint16_t>(0xF81F);
+            }
+            if (keyed) picture.set_color_key(0xF81F);
+            if (alpha >= 0) picture.set_alpha(alpha);
+            GX_SURFACE software(new_rgb(screen_w, screen_h));
+            software.blit_surface(picture, 3, 3);
+            screen->clear();
+            screen->blit_surface(picture, 3, 3);
+            EXPECT_EQ(first_difference(frame(), frame_of(software)), "");
+        }
+    }
+}
+
+// A new OpenGL context (a new video mode) leaves no texture name of the old
+// one in use: pictures are uploaded again, and releasing them deletes
+// nothing of the new context.
+TEST_F(OpenGlScreen, PicturesOutliveTheOpenGlContext) {
+    screen->enable_opengl_blitting();
+    auto red = std::make_unique<GX_SURFACE>(new_rgb(4, 4));
+    red->fill(GX_COLOR(250, 0, 0));
+    screen->blit_surface(*red, 0, 0);
+    screen->disable_opengl_blitting();
+    screen.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SetUp();
+    screen->enable_opengl_blitting();
+    GX_SURFACE blue(new_rgb(4, 4));
+    blue.fill(GX_COLOR(0, 0, 250));
+    screen->clear();
+    screen->blit_surface(blue, 10, 0);
+    screen->blit_surface(*red, 0, 0);
+    EXPECT_EQ(frame_pixel(1, 1), (rgba{250, 0, 0, 255}));
+    red.reset();
+    screen->clear();
+    screen->blit_surface(blue, 10, 0);
+    EXPECT_EQ(frame_pixel(11, 1), (rgba{0, 0, 250, 255}));
 }
 
 // The OpenGL screen has no pixel memory: every drawing call of the table

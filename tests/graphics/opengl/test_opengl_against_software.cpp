@@ -1,0 +1,376 @@
+// The OpenGL screen against a software screen: one seeded random sequence of
+// picture changes (painting, lock and unlock, colour keys, alpha channels,
+// surface alpha) and draws (whole and partial blits with parts past their
+// source, zoomed draws, draw_object at any zoom, bitmap and TrueType text)
+// goes to both screens, and every frame is read back and compared. Only the
+// differences the screen's header names are allowed: blended pixels may lie
+// blend_tolerance apart for each blend. Frames are drawn under random clip
+// rectangles too.
+//
+// GX_TEST_SEED sets the first seed, GX_GL_STORM_SEEDS the number of seeds
+// and GX_GL_STORM_STEPS the steps of each, for long runs; a failure prints
+// its seed, step and draw (and with GX_GL_STORM_DUMP=prefix writes both
+// frames as PPM pictures).
+#include <GL/glew.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/base/gx_color.h"
+#include "engine/base/gx_error_handler.h"
+#include "engine/graphics/gx_bitmap.h"
+#include "engine/graphics/gx_bitmap_factory.h"
+#include "engine/graphics/gx_blitting_rectangle.h"
+#include "engine/graphics/gx_rectangle.h"
+#include "engine/graphics/gx_standard_fonts.h"
+#include "engine/graphics/gx_string.h"
+#include "engine/graphics/gx_video_surface.h"
+#include "tests/graphics/opengl/opengl_screen.h"
+
+namespace {
+
+using namespace gx_graphics_test;
+
+class OpenGlAgainstSoftware : public OpenGlScreen {
+protected:
+    // Runs one seed; false after reporting the first difference.
+    bool run_seed(uint32_t seed, int steps);
+};
+
+// The pictures of a run, in the formats pictures come in.
+std::shared_ptr<GX_BITMAP> new_picture(std::mt19937& random, int kind) {
+    const int w = std::uniform_int_distribution<int>(1, 48)(random);
+    const int h = std::uniform_int_distribution<int>(1, 40)(random);
+    switch (kind) {
+        case 0: return bitmap_factory().create_empty_bitmap(w, h);  // the screen's format
+        case 1: {
+            auto b = std::make_shared<GX_BITMAP>(new_rgba(w, h));  // an alpha channel
+            b->set_visibility(true);
+            return b;
+        }
+        case 2: {
+            auto b = std::make_shared<GX_BITMAP>(
+                SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0));  // 16 bits
+            b->set_visibility(true);
+            return b;
+        }
+        default: {
+            auto b = std::make_shared<GX_BITMAP>(new_rgb(w, h));
+            b->set_visibility(true);
+            return b;
+        }
+    }
+}
+
+// The picture's state, for failure messages.
+std::string describe(GX_SURFACE& s) {
+    const SDL_PixelFormat* f = s.item()->format;
+    return std::to_string(s.width()) + " x " + std::to_string(s.height()) + ", " +
+           std::to_string(f->BitsPerPixel) + " bits" + (f->Amask != 0 ? ", alpha channel" : "") +
+           ((s.flags() & SDL_SRCCOLORKEY) != 0 ? ", keyed" : "") +
+           (s.is_alpha_enabled() ? ", SDL_SRCALPHA " + std::to_string(s.surface_alpha()) : "") +
+           (s.item()->locked != 0 ? ", locked" : "");
+}
+
+void write_ppm(const std::string& name, const std::vector<rgba>& pixels) {
+    std::FILE* f = std::fopen(name.c_str(), "wb");
+    if (f == nullptr) return;
+    std::fprintf(f, "P6 %d %d 255\n", screen_w, screen_h);
+    for (const rgba& p : pixels) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[1]),
+                                      static_cast<unsigned char>(p[2])};
+        std::fwrite(rgb, 1, 3, f);
+    }
+    std::fclose(f);
+}
+
+// SDL blends what this picture draws.
+bool blends(GX_SURFACE& s) {
+    return s.is_alpha_enabled() && (s.surface_alpha() != SDL_ALPHA_OPAQUE || s.item()->format->Amask != 0);
+}
+
+bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
+    std::mt19937 random(seed);
+    const auto whole = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(random); };
+    const auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
+    const auto byte = [&] { return static_cast<Uint8>(whole(0, 255)); };
+
+    GX_SURFACE software(new_rgb(screen_w, screen_h));
+    GX_SURFACE* const screens[] = {screen.get(), &software};
+    for (GX_SURFACE* s : screens) {
+        s->set_clip_rectangle(GX_BLITTING_RECTANGLE(0, 0, screen_w, screen_h));
+        s->set_drawing_color(std::make_shared<GX_COLOR>(230, 210, 90));
+        s->clear();  // the OpenGL frame may hold an earlier run's pixels
+    }
+    screen->enable_opengl_blitting();
+
+    std::vector<std::shared_ptr<GX_BITMAP>> pictures;
+    for (int i = 0; i < 4; ++i) pictures.push_back(new_picture(random, i));
+    std::vector<int> locks(pictures.size(), 0);
+
+    // Paints the picture: a fill, boxes, single pixels, key-coloured
+    // patches and (with an alpha channel) alpha values of every kind.
+    const auto paint = [&](GX_BITMAP& p) {
+        const bool locked = p.item()->locked != 0;
+        if (!locked) {
+            p.fill(GX_COLOR(byte(), byte(), byte()));
+            for (int i = whole(0, 3); i > 0; --i) {
+                const GX_COLOR c = whole(0, 2) == 0 ? GX_COLOR(255, 0, 255) : GX_COLOR(byte(), byte(), byte());
+                p.draw_box(whole(-5, p.width()), whole(-5, p.height()), whole(0, p.width() + 5),
+                           whole(0, p.height() + 5), c);
+            }
+        }
+        // Direct writes, under a lock of their own unless the picture is locked.
+        if (!locked) p.lock();
+        const SDL_PixelFormat* f = p.item()->format;
+        for (int i = whole(0, 40); i > 0; --i) {
+            const int x = whole(0, p.width() - 1);
+            const int y = whole(0, p.height() - 1);
+            const Uint8 a = whole(0, 2) == 0 ? (whole(0, 1) == 0 ? 0 : 255) : byte();
+            const uint32_t v = whole(0, 4) == 0 ? SDL_MapRGBA(p.item()->format, 255, 0, 255, a)
+                                                : SDL_MapRGBA(p.item()->format, byte(), byte(), byte(), a);
+            auto* at = static_cast<uint8_t*>(p.pixels()) + y * p.pitch() + x * f->BytesPerPixel;
+            if (f->BytesPerPixel == 4) {
+                *reinterpret_cast<uint32_t*>(at) = v;
+            } else {
+                *reinterpret_cast<uint16_t*>(at) = static_cast<uint16_t>(v);
+            }
+        }
+        if (!locked) p.unlock();
+    };
+    for (auto& p : pictures) paint(*p);
+
+    const std::shared_ptr<GX_BMP_FONT> bitmap_font = standard_bmp_fonts().small_vera_font();
+    const std::shared_ptr<GX_TTF_FONT> ttf_font = standard_ttf_fonts().vera_normal_font(12);
+    const char* const texts[] = {"Tolvenar", "gx 0123", "A quick fox", "|_|"};
+
+    // The blends that made pixels which a clipped clear left from earlier frames.
+    int carried_layers = 0;
+    for (int step = 0; step < steps; ++step) {
+        const int which = whole(0, static_cast<int>(pictures.size()) - 1);
+        GX_BITMAP& p = *pictures[static_cast<std::size_t>(which)];
+        const int op = whole(0, 11);
+        if (op == 0) {
+            paint(p);
+        } else if (op == 1) {
+            if (locks[which] == 0) {
+                p.lock();
+                ++locks[which];
+                if (whole(0, 1) == 0) paint(p);  // written under the lock
+            } else {
+                p.unlock();
+                --locks[which];
+            }
+        } else if (op == 2) {
+            if (whole(0, 1) == 0) {
+                p.set_transparent_color(255, 0, 255);
+            } else if (p.has_transparent_colorkey()) {
+                p.disable_color_key();
+            }
+        } else if (op == 3) {
+            const int choice = whole(0, 3);
+            if (choice == 0) {
+                p.disable_alpha();
+            } else if (choice == 1) {
+                p.clear_alpha_mask();
+            } else {
+                p.set_alpha(whole(0, 2) == 0 ? 255 : whole(0, 255));
+            }
+        } else if (op == 4) {
+            pictures[static_cast<std::size_t>(which)] = new_picture(random, whole(0, 3));
+            locks[which] = 0;
+            paint(*pictures[static_cast<std::size_t>(which)]);
+        } else {
+            // A frame of draws on both screens.
+            // Whether each draw blends: a pixel blended n times may lie n
+            // times the tolerance apart.
+            std::vector<bool> blending;
+            std::vector<std::function<void(GX_SURFACE&)>> draws;
+            std::vector<std::string> names;
+            std::vector<std::string> described;
+            for (int i = whole(1, 6); i > 0; --i) {
+                const int k = whole(0, static_cast<int>(pictures.size()) - 1);
+                GX_BITMAP& q = *pictures[static_cast<std::size_t>(k)];
+                bool blended = blends(q);
+                described.push_back(describe(q));
+                const int x = whole(-50, screen_w + 10);
+                const int y = whole(-50, screen_h + 10);
+                const int px = whole(-20, q.width() + 5);
+                const int py = whole(-20, q.height() + 5);
+                const int pw = whole(0, q.width() + 30);
+                const int ph = whole(0, q.height() + 30);
+                const double zoom = whole(0, 2) == 0 ? 1.0 : uniform(0.3, 5.0);
+                const double ox = whole(0, 1) == 0 ? 0.0 : uniform(-30.0, 30.0);
+                const double oy = whole(0, 1) == 0 ? 0.0 : uniform(-30.0, 30.0);
+                const double tx = uniform(-40, screen_w);
+                const double ty = uniform(-40, screen_h);
+                const double tw = uniform(0, 120);
+                const double th = uniform(0, 90);
+                const bool smooth = whole(0, 1) == 0;
+                // Draws with the window (ox, oy)-(ox + W / zoom, ...) on the
+                // whole screen, under the frame's clip rectangle.
+                const auto zoomed = [=](GX_SURFACE& s, const std::function<void()>& f) {
+                    const GX_BLITTING_RECTANGLE clip = s.clipping();
+                    const auto fit = [&](const GX_RECTANGLE& window) {
+                        s.set_clip_rectangle(GX_BLITTING_RECTANGLE(0, 0, screen_w, screen_h));
+                        s.fit_visible_area(window);
+                        s.set_clip_rectangle(clip);
+                    };
+                    if (zoom != 1.0) fit(GX_RECTANGLE(ox, oy, ox + screen_w / zoom, oy + screen_h / zoom));
+                    f();
+                    fit(GX_RECTANGLE(0, 0, screen_w, screen_h));
+                };
+                switch (whole(0, 7)) {
+                    case 0:
+                        names.push_back("blit_surface");
+                        draws.push_back([&q, x, y](GX_SURFACE& s) { s.blit_surface(q, x, y); });
+                        break;
+                    case 1:
+                        names.push_back("blit_surface_part");
+                        draws.push_back([&q, x, y, px, py, pw, ph](GX_SURFACE& s) {
+                            s.blit_surface_part(q, px, py, pw, ph, x, y);
+                        });
+                        break;
+                    case 2:
+                        // Zoomed copies have an alpha channel, so SDL blends
+                        // every pixel they draw.
+                        blended = true;
+                        names.push_back("draw_surface_in_rectangle");
+                        draws.push_back([&q, zoomed, smooth, tx, ty, tw, th](GX_SURFACE& s) {
+                            q.set_anti_aliasing(smooth);
+                            zoomed(s, [&] { s.draw_surface_in_rectangle(q, GX_RECTANGLE(tx, ty, tx + tw, ty + th)); });
+                        });
+                        break;
+                    case 3:
+                        blended = true;
+                        names.push_back("draw_surface_part_in_rectangle");
+                        draws.push_back([&q, zoomed, smooth, tx, ty, tw, th, px, py, pw, ph](GX_SURFACE& s) {
+                            q.set_anti_aliasing(smooth);
+                            zoomed(s, [&] {
+                                s.draw_surface_part_in_rectangle(q, GX_RECTANGLE(px, py, px + pw, py + ph),
+                                                                 GX_RECTANGLE(tx, ty, tx + tw, ty + th));
+                            });
+                        });
+                        break;
+                    case 4:
+                        blended = blended || zoom != 1.0;
+                        names.push_back("draw_object of a bitmap");
+                        draws.push_back([&q, zoomed, smooth, x, y](GX_SURFACE& s) {
+                            q.set_anti_aliasing(smooth);
+                            q.set_x_y(x, y);
+                            zoomed(s, [&] { s.draw_object(q); });
+                        });
+                        break;
+                    case 5:
+                        blended = blended || zoom != 1.0;
+                        names.push_back("draw_part of a bitmap");
+                        draws.push_back([&q, zoomed, x, y, px, py, pw, ph](GX_SURFACE& s) {
+                            q.set_x_y(x, y);
+                            zoomed(s, [&] { q.draw_part(GX_BLITTING_RECTANGLE(px, py, pw, ph), s); });
+                        });
+                        break;
+                    case 6: {
+                        names.push_back("bitmap-font text");
+                        blended = blended || zoom != 1.0;
+                        const char* text = texts[whole(0, 3)];
+                        draws.push_back([bitmap_font, zoomed, text, x, y](GX_SURFACE& s) {
+                            GX_STRING string(text, bitmap_font);
+                            string.set_x_y(x + 50, y + 30);
+                            zoomed(s, [&] { s.draw_object(string); });
+                        });
+                        break;
+                    }
+                    default: {
+                        names.push_back("TrueType text");
+                        blended = true;  // its glyphs have alpha edges
+                        const char* text = texts[whole(0, 3)];
+                        draws.push_back([ttf_font, text, x, y](GX_SURFACE& s) {
+                            ttf_font->draw_string(text, s, x + 50, y + 30);
+                        });
+                        break;
+                    }
+                }
+                blending.push_back(blended);
+            }
+            // Every other frame under a clip rectangle of its own.
+            GX_BLITTING_RECTANGLE clip(0, 0, screen_w, screen_h);
+            const bool clipped = whole(0, 1) == 0;
+            if (!clipped) carried_layers = 0;
+            if (clipped) {
+                const int cx = whole(-20, screen_w);
+                const int cy = whole(-20, screen_h);
+                clip = GX_BLITTING_RECTANGLE(cx, cy, whole(0, screen_w), whole(0, screen_h));
+            }
+            for (GX_SURFACE* s : screens) s->set_clip_rectangle(clip);
+            screen->clear();
+            software.clear();
+            int layers = 0;
+            // Compared after every draw, so that a difference names its draw.
+            for (std::size_t i = 0; i < draws.size(); ++i) {
+                int32_t codes[2] = {0, 0};
+                for (int side = 0; side < 2; ++side) {
+                    error_handler().clear_last_error();
+                    draws[i](*screens[side]);
+                    codes[side] = error_handler().last_error_code();
+                }
+                layers += blending[i] ? 1 : 0;
+                const std::string where = "seed " + std::to_string(seed) + ", step " + std::to_string(step) +
+                                          ", draw " + std::to_string(i) + " (" + names[i] + ")";
+                if (codes[0] != codes[1]) {
+                    ADD_FAILURE() << where << ": OpenGL warns " << codes[0] << ", software " << codes[1];
+                    return false;
+                }
+                const std::vector<rgba> opengl_frame = frame();
+                const std::vector<rgba> software_frame = frame_of(software);
+                const std::string difference =
+                    first_difference(opengl_frame, software_frame, std::max(layers, carried_layers) * blend_tolerance);
+                if (!difference.empty()) {
+                    if (const char* dump = std::getenv("GX_GL_STORM_DUMP")) {
+                        write_ppm(std::string(dump) + "-opengl.ppm", opengl_frame);
+                        write_ppm(std::string(dump) + "-software.ppm", software_frame);
+                    }
+                    ADD_FAILURE() << where << ": " << difference << "; " << described[i];
+                    return false;
+                }
+            }
+            carried_layers = std::max(carried_layers, layers);
+        }
+    }
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        while (locks[i]-- > 0) pictures[i]->unlock();
+    }
+    screen->disable_opengl_blitting();
+    return true;
+}
+
+uint32_t env_number(const char* name, uint32_t otherwise) {
+    const char* given = std::getenv(name);
+    return given != nullptr ? static_cast<uint32_t>(std::strtoul(given, nullptr, 10)) : otherwise;
+}
+
+// Seeds that once found a difference.
+TEST_F(OpenGlAgainstSoftware, SeedsThatFoundDifferences) {
+    for (const uint32_t seed : {1u, 1000u, 1003u, 2153u}) {
+        if (!run_seed(seed, 60)) break;
+    }
+}
+
+// A bounded run for every build; long runs set GX_GL_STORM_SEEDS.
+TEST_F(OpenGlAgainstSoftware, RandomSequencesLookTheSame) {
+    const uint32_t first = env_number("GX_TEST_SEED", 1000);
+    const uint32_t count = env_number("GX_GL_STORM_SEEDS", 5);
+    const int steps = static_cast<int>(env_number("GX_GL_STORM_STEPS", 60));
+    for (uint32_t seed = first; seed < first + count; ++seed) {
+        if (!run_seed(seed, steps)) break;
+    }
+}
+
+}  // namespace
