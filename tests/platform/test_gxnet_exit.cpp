@@ -52,8 +52,8 @@ void busy_layer_then_end(const std::string& how) {
         for (const SDL_Event& e : taken) {
             if (e.user.code == GXNET_EVENT_TCP_ACCEPT) gxnet_tcp_send(gxnet_event_socket(&e), output.data(), 1024 * 1024);
         }
-        // A resolution under way too.
-        IPaddress address{};
+        // A resolution under way too (its record lives as long as the program).
+        static IPaddress address{};
         gxnet_resolve_host_async(&address, "localhost", 9, 1);
         pump_until(taken, [] { return false; }, 30);
         if (how == "exception") throw std::runtime_error("the program gives up");
