@@ -396,6 +396,9 @@ public:
         }
         peers_.reset();
         gxnet_quit();
+        // The outcomes of the requests the quit abandoned, so that the
+        // program's registry is left with none under way.
+        take_notices();
     }
 
     std::vector<std::string> failures_found() const { return found_.list(); }
