@@ -186,7 +186,8 @@ TEST_F(socket_restart, AQuitResetsConnectionsWhoseBytesCouldNotAllGo) {
     server = listen_on(port, accepted);
     std::vector<int> fds;
     for (int i = 0; i < 3; ++i) fds.push_back(accept_peer(port, accepted, 16 * 1024));
-    const size_t size = 3 * 1024 * 1024;
+    // More than the system holds for a connection: some waits in the layer.
+    const size_t size = 4000000;
     const std::string bytes = pattern(size, 3);
     std::vector<reading> readings(fds.size());
     std::vector<std::thread> readers;
