@@ -1604,13 +1604,24 @@ void stop_at_exit() {
         return ended.load() != 0;
     };
     const bool network_ended = wait_for(network_thread_ended);
+    if (network_ended) {
+        SDL_WaitThread(network_thread, nullptr);
+        network_thread = nullptr;
+    }
     {
         std::lock_guard<std::mutex> guard(request_lock());
         launcher_stopping = true;
         ++current_run;  // requests still under way report nothing
         launch_signal().notify_one();
     }
-    wait_for(launcher_ended);
+    if (wait_for(launcher_ended)) {
+        SDL_WaitThread(launcher_thread, nullptr);
+        launcher_thread = nullptr;
+    }
+    {
+        std::lock_guard<std::mutex> guard(request_lock());
+        reap_async_threads();
+    }
     if (!network_ended) return;
     lock_data();
     for (int id = 0; id < record_count; ++id) {
