@@ -42,4 +42,4 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGX_TSAN=ON -DGX_BENCH=OFF >/dev/null
 cmake --build build-tsan -j "$jobs" --target test_platform test_graphics
 (cd build-tsan && ctest --output-on-failure -j "$jobs" --timeout 300 \
-  -R '^(MusicStreamCallback|FinishedCallbacks|AudioBridgeMixer|AudioDisposal|AudioEventLoop|GxnetLayer|socket_traffic|socket_load|hostile_peer|socket_lifecycle|network_storm|TtfFontThreads)\.')
+  -R '^(MusicStreamCallback|FinishedCallbacks|AudioBridgeMixer|AudioDisposal|AudioEventLoop|GxnetLayer|socket_traffic|socket_load|hostile_peer|socket_lifecycle|socket_restart|network_exit|network_storm|TtfFontThreads)\.')
