@@ -6,6 +6,8 @@
 #   GX_CROSS_STORM_SECONDS  seconds per seed (default 10)
 #   GX_CROSS_STORM_RUNS     how many seeds, one after the other (default 1)
 #   GX_CROSS_STORM_BUILD    plain, asan or tsan (default plain)
+#   GX_CROSS_STORM_NO_RESTART  set: the network layer is never restarted
+#                              (to look past a restart fault)
 # e.g. GX_CROSS_STORM_SEED=7 GX_CROSS_STORM_SECONDS=60 GX_CROSS_STORM_BUILD=tsan bash tools/cross_storm.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

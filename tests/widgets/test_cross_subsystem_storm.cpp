@@ -19,7 +19,8 @@
 //
 // A run is one seed for some seconds. The fixed cases run in CI; the
 // environment picks another (GX_CROSS_STORM_SEED, GX_CROSS_STORM_SECONDS,
-// see tools/cross_storm.sh), and a failure names the seed that replays it.
+// GX_CROSS_STORM_NO_RESTART; see tools/cross_storm.sh), and a failure names
+// the seed that replays it.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL_mixer.h>
