@@ -33,6 +33,13 @@ GX_SOCKETS& GX_EVENT_LOOP::sockets() {
 }
 
 void GX_EVENT_LOOP::dispatch() {
+    // Without the kit nothing would ever arrive (input, quit, the network's
+    // and the audio's notices): the loop would run deaf.
+    if (!gx_eq_is_running()) {
+        error_handler().raise_error(GX_ERROR_CODES::should_never_happen,
+                                    {"GX_EVENT_LOOP.dispatch: the event-queue kit is not running, call gx_eq_init "
+                                     "(or initialize_screen) first"});
+    }
     if (wait_) {
         SDL_Event record;
         std::memset(&record, 0, sizeof record);
@@ -42,7 +49,7 @@ void GX_EVENT_LOOP::dispatch() {
                 dispatch_event(record);
                 publish_audio_finishes();
             } else {
-                // The event-queue kit is not running, so nothing can arrive:
+                // The event-queue kit was stopped meanwhile, so nothing can arrive:
                 // block as an empty queue would, waking as often as the kit
                 // does, so that delayed procedures still run (and may stop us).
                 gx_time().delay(GX_EQ_WAKE_UP_MS);

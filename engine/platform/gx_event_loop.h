@@ -74,15 +74,18 @@ public:
     GX_EVENT_CHANNEL<void*> update_event;
 
     bool wait() const { return wait_; }
-    // Wait mode blocks for each event and publishes no update tick. Without a
-    // running event-queue kit it still blocks (no event can come), calling
-    // the delayed procedures every GX_EQ_WAKE_UP_MS, as the kit wakes up.
+    // Wait mode blocks for each event and publishes no update tick. Should
+    // the event-queue kit stop while it runs, it still blocks (no event can
+    // come), calling the delayed procedures every GX_EQ_WAKE_UP_MS, as the
+    // kit wakes up.
     void set_wait(bool value) { wait_ = value; }
     bool dispose() const { return dispose_; }
     int32_t time_for_event_processing() const { return time_for_event_processing_; }
     void set_time_for_event_processing(int32_t milliseconds) { time_for_event_processing_ = milliseconds; }
 
-    // Runs steps until stop() has been called.
+    // Runs steps until stop() has been called. Without the event-queue kit
+    // (gx_eq_init) nothing could reach it: error should_never_happen naming
+    // the kit.
     void dispatch();
     // One step in polling mode (without the delayed procedures).
     void process_events();

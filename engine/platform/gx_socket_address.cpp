@@ -27,10 +27,13 @@ void GX_INET_ADDRESS::resolve_async(const std::string& name, uint16_t port) {
 }
 
 bool GX_INET_ADDRESS::is_resolved() const {
-    // A failed asynchronous resolution leaves 1 in the host word, a failed
-    // direct one INADDR_NONE.
-    return ip_address_struct_.host != 1 && ip_address_struct_.host != INADDR_NONE;
+    // A failed or abandoned asynchronous resolution leaves its mark in the
+    // host word, a failed direct one INADDR_NONE.
+    const uint32_t host = ip_address_struct_.host;
+    return host != GXNET_HOST_NOT_RESOLVED && host != GXNET_HOST_ABANDONED && host != INADDR_NONE;
 }
+
+bool GX_INET_ADDRESS::is_abandoned() const { return ip_address_struct_.host == GXNET_HOST_ABANDONED; }
 
 std::string GX_INET_ADDRESS::out() const {
     const uint32_t host = SDL_SwapBE32(ip_address_struct_.host);

@@ -42,8 +42,11 @@ public:
     // published when it is done (is_resolved tells how it went). The address
     // must be held by a shared_ptr: the registry keeps it until then.
     void resolve_async(const std::string& name, uint16_t port);
-    // The record holds a resolved host (not the failure marks 1 or INADDR_NONE).
+    // The record holds a resolved host (not a failure mark: INADDR_NONE, the
+    // layer's GXNET_HOST_NOT_RESOLVED or GXNET_HOST_ABANDONED).
     bool is_resolved() const;
+    // gxnet_quit abandoned the asynchronous resolution before it ended.
+    bool is_abandoned() const;
 
     // "a.b.c.d:port".
     std::string out() const;

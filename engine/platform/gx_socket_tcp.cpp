@@ -7,6 +7,15 @@
 
 GX_TCP_CLIENT_SOCKET::GX_TCP_CLIENT_SOCKET() : address_(std::make_shared<GX_INET_SOCKET_ADDRESS>(0)) {}
 
+bool GX_TCP_CLIENT_SOCKET::holds_id() const {
+    return gxnet_socket_id_ >= 0 && gxnet_socket_generation(gxnet_socket_id_) == generation_;
+}
+
+void GX_TCP_CLIENT_SOCKET::take_id(int32_t socket_id) {
+    gxnet_socket_id_ = socket_id;
+    generation_ = gxnet_socket_generation(socket_id);
+}
+
 std::shared_ptr<GX_TCP_CLIENT_SOCKET> GX_TCP_CLIENT_SOCKET::make_from_socket_id(int32_t socket_id) {
     auto client = std::make_shared<GX_TCP_CLIENT_SOCKET>();
     const IPaddress* peer = gxnet_tcp_peer_address(socket_id);
@@ -14,7 +23,7 @@ std::shared_ptr<GX_TCP_CLIENT_SOCKET> GX_TCP_CLIENT_SOCKET::make_from_socket_id(
         error_handler().raise_error(GX_ERROR_CODES::should_never_happen, {"GX_TCP_CLIENT_SOCKET.make_from_socket_id"});
     }
     client->address_ = GX_INET_SOCKET_ADDRESS::make_from_ip_address_struct(*peer);
-    client->gxnet_socket_id_ = socket_id;
+    client->take_id(socket_id);
     client->is_connected_ = true;
     return client;
 }
@@ -39,7 +48,8 @@ void GX_TCP_CLIENT_SOCKET::connect(const std::string& hostname, uint16_t port) {
 }
 
 int32_t GX_TCP_CLIENT_SOCKET::send(const std::string& bytes) {
-    return gxnet_tcp_send(gxnet_socket_id_, bytes.data(), static_cast<int>(bytes.size()));
+    // An id of an earlier run of the layer may name another connection now.
+    return gxnet_tcp_send(gxnet_socket_id(), bytes.data(), static_cast<int>(bytes.size()));
 }
 
 void GX_TCP_CLIENT_SOCKET::close() {
@@ -49,15 +59,18 @@ void GX_TCP_CLIENT_SOCKET::close() {
         is_trying_to_connect_ = false;
         network_subsystem().sockets().abandon_waiting_socket(&address_->ip_address_struct(), address_);
     }
-    if (gxnet_socket_id_ < 0) return;
-    gxnet_tcp_close(gxnet_socket_id_);
-    network_subsystem().sockets().forget_socket(*this);
+    // An id of an earlier run of the layer is left alone: it may name
+    // another connection now, and the registry entry another socket.
+    if (holds_id()) {
+        network_subsystem().sockets().forget_socket(*this);  // while the id is still its own
+        gxnet_tcp_close(gxnet_socket_id_);
+    }
     gxnet_socket_id_ = -1;
     is_connected_ = false;
 }
 
 void GX_TCP_CLIENT_SOCKET::handle_connection_established(int32_t socket_id) {
-    gxnet_socket_id_ = socket_id;
+    take_id(socket_id);
     is_connected_ = true;
     is_trying_to_connect_ = false;
     connection_established_event.publish();
@@ -77,6 +90,11 @@ void GX_TCP_CLIENT_SOCKET::handle_connection_closed() {
     // can send their last bytes, and what waits to go out is still sent.
     connection_closed_event.publish();
     if (gxnet_socket_id_ != id) return;  // a subscriber closed or reconnected it
+    if (!holds_id()) {
+        // A subscriber restarted the layer: the id may name another socket.
+        gxnet_socket_id_ = -1;
+        return;
+    }
     network_subsystem().sockets().remove_socket(*this);
     // The layer keeps a closed connection's record until it is told to close
     // it; without this every peer-closed connection would leak a record and
@@ -90,7 +108,7 @@ void GX_TCP_CLIENT_SOCKET::handle_data_received() {
     const auto self = gx_keep_alive(*this);
     while (true) {
         std::string chunk(GXNET_TCP_BUFFER_SIZE, '\0');
-        const int n = gxnet_tcp_read(gxnet_socket_id_, chunk.data(), GXNET_TCP_BUFFER_SIZE);
+        const int n = gxnet_tcp_read(gxnet_socket_id(), chunk.data(), GXNET_TCP_BUFFER_SIZE);
         if (n <= 0) break;
         chunk.resize(static_cast<size_t>(n));
         data_received_event.publish(chunk);
@@ -103,6 +121,7 @@ void GX_TCP_SERVER_SOCKET::open(uint16_t port) {
         error_handler().raise_error(GX_ERROR_CODES::tcp_server_socket_open_failed, {static_cast<int32_t>(port)});
     }
     gxnet_socket_id_ = id;
+    generation_ = gxnet_socket_generation(id);
     port_ = port;
     is_open_ = true;
     GX_SOCKETS& registry = network_subsystem().sockets();
@@ -111,19 +130,26 @@ void GX_TCP_SERVER_SOCKET::open(uint16_t port) {
     registry.add_tcp_server(port, shared_from_this());
 }
 
+bool GX_TCP_SERVER_SOCKET::holds_id() const {
+    return gxnet_socket_id_ >= 0 && gxnet_socket_generation(gxnet_socket_id_) == generation_;
+}
+
 void GX_TCP_SERVER_SOCKET::close() {
-    if (gxnet_socket_id_ < 0) return;
-    gxnet_tcp_close(gxnet_socket_id_);
-    // It stays the port's listener in the registry, so that connections
-    // accepted before the close are recognised (and closed).
-    network_subsystem().sockets().forget_socket(*this);
+    // A listener of an earlier run of the layer is gone already; its id may
+    // name another socket now.
+    if (holds_id()) {
+        // It stays the port's listener in the registry, so that connections
+        // accepted before the close are recognised (and closed).
+        network_subsystem().sockets().forget_socket(*this);  // while the id is still its own
+        gxnet_tcp_close(gxnet_socket_id_);
+    }
     gxnet_socket_id_ = -1;
     is_open_ = false;
 }
 
 void GX_TCP_SERVER_SOCKET::handle_connection_accepted(const std::shared_ptr<GX_TCP_CLIENT_SOCKET_BASE>& client) {
     auto connection = std::dynamic_pointer_cast<GX_TCP_CLIENT_SOCKET>(client);
-    if (!is_open_) {
+    if (!is_open()) {
         // Accepted just before this listener was closed: nobody takes it.
         if (connection) connection->close();
         return;

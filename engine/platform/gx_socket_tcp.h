@@ -39,6 +39,11 @@
 // Sockets are shared (std::shared_ptr): the registry holds an open or
 // connecting socket until it is closed, so a subscriber may drop its own
 // reference.
+//
+// A socket belongs to one run of the network layer. gxnet_quit ends it: from
+// then on it is not connected (not open), its id is -1, send returns -1 and
+// close does nothing, even once gxnet_init has started the layer again and
+// its old id names another socket.
 #pragma once
 
 #include <cstdint>
@@ -66,10 +71,10 @@ public:
     GX_EVENT_CHANNEL<std::string> data_received_event;
 
     const std::shared_ptr<GX_INET_SOCKET_ADDRESS>& address() const { return address_; }
-    bool is_connected() const { return is_connected_; }
+    bool is_connected() const { return is_connected_ && holds_id(); }
     bool is_trying_to_connect() const { return is_trying_to_connect_; }
     int32_t local_port() const { return local_port_; }
-    int32_t gxnet_socket_id() const override { return gxnet_socket_id_; }
+    int32_t gxnet_socket_id() const override { return holds_id() ? gxnet_socket_id_ : -1; }
 
     // Starts connecting to a host on a thread of the layer; the outcome is
     // published on connection_established_event or connection_failed_event.
@@ -93,11 +98,17 @@ public:
     void handle_data_received() override;
 
 private:
+    // The id is still this socket's: not given up, and of the layer's run
+    // that gave it (its generation unchanged).
+    bool holds_id() const;
+    void take_id(int32_t socket_id);
+
     std::shared_ptr<GX_INET_SOCKET_ADDRESS> address_;
     bool is_connected_ = false;
     bool is_trying_to_connect_ = false;
     int32_t local_port_ = -1;
     int32_t gxnet_socket_id_ = -1;
+    uint32_t generation_ = 0;
 };
 
 class GX_TCP_SERVER_SOCKET : public GX_TCP_SERVER_SOCKET_BASE,
@@ -109,9 +120,9 @@ public:
 
     GX_EVENT_CHANNEL<std::shared_ptr<GX_TCP_CLIENT_SOCKET>> connection_accepted_event;
 
-    bool is_open() const { return is_open_; }
+    bool is_open() const { return is_open_ && holds_id(); }
     int32_t port() const { return port_; }
-    int32_t gxnet_socket_id() const override { return gxnet_socket_id_; }
+    int32_t gxnet_socket_id() const override { return holds_id() ? gxnet_socket_id_ : -1; }
 
     // Listens on a port and registers the listener under it; a port that
     // cannot be opened (probably taken) is error tcp_server_socket_open_failed. The socket must be
@@ -127,7 +138,10 @@ public:
     void handle_data_received() override;
 
 private:
+    bool holds_id() const;
+
     bool is_open_ = false;
     int32_t port_ = 0;
     int32_t gxnet_socket_id_ = -1;
+    uint32_t generation_ = 0;
 };

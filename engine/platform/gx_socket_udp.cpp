@@ -36,22 +36,31 @@ void GX_UDP_SOCKET::open(uint16_t port, int32_t packet_size) {
     const int id = gxnet_udp_open(port, packet_size);
     if (id < 0) error_handler().raise_error(GX_ERROR_CODES::udp_socket_open_failed, {static_cast<int32_t>(port)});
     gxnet_socket_id_ = id;
+    generation_ = gxnet_socket_generation(id);
     port_ = port;
     is_open_ = true;
     network_subsystem().sockets().register_socket(id, shared_from_this());
 }
 
+bool GX_UDP_SOCKET::holds_id() const {
+    return gxnet_socket_id_ >= 0 && gxnet_socket_generation(gxnet_socket_id_) == generation_;
+}
+
 void GX_UDP_SOCKET::close() {
-    if (gxnet_socket_id_ < 0) return;
-    gxnet_udp_close(gxnet_socket_id_);
-    network_subsystem().sockets().forget_socket(*this);
+    ++closes_;
+    // A socket of an earlier run of the layer is gone already; its id may
+    // name another socket now.
+    if (holds_id()) {
+        network_subsystem().sockets().forget_socket(*this);  // while the id is still its own
+        gxnet_udp_close(gxnet_socket_id_);
+    }
     gxnet_socket_id_ = -1;
     is_open_ = false;
 }
 
 bool GX_UDP_SOCKET::send(const GX_UDP_PACKET& packet) {
     IPaddress to = packet.udp_packet_struct().address;
-    return gxnet_udp_send(gxnet_socket_id_, &to, packet.data().data(), static_cast<int>(packet.data().size())) == 0;
+    return gxnet_udp_send(gxnet_socket_id(), &to, packet.data().data(), static_cast<int>(packet.data().size())) == 0;
 }
 
 void GX_UDP_SOCKET::send_to(const std::string& hostname, uint16_t port, const std::string& bytes) {
@@ -62,20 +71,24 @@ void GX_UDP_SOCKET::send_to(const std::string& hostname, uint16_t port, const st
     auto address = std::make_shared<GX_INET_SOCKET_ADDRESS>(port);
     std::weak_ptr<GX_UDP_SOCKET> weak_socket = weak_from_this();
     std::weak_ptr<GX_INET_SOCKET_ADDRESS> weak_address = address;  // the address owns this callback
-    address->resolve_finished_event().subscribe([weak_socket, weak_address, bytes] {
+    const uint64_t closes = closes_;
+    address->resolve_finished_event().subscribe([weak_socket, weak_address, bytes, closes] {
         const std::shared_ptr<GX_UDP_SOCKET> socket = weak_socket.lock();
         const std::shared_ptr<GX_INET_SOCKET_ADDRESS> to = weak_address.lock();
-        if (to) finish_send_to(socket.get(), *to, bytes);
+        // A socket closed since hears nothing more of it.
+        if (to) finish_send_to(socket && socket->closes_ == closes ? socket.get() : nullptr, *to, bytes);
     });
     address->resolve_async(hostname, port);
 }
 
 void GX_UDP_SOCKET::finish_send_to(GX_UDP_SOCKET* socket, const GX_INET_SOCKET_ADDRESS& to,
                                    const std::string& bytes) {
-    int32_t error_code = GXNET_ERROR_NOT_RESOLVED;
+    // Abandoned by gxnet_quit: not sent, as an abandoned connect is not
+    // connected (whether the name exists was never learnt).
+    int32_t error_code = to.is_abandoned() ? GXNET_ERROR_UDP_NOT_SENT : GXNET_ERROR_NOT_RESOLVED;
     if (to.is_resolved()) {
         IPaddress record = to.ip_address_struct();
-        const int32_t id = socket != nullptr ? socket->gxnet_socket_id_ : -1;
+        const int32_t id = socket != nullptr ? socket->gxnet_socket_id() : -1;
         if (gxnet_udp_send(id, &record, bytes.data(), static_cast<int>(bytes.size())) == 0) return;
         error_code = GXNET_ERROR_UDP_NOT_SENT;
     }
@@ -89,7 +102,7 @@ void GX_UDP_SOCKET::handle_send_failed(int32_t error_code) {
 void GX_UDP_SOCKET::handle_data_received() {
     // Reads on after each notice, whose subscribers may drop the socket.
     const auto self = gx_keep_alive(*this);
-    while (UDPpacket* record = gxnet_udp_read(gxnet_socket_id_)) {
+    while (UDPpacket* record = gxnet_udp_read(gxnet_socket_id())) {
         last_packet_ = GX_UDP_PACKET::make_from_struct(*record);
         gxnet_udp_free_packet(record);
         std::shared_ptr<GX_UDP_PACKET> packet = last_packet_;

@@ -10,6 +10,8 @@
 // data_received_event); a send_to that failed is published on
 // send_failed_event (3050 or 3052). An open socket is
 // registered in the network subsystem's registry until it is closed.
+// Like the TCP sockets, it belongs to one run of the network layer:
+// gxnet_quit ends it (not open, id -1).
 #pragma once
 
 #include <SDL/SDL_net.h>
@@ -57,16 +59,18 @@ public:
     GX_EVENT_CHANNEL<int32_t> send_failed_event;
 
     const std::shared_ptr<GX_UDP_PACKET>& last_packet() const { return last_packet_; }
-    bool is_open() const { return is_open_; }
+    bool is_open() const { return is_open_ && holds_id(); }
     int32_t port() const { return port_; }
-    int32_t gxnet_socket_id() const override { return gxnet_socket_id_; }
+    int32_t gxnet_socket_id() const override { return holds_id() ? gxnet_socket_id_ : -1; }
 
     // Opens the socket on a port (0: any free port) for datagrams of up to
     // packet_size bytes and registers it. A port that cannot be opened is
     // error udp_socket_open_failed. The socket must be held by a shared_ptr.
     void open(uint16_t port, int32_t packet_size = 1024);
-    // Closes the socket; notices still on their way for it are dropped. The
-    // port is free again when this returns.
+    // Closes the socket; notices still on their way for it are dropped, and
+    // so are the failures of the send_to calls made before (their datagrams
+    // still go, through the layer's send socket). The port is free again when
+    // this returns.
     void close();
 
     // Sends a packet to its address now; false when the layer sent it nowhere.
@@ -75,8 +79,10 @@ public:
     // there from the main thread (through this socket when it is open, else
     // through the layer's send socket); a failure is published on
     // send_failed_event: 3050 when the name was not found, 3052 when the
-    // datagram went nowhere. Failures reach a socket held by a shared_ptr; one
-    // destroyed meanwhile still has its datagram sent.
+    // datagram went nowhere, or when gxnet_quit abandoned the resolution
+    // (nothing is sent then). Failures reach a socket held by a shared_ptr
+    // and not closed since; one destroyed meanwhile still has its datagram
+    // sent.
     void send_to(const std::string& hostname, uint16_t port, const std::string& bytes);
 
     void handle_send_failed(int32_t error_code) override;
@@ -87,8 +93,13 @@ private:
     // through the layer's send socket and hears of no failure.
     static void finish_send_to(GX_UDP_SOCKET* socket, const GX_INET_SOCKET_ADDRESS& to, const std::string& bytes);
 
+    bool holds_id() const;
+
     std::shared_ptr<GX_UDP_PACKET> last_packet_;
     bool is_open_ = false;
     int32_t port_ = 0;
     int32_t gxnet_socket_id_ = -1;
+    uint32_t generation_ = 0;
+    // Counts the closes: a send_to made before a close reports nothing.
+    uint64_t closes_ = 0;
 };

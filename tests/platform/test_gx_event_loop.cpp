@@ -452,8 +452,26 @@ TEST_F(event_loop, WaitModeRunsDueProceduresOnlyAfterTheNextEvent) {
     EXPECT_EQ(calls, (trace{"key 97", "procedure", "key 98"}));
 }
 
-TEST_F(event_loop, WaitModeWithoutTheEventQueueKitBlocksInsteadOfSpinning) {
+// Nothing could reach a loop without the kit: not even the quit event.
+TEST_F(event_loop, DispatchWithoutTheEventQueueKitIsAnErrorNamingIt) {
     gx_eq_quit();
+    // A loop that runs all the same ends at its first sleep.
+    gx_time().set_delay_function([this](int32_t) { loop.stop(); });
+    for (const bool wait : {false, true}) {
+        loop.set_wait(wait);
+        int steps = 0;
+        loop.update_event.subscribe([&](void*) { ++steps; });
+        testing::internal::CaptureStderr();
+        EXPECT_THROW(loop.dispatch(), GX_ERROR_EXCEPTION) << "wait mode " << wait;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("Error 9003"), std::string::npos) << said;
+        EXPECT_NE(said.find("gx_eq_init"), std::string::npos) << said;
+        EXPECT_EQ(steps, 0);
+    }
+}
+
+// The kit stopped while the loop waits: it blocks instead of spinning.
+TEST_F(event_loop, WaitModeWhoseKitStopsBlocksInsteadOfSpinning) {
     loop.set_wait(true);
     int reads = 0;
     gx_time().set_tick_source([&] {
@@ -465,6 +483,7 @@ TEST_F(event_loop, WaitModeWithoutTheEventQueueKitBlocksInsteadOfSpinning) {
         sleeps.push_back(ms);
         now += ms;
     });
+    gx_time().add_procedure([] { gx_eq_quit(); }, now - 1);  // due at once
     gx_time().add_procedure([this] { loop.stop(); }, now + 95);
     loop.dispatch();
     EXPECT_LT(reads, 100000);

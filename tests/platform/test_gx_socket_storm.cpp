@@ -4,7 +4,10 @@
 // reset or vanish. Checked all the time: every byte a side receives is the
 // next one its partner sent (a prefix, in order); a peer that reads to the
 // end after the application closed a connection cleanly gets everything sent
-// before the close; the main thread never waits for the layer's locks longer
+// before the close; sockets of an earlier run of the layer, kept across a
+// restart (gxnet_quit, gxnet_init with sockets open) and used after it, say
+// they are ended and put no byte into the streams of the sockets that have
+// their ids now; the main thread never waits for the layer's locks longer
 // than GXNET_CALL_BOUND_MS. Checked at the end: descriptors and queue storage come
 // back to where they started.
 //
@@ -375,6 +378,9 @@ public:
             if (l) timed("listener close", [&] { l->close(); });
         }
         if (udp_) timed("udp close", [&] { udp_->close(); });
+        stale_connections_.clear();
+        stale_listeners_.clear();
+        stale_udp_.clear();
         run_loop_until([&] { return peers_->open_peers() == 0; }, 30000, "the peers got to the end");
         peers_->stop();
         connections_.clear();
@@ -631,6 +637,8 @@ private:
             }
         } else if (roll < 905) {  // the layer quits and starts again
             restart_layer();
+        } else if (roll < 925) {  // a socket of an earlier run of the layer is used
+            use_stale_socket();
         } else {  // the loop runs a while
             const auto until = clock_type::now() + std::chrono::milliseconds(pick(15));
             while (clock_type::now() < until) {
@@ -648,14 +656,62 @@ private:
         // before and still sending their last bytes.
         for (auto& s : streams_) s->unclean.store(true);
         streams_.clear();
-        for (auto& c : connections_) c->socket->close();
+        // The application keeps some sockets of the run that ended and uses
+        // them after the next start, when their ids name other sockets.
+        for (auto& c : connections_) {
+            if (pick(2) == 0) {
+                stale_connections_.push_back(c->socket);
+            } else {
+                c->socket->close();
+            }
+        }
         connections_.clear();
         for (auto& l : listeners_) {
-            if (l) l->close();
+            if (l && pick(2) == 0) {
+                stale_listeners_.push_back(l);
+                l = nullptr;  // a new one listens on the port
+            } else if (l) {
+                l->close();
+            }
         }
-        if (udp_) udp_->close();
+        if (udp_ && pick(2) == 0) {
+            stale_udp_.push_back(udp_);
+            udp_ = nullptr;
+        } else if (udp_) {
+            udp_->close();
+        }
         take_notices();
         if (gxnet_init() != 0) found_.add("gxnet_init failed after a quit");
+    }
+
+    // A socket of an earlier run says it is ended and reaches nothing: its
+    // sends fail without a byte going anywhere (the peers would find a
+    // stranger's bytes in their streams), its close closes nothing of the
+    // sockets that have its id now.
+    void use_stale_socket() {
+        const int kind = pick(3);
+        if (kind == 0 && !stale_connections_.empty()) {
+            const size_t i = static_cast<size_t>(pick(static_cast<int>(stale_connections_.size())));
+            const client_ptr old = stale_connections_[i];
+            if (old->is_connected() || old->gxnet_socket_id() != -1) found_.add("a connection of an earlier run is still connected");
+            int32_t result = 0;
+            timed("stale send", [&] { result = old->send(stream_bytes(7, 0, static_cast<size_t>(1 + pick(3000)))); });
+            if (result != -1) found_.add("a send on a connection of an earlier run gave " + std::to_string(result));
+            if (pick(2) == 0) {
+                timed("stale close", [&] { old->close(); });
+                stale_connections_.erase(stale_connections_.begin() + static_cast<long>(i));
+            }
+        } else if (kind == 1 && !stale_listeners_.empty()) {
+            const auto old = stale_listeners_.back();
+            if (old->is_open() || old->gxnet_socket_id() != -1) found_.add("a listener of an earlier run is still open");
+            timed("stale listener close", [&] { old->close(); });
+            stale_listeners_.pop_back();
+        } else if (kind == 2 && !stale_udp_.empty()) {
+            const auto old = stale_udp_.back();
+            if (old->is_open() || old->gxnet_socket_id() != -1) found_.add("a UDP socket of an earlier run is still open");
+            timed("stale udp close", [&] { old->close(); });
+            stale_udp_.pop_back();
+        }
     }
 
     uint32_t seed_;
@@ -669,6 +725,10 @@ private:
     std::shared_ptr<GX_UDP_SOCKET> udp_;
     Uint16 udp_port_ = 0;
     std::vector<connection_ptr> connections_;
+    // Sockets of earlier runs of the layer that the application still holds.
+    std::vector<client_ptr> stale_connections_;
+    std::vector<std::shared_ptr<GX_TCP_SERVER_SOCKET>> stale_listeners_;
+    std::vector<std::shared_ptr<GX_UDP_SOCKET>> stale_udp_;
     std::vector<std::shared_ptr<stream>> streams_;  // every stream the application has known since the last quit
     double slowest_ms_ = 0;
     double longest_wait_ms_ = 0;

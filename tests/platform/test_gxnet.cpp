@@ -77,6 +77,18 @@ TEST_F(GxnetLayer, InitTwiceDoesNothingAndQuitAllowsAFreshStart) {
     EXPECT_GE(gxnet_tcp_listen(port), 0);
 }
 
+// Without the kit no notice could ever arrive: refused, naming what is missing.
+TEST_F(GxnetLayer, InitWithoutTheEventQueueKitFailsNamingIt) {
+    gxnet_quit();
+    gx_eq_quit();
+    EXPECT_EQ(gxnet_init(), -1);
+    ASSERT_NE(gxnet_error_text(), nullptr);
+    EXPECT_NE(std::string(gxnet_error_text()).find("gx_eq_init"), std::string::npos) << gxnet_error_text();
+    EXPECT_EQ(gxnet_tcp_listen(free_port()), -1);  // not started
+    ASSERT_EQ(gx_eq_init(), 0);
+    EXPECT_EQ(gxnet_init(), 0);
+}
+
 TEST_F(GxnetLayer, QuitKeepsEventsOfOtherOriginsAndForgetsTheError) {
     EXPECT_EQ(gxnet_tcp_send(-1, "x", 1), -1);
     ASSERT_NE(gxnet_error_text(), nullptr);
@@ -177,7 +189,11 @@ TEST_F(GxnetLayer, PeerClosingAbruptlyPostsTheCloseNotice) {
     int connection;
     SDL_Event closed = aborted_by_peer(connection);
     ASSERT_EQ(closed.user.code, GXNET_EVENT_TCP_CLOSE);
-    // Closed by the peer: sending is refused.
+    // Reset by the peer: a send fails as sends do (-2), the connection is
+    // still its owner's until closed; then there is no connection (-1).
+    EXPECT_EQ(gxnet_tcp_send(connection, "x", 1), -2);
+    EXPECT_STREQ(gxnet_error_text(), "GXNET: can't send TCP data, expect a close event");
+    gxnet_tcp_close(connection);
     EXPECT_EQ(gxnet_tcp_send(connection, "x", 1), -1);
     EXPECT_STREQ(gxnet_error_text(), "GXNET: you can't do a TCP send on that socket");
 }
@@ -226,6 +242,47 @@ TEST_F(GxnetLayer, TcpSendRules) {
         EXPECT_STREQ(gxnet_error_text(), "GXNET: you can't do a TCP send on that socket");
     }
     ::close(fd);
+}
+
+// A program that raises its descriptor limit holds sockets whose descriptors
+// are 1024 and above: accepted, connected and UDP, all carrying bytes.
+TEST_F(GxnetLayer, SocketsWithDescriptorsAbove1024Work) {
+    rlimit limit;
+    getrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_max < 1200) GTEST_SKIP() << "the hard descriptor limit is " << limit.rlim_max;
+    rlimit raised = limit;
+    raised.rlim_cur = std::min<rlim_t>(limit.rlim_max, 4096);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &raised), 0);
+    std::vector<int> fillers;  // the low descriptors taken
+    int fd;
+    while ((fd = ::open("/dev/null", O_RDONLY)) >= 0 && fd < 1030) fillers.push_back(fd);
+    if (fd >= 0) fillers.push_back(fd);
+
+    int listener, connection;
+    Uint16 port;
+    const int peer = accepted_client(listener, connection, port);
+    ASSERT_GE(connection, 0);
+    ASSERT_TRUE(posix_send_all(peer, "ping"));
+    EXPECT_EQ(read_connection(connection, 4), "ping");
+    EXPECT_EQ(gxnet_tcp_send(connection, "pong", 4), 4);
+    EXPECT_EQ(posix_read(peer, 4), "pong");
+
+    const Uint16 udp_port = free_port(SOCK_DGRAM);
+    const int udp = gxnet_udp_open(udp_port, 512);
+    ASSERT_GE(udp, 0);
+    IPaddress to;
+    SDLNet_ResolveHost(&to, "127.0.0.1", udp_port);
+    ASSERT_EQ(gxnet_udp_send(-1, &to, "datagram", 8), 0);
+    ASSERT_TRUE(wait_count(taken, GXNET_EVENT_UDP_RECEIVE, 1));
+    UDPpacket* packet = gxnet_udp_read(udp);
+    ASSERT_NE(packet, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(packet->data), static_cast<size_t>(packet->len)), "datagram");
+    gxnet_udp_free_packet(packet);
+
+    ::close(peer);
+    gxnet_quit();  // closes them all before the limit comes back
+    for (int f : fillers) ::close(f);
+    setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 TEST_F(GxnetLayer, ConnectingThroughTheLayerToItsOwnListener) {
@@ -539,9 +596,8 @@ TEST_F(GxnetLayer, ResolveAndSendDeliversOrReportsWhyNot) {
 // ------------------------------------------------------------ limits
 
 TEST_F(GxnetLayer, OpeningSocketsUntilRefusedEndsInAClearErrorNotACrash) {
-    // The socket set is watched with select(), so a descriptor at or above
-    // FD_SETSIZE is refused before the table's 1024 records run out; either
-    // way the layer refuses cleanly and keeps running.
+    // Beyond the table's 1024 records (or the descriptor limit) the layer
+    // refuses cleanly and keeps running.
     rlimit limit;
     getrlimit(RLIMIT_NOFILE, &limit);
     rlimit raised = limit;

@@ -24,6 +24,8 @@ void gx_eq_quit(void) {
     gx_eq_lock = NULL;
 }
 
+int gx_eq_is_running(void) { return gx_eq_lock != NULL; }
+
 /* Takes one event; the kit's lock is held. */
 static int gx_eq_take(SDL_Event* event) {
     gx_eq_drainer = SDL_ThreadID();

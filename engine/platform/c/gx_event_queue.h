@@ -45,6 +45,8 @@ int gx_eq_init(void);
 /* Releases them; nothing when not initialised. No thread may be pushing or
  * waiting any more. */
 void gx_eq_quit(void);
+/* 1 while the kit runs (after gx_eq_init, before gx_eq_quit), else 0. */
+int gx_eq_is_running(void);
 /* Main thread: takes at most one event into *event. 1 when it took one, 0 when
  * the queue was empty (or the kit is not running). */
 int gx_eq_poll(SDL_Event* event);

@@ -47,7 +47,7 @@
 #include <linux/sockios.h>
 #include <sys/epoll.h>
 #include <sys/ioctl.h>
-#include <sys/select.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -61,6 +61,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/c/gx_event_queue.h"
@@ -104,6 +105,7 @@ struct gxnet_record {
     Uint32 last_progress;  // connection: when the send queue last shrank
     Uint8 output_shut;     // closing connection: its end of the data has been sent (FIN)
     Sint32 unacknowledged;  // closing connection: bytes the peer had not acknowledged at the last look
+    Uint8 lost_output;     // connection: bytes meant for the peer were dropped (it is reset when closed)
     Sint32 udp_count, udp_head, udp_tail;
     UDPpacket* udp_queue[GXNET_UDP_QUEUE_SIZE];
 };
@@ -130,9 +132,11 @@ std::atomic<unsigned long> network_passes{0};
 // Storage held by all byte queues, in bytes (for tests and diagnostics).
 std::atomic<long> queue_storage{0};
 UDPsocket udp_send_socket = nullptr;
-// Each id's generation (under the data mutex). Never reset, not even by
-// gxnet_quit, so a generation is not handed out twice for one id.
-Uint32 generations[GXNET_MAX_SOCKETS];
+// Each id's generation (changed under the data mutex, read without it).
+// Never reset, not even by gxnet_quit, so a generation is not handed out
+// twice for one id; gxnet_quit moves every id on, so that no socket of an
+// earlier run matches an id of the next.
+std::atomic<Uint32> generations[GXNET_MAX_SOCKETS];
 const char* const text_lock_data = "GXNET: can't lock Data mutex";
 const char* const text_unlock_data = "GXNET: can't unlock Data mutex";
 const char* const text_lock_library = "GXNET: can't lock SDLNet mutex";
@@ -147,6 +151,8 @@ const char* const text_no_tcp_send = "GXNET: you can't do a TCP send on that soc
 const char* const text_no_mutex = "GXNET: can't create a mutex";
 const char* const text_no_udp_send_socket = "GXNET: can't open the UDP send socket";
 const char* const text_no_network_thread = "GXNET: can't start the network thread";
+const char* const text_no_event_queue =
+    "GXNET: the event-queue kit is not running, gx_eq_init must come before gxnet_init";
 // Set when the wait for activity fails (not posted).
 const char* const text_check_failed = "GXNET: the CheckSockets call failed";
 const char* const text_add_tcp = "GXNET: can't add a TCP socket to the socket set";
@@ -293,13 +299,6 @@ int net_udp_send(UDPsocket socket, UDPpacket* packet) {
     return result;
 }
 
-int net_udp_recv(UDPsocket socket, UDPpacket* packet) {
-    lock_library();
-    int result = SDLNet_UDP_Recv(socket, packet);
-    unlock_library();
-    return result;
-}
-
 UDPpacket* net_alloc_packet(int size) {
     lock_library();
     UDPpacket* packet = SDLNet_AllocPacket(size);
@@ -314,20 +313,15 @@ void net_free_packet(UDPpacket* packet) {
 }
 
 // SDL_net's TCP and UDP socket records both begin with the ready flag and
-// the descriptor. SDL_net's own calls use select(), which cannot take a
-// descriptor at or above FD_SETSIZE (writing it into a set corrupts memory):
-// a socket whose descriptor is that high is refused.
+// the descriptor. The layer never hands a descriptor to select() (SDL_net's
+// socket-set check and its UDP receive do): a socket may have any descriptor
+// the process is allowed, also 1024 and above.
 struct sdlnet_socket_head {
     int ready;
     int channel;
 };
 
 int descriptor_of(void* handle) { return static_cast<sdlnet_socket_head*>(handle)->channel; }
-
-bool is_watchable(void* handle) {
-    const int fd = descriptor_of(handle);
-    return fd >= 0 && fd < FD_SETSIZE;
-}
 
 void set_non_blocking(void* handle) {
     const int fd = descriptor_of(handle);
@@ -368,6 +362,25 @@ ssize_t socket_receive(void* handle, void* data, size_t length) {
     return n;
 }
 
+// One waiting datagram into the packet, as SDL_net's receive fills it
+// (which looks at the descriptor through select()): 1, or 0 when none waits.
+int net_udp_recv(UDPsocket socket, UDPpacket* packet) {
+    sockaddr_in from{};
+    socklen_t from_length = sizeof from;
+    ssize_t n;
+    do {
+        n = ::recvfrom(descriptor_of(socket), packet->data, static_cast<size_t>(packet->maxlen), MSG_DONTWAIT,
+                       reinterpret_cast<sockaddr*>(&from), &from_length);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return 0;
+    packet->len = static_cast<int>(n);
+    packet->status = static_cast<int>(n);
+    packet->channel = -1;
+    packet->address.host = from.sin_addr.s_addr;
+    packet->address.port = from.sin_port;
+    return 1;
+}
+
 bool would_block(ssize_t result) { return result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK); }
 
 // [SECTION] 3. records, byte queues and the UDP queue
@@ -380,12 +393,14 @@ gxnet_record* record_of(int socket_id) {
 
 // The id's socket is gone (closed by the caller) or replaced (data mutex held).
 void new_generation(int socket_id) {
-    if (++generations[socket_id] == 0) generations[socket_id] = 1;  // 0 is "unknown"
+    Uint32 next = generations[socket_id].load() + 1;
+    if (next == 0) next = 1;  // 0 is "unknown"
+    generations[socket_id].store(next);
 }
 
-// Ids outside the table have generation 0 (data mutex held).
+// Ids outside the table have generation 0 (any thread).
 Uint32 gxnet_socket_generation_locked(int socket_id) {
-    return socket_id >= 0 && socket_id < GXNET_MAX_SOCKETS ? generations[socket_id] : 0;
+    return socket_id >= 0 && socket_id < GXNET_MAX_SOCKETS ? generations[socket_id].load() : 0;
 }
 
 // Byte queues. All of them run under their record's lock.
@@ -672,6 +687,16 @@ int allocate_record(Uint8 type) {
     return id;
 }
 
+// A connection whose bytes meant for its peer cannot all go (still queued
+// here, or dropped when it failed) is reset when its descriptor closes
+// instead of ending its data, so that the peer can tell it did not get
+// everything (record lock held, handle set).
+void reset_if_output_lost(gxnet_record* record) {
+    if (record->type != TYPE_CONNECTION || (record->out.count == 0 && !record->lost_output)) return;
+    linger abort_on_close{1, 0};
+    ::setsockopt(descriptor_of(record->handle), SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
+}
+
 // Frees a record (data mutex and record lock held): its socket leaves the
 // epoll set and is closed, its queues give back their storage, and every
 // flag of the socket goes with it, so nothing of it is left for the next
@@ -680,6 +705,7 @@ void free_record_locked(gxnet_record* record) {
     if (record->type == TYPE_UNUSED) return;
     if (record->handle != nullptr) {
         if (record->interest != 0) ::epoll_ctl(epoll_fd, EPOLL_CTL_DEL, descriptor_of(record->handle), nullptr);
+        reset_if_output_lost(record);
         if (record->type == TYPE_UDP) {
             net_udp_close(static_cast<UDPsocket>(record->handle));
         } else {
@@ -695,6 +721,7 @@ void free_record_locked(gxnet_record* record) {
     record->input_ended = 0;
     record->output_shut = 0;
     record->unacknowledged = 0;
+    record->lost_output = 0;
     record->backing_off = 0;
     record->close_posted = 0;
     record->accept_warned = 0;
@@ -771,7 +798,7 @@ intptr_t stamped(int socket_id, Uint32 generation) {
 // A notice about an existing socket, under the id's current generation
 // (data mutex held).
 void send_socket_event(int code, int socket_id, intptr_t data2) {
-    send_event_value(code, stamped(socket_id, generations[socket_id]), data2);
+    send_event_value(code, stamped(socket_id, generations[socket_id].load()), data2);
 }
 
 void gxnet_report_error(const char* text, int socket_id) {
@@ -975,6 +1002,7 @@ gxnet_record* still_there(const pass_work& work, std::unique_lock<std::mutex>& g
 // dropped (data mutex and record lock held).
 void connection_failed(int id, gxnet_record* record) {
     record->state = STATE_CLOSED;
+    record->lost_output = 1;
     queue_release(record->out);
     update_watch(id, record);
 }
@@ -989,7 +1017,7 @@ void finish_work(pass_work& work, Uint32 now) {
         // The connections are the application's even when their listener
         // has been closed meanwhile: the registry closes those.
         for (TCPsocket connection : work.accepted) {
-            const int new_id = is_watchable(connection) ? allocate_record(TYPE_CONNECTION) : -1;
+            const int new_id = allocate_record(TYPE_CONNECTION);
             if (new_id == -1) {
                 net_tcp_close(connection);
                 gxnet_report_error(text_accept_failed, id);
@@ -1063,15 +1091,24 @@ void note_flag_work(std::vector<pass_work>& work, std::vector<char>& noted, Uint
             send_socket_event(GXNET_EVENT_TCP_CLOSE, id, -1);  // releases the data mutex for a while
         } else if (record->type == TYPE_CONNECTION && record->state == STATE_DELETE && !noted[id]) {
             noted[id] = 1;
-            work.emplace_back(id, record, generations[id], 0);
+            work.emplace_back(id, record, generations[id].load(), 0);
         }
     }
 }
 
-void network_pass() {
-    static epoll_event events[MAX_EVENTS_PER_PASS];
-    static std::vector<pass_work> work;
-    static std::vector<char> noted(GXNET_MAX_SOCKETS);
+// What a pass works with, kept from pass to pass. It belongs to the network
+// thread (on its stack): a program that ends without gxnet_quit destroys its
+// statics while the thread may still run.
+struct pass_state {
+    epoll_event events[MAX_EVENTS_PER_PASS];
+    std::vector<pass_work> work;
+    std::vector<char> noted = std::vector<char>(GXNET_MAX_SOCKETS);
+};
+
+void network_pass(pass_state& state) {
+    epoll_event* const events = state.events;
+    std::vector<pass_work>& work = state.work;
+    std::vector<char>& noted = state.noted;
     network_passes.fetch_add(1);
     int ready;
     do {
@@ -1093,7 +1130,7 @@ void network_pass() {
         if (record == nullptr || record->incarnation != incarnation || record->type == TYPE_UNUSED) continue;
         noted[id] = 1;
         const Uint32 reported = events[i].events;
-        work.emplace_back(id, record, generations[id], reported);
+        work.emplace_back(id, record, generations[id].load(), reported);
     }
     note_flag_work(work, noted, now);
     unlock_data();
@@ -1123,7 +1160,10 @@ void network_pass() {
 }
 
 int network_thread_main(void*) {
-    while (!done.load()) network_pass();
+    {
+        pass_state state;
+        while (!done.load()) network_pass(state);
+    }
     trim_ready_blocks();
     network_thread_ended.store(1);
     return 0;
@@ -1190,16 +1230,6 @@ void free_request(gxnet_request* request) {
     std::free(request);
 }
 
-// A TCP socket whose descriptor is too high for SDL_net is of no use:
-// closes it then.
-TCPsocket watchable_or_closed(TCPsocket socket) {
-    if (socket != nullptr && !is_watchable(socket)) {
-        net_tcp_close(socket);
-        return nullptr;
-    }
-    return socket;
-}
-
 // Opens a listener on the address into a new record (data mutex held); -1
 // on failure. `port` is what its accept notices carry.
 int open_listener(IPaddress* address, Sint32 port) {
@@ -1208,7 +1238,7 @@ int open_listener(IPaddress* address, Sint32 port) {
         gxnet_set_error(text_out_of_memory, -1);
         return -1;
     }
-    TCPsocket socket = watchable_or_closed(net_tcp_open(address));
+    TCPsocket socket = net_tcp_open(address);
     if (socket == nullptr) {
         free_record(id);
         gxnet_set_error(text_cant_open, -1);
@@ -1229,7 +1259,6 @@ int open_listener(IPaddress* address, Sint32 port) {
 // mutex held); -1 when it could not be opened or kept. A connection whose
 // connect notice is still to be posted is not watched yet (`watch` false).
 int adopt_connection(TCPsocket socket, bool watch = true) {
-    socket = watchable_or_closed(socket);
     if (socket == nullptr) {
         gxnet_set_error(text_cant_open, -1);
         return -1;
@@ -1321,7 +1350,7 @@ void report_request(gxnet_request* request, int resolved, const IPaddress& addre
         break;
     case REQUEST_CONNECT_NAME:
         if (resolved == -1) {
-            request->address->host = 1;
+            request->address->host = GXNET_HOST_NOT_RESOLVED;
             send_event(GXNET_EVENT_TCP_CONNECT_FAILED, GXNET_ERROR_NOT_RESOLVED, request->address);
         } else {
             *request->address = address;
@@ -1331,7 +1360,7 @@ void report_request(gxnet_request* request, int resolved, const IPaddress& addre
         break;
     case REQUEST_RESOLVE:
         if (resolved == -1) {
-            request->address->host = 1;
+            request->address->host = GXNET_HOST_NOT_RESOLVED;
         } else {
             *request->address = address;
         }
@@ -1339,7 +1368,7 @@ void report_request(gxnet_request* request, int resolved, const IPaddress& addre
         break;
     case REQUEST_RESOLVE_SEND:
         if (resolved == -1) {
-            request->address->host = 1;
+            request->address->host = GXNET_HOST_NOT_RESOLVED;
             send_event_value(GXNET_EVENT_UDP_SEND_FAILED, stamped(request->socket_id, request->generation),
                              GXNET_ERROR_NOT_RESOLVED);
         } else {
@@ -1523,9 +1552,16 @@ void append_abandoned_notices(const gxnet_request& request, std::vector<SDL_Even
         notices.push_back(notice(GXNET_EVENT_TCP_CONNECT_FAILED, GXNET_ERROR_NOT_CONNECTED, request.address));
         notices.push_back(notice(GXNET_EVENT_RESOLVE_FINISHED, request.transaction_id, reinterpret_cast<void*>(-1)));
         break;
-    case REQUEST_RESOLVE:
     case REQUEST_RESOLVE_SEND:
-        request.address->host = 1;
+        // Not sent, like an abandoned connect not connected: whether the
+        // name could be found was never learnt.
+        if (request.socket_id >= 0) {
+            notices.push_back(notice(GXNET_EVENT_UDP_SEND_FAILED, stamped(request.socket_id, request.generation),
+                                     reinterpret_cast<void*>(static_cast<intptr_t>(GXNET_ERROR_UDP_NOT_SENT))));
+        }
+        [[fallthrough]];
+    case REQUEST_RESOLVE:
+        request.address->host = GXNET_HOST_ABANDONED;
         notices.push_back(notice(GXNET_EVENT_RESOLVE_FINISHED, request.transaction_id, reinterpret_cast<void*>(-1)));
         break;
     default:
@@ -1537,6 +1573,7 @@ void append_abandoned_notices(const gxnet_request& request, std::vector<SDL_Even
 // other thread in the layer).
 void free_socket_table() {
     for (int id = 0; id < record_count; ++id) {
+        new_generation(id);  // whatever socket had the id is gone
         free_record(id);
         delete table[id];
         table[id] = nullptr;
@@ -1545,6 +1582,43 @@ void free_socket_table() {
     next_free = 0;
     ::close(epoll_fd);
     epoll_fd = -1;
+}
+
+// A program that ends without gxnet_quit (it returned from main, or an
+// exception left it) still has the layer's threads running while the exit
+// handlers run. They are stopped here, before anything they could use goes:
+// the notices they may be blocked on are thrown away (nobody reads them any
+// more), and a connection whose bytes could not all go is reset rather than
+// ended as if complete. Bounded, so that exit never hangs on the layer.
+void stop_at_exit() {
+    if (!initialised) return;
+    done.store(1);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    auto wait_for = [&](const std::atomic<int>& ended) {
+        while (!ended.load() && std::chrono::steady_clock::now() < give_up) {
+            SDL_Event discarded;
+            while (SDL_PeepEvents(&discarded, 1, SDL_GETEVENT, SDL_ALLEVENTS) == 1) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return ended.load() != 0;
+    };
+    const bool network_ended = wait_for(network_thread_ended);
+    {
+        std::lock_guard<std::mutex> guard(request_lock());
+        launcher_stopping = true;
+        ++current_run;  // requests still under way report nothing
+        launch_signal().notify_one();
+    }
+    wait_for(launcher_ended);
+    if (!network_ended) return;
+    lock_data();
+    for (int id = 0; id < record_count; ++id) {
+        gxnet_record* record = table[id];
+        lock_noting_wait guard(record->lock);
+        if (record->handle != nullptr) reset_if_output_lost(record);
+    }
+    unlock_data();
 }
 
 bool is_network_notice(const SDL_Event& event) {
@@ -1560,6 +1634,12 @@ extern "C" {
 
 int gxnet_init(void) {
     if (initialised) return 0;
+    // Every notice goes through the kit's queue: without it none would ever
+    // arrive.
+    if (!gx_eq_is_running()) {
+        gxnet_set_error(text_no_event_queue, -1);
+        return -1;
+    }
     gxnet_set_error(nullptr, -1);
     done.store(0);
     network_thread_ended.store(0);
@@ -1599,6 +1679,8 @@ int gxnet_init(void) {
         return -1;
     }
     initialised = 1;
+    static const bool stopped_at_exit = std::atexit(stop_at_exit) == 0;
+    (void)stopped_at_exit;
     return 0;
 }
 
@@ -1731,9 +1813,11 @@ int gxnet_tcp_connect(const char* host, Uint16 port) {
 
 // A request that cannot start while the layer is not running still ends
 // with its notices, so that its caller does not wait for ever.
-static void refuse_request(int kind, IPaddress* address, int transaction_id, const char* text) {
+static void refuse_request(int kind, IPaddress* address, int transaction_id, const char* text, int socket_id = -1) {
     gxnet_set_error(text, -1);
     gxnet_request request{};
+    request.socket_id = socket_id;
+    request.generation = gxnet_socket_generation_locked(socket_id);
     request.kind = kind;
     request.address = address;
     request.transaction_id = transaction_id;
@@ -1783,6 +1867,14 @@ int gxnet_tcp_send(int socket_id, const void* data, int length) {
     if (length > 0) make_blocks_ready(length / GXNET_QUEUE_BLOCK_SIZE + 2);
     lock_data();
     gxnet_record* record = initialised ? record_of(socket_id) : nullptr;
+    if (record != nullptr && record->type == TYPE_CONNECTION && record->state == STATE_CLOSED) {
+        // Failed (the peer reset it, or an earlier send failed): its close
+        // notice is on its way or already taken.
+        gxnet_set_error(text_tcp_send_failed, socket_id);
+        unlock_data();
+        trim_ready_blocks(READY_BLOCKS_FOR_SENDS);
+        return -2;
+    }
     if (record == nullptr || record->type != TYPE_CONNECTION || record->state != STATE_READY) {
         gxnet_set_error(text_no_tcp_send, socket_id);
         unlock_data();
@@ -1895,10 +1987,6 @@ int gxnet_udp_open(Uint16 port, int packet_size) {
         gxnet_set_error(text_out_of_memory, -1);
     } else {
         UDPsocket socket = net_udp_open(port);
-        if (socket != nullptr && !is_watchable(socket)) {
-            net_udp_close(socket);
-            socket = nullptr;
-        }
         if (socket == nullptr) {
             free_record(id);
             gxnet_set_error(text_cant_open, -1);
@@ -1937,7 +2025,7 @@ void gxnet_udp_resolve_and_send_async(int socket_id, const char* host, Uint16 po
                                       IPaddress* address, int transaction_id) {
     if (!initialised) {
         address->host = static_cast<Uint32>(transaction_id);
-        refuse_request(REQUEST_RESOLVE_SEND, address, transaction_id, text_no_send_thread);
+        refuse_request(REQUEST_RESOLVE_SEND, address, transaction_id, text_no_send_thread, socket_id);
         return;
     }
     lock_data();
@@ -2048,13 +2136,7 @@ int gxnet_event_data(const SDL_Event* event) {
 
 const char* gxnet_event_error(const SDL_Event* event) { return static_cast<const char*>(event->user.data2); }
 
-unsigned gxnet_socket_generation(int socket_id) {
-    if (!initialised) return gxnet_socket_generation_locked(socket_id);  // no other thread runs
-    lock_data();
-    const unsigned generation = gxnet_socket_generation_locked(socket_id);
-    unlock_data();
-    return generation;
-}
+unsigned gxnet_socket_generation(int socket_id) { return gxnet_socket_generation_locked(socket_id); }
 
 unsigned gxnet_event_generation(const SDL_Event* event) {
     if constexpr (sizeof(intptr_t) >= 8) {

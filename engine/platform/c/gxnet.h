@@ -21,7 +21,10 @@
  * as many waiting clients as the system allows (/proc/sys/net/core/somaxconn,
  * else SOMAXCONN). Connects and name resolutions run outside the layer's
  * locks; gxnet_quit does not wait for them: it posts their outcome as a
- * failure (code 5 with 3051, then code 8) and their threads end unheard.
+ * failure and their threads end unheard: a connect fails (code 5 with 3051,
+ * then code 8 for one by name), a resolve-and-send is not sent (code 7 with
+ * 3052, then code 8), and a resolution ends with GXNET_HOST_ABANDONED in
+ * the record's host word (then code 8), not with the failed-lookup mark.
  *
  * Closing: gxnet_tcp_close of a listener and gxnet_udp_close close the
  * socket before they return, so its port can be opened again at once. Any
@@ -52,6 +55,13 @@
  * once could end in a reset that throws away what the system had not sent
  * yet.
  *
+ * Cut-off output: a peer never takes a part for the whole. A connection
+ * whose bytes cannot all go (still waiting when the close gives up after
+ * GXNET_TCP_CLOSE_LINGER_MS or when gxnet_quit closes it, or dropped because
+ * the connection failed) is reset, not ended: its peer's reads fail
+ * (ECONNRESET) instead of reporting the end of the data. gxnet_quit does not
+ * wait for waiting bytes to go.
+ *
  * Close notice (code 3): the peer sends no more (it closed or shut down its
  * sending side) or the connection failed. After the end of the peer's data
  * the connection can still send until a send fails; gxnet_tcp_close sends
@@ -63,8 +73,18 @@
  * and must live until the request's notices have arrived. A packet returned
  * by gxnet_udp_read belongs to the caller, who gives it back with
  * gxnet_udp_free_packet. The caller initialises SDL_net and the event-queue
- * kit before gxnet_init; gxnet_quit must run on the main thread (it drains
- * the kit's queue).
+ * kit before gxnet_init (without the kit, gxnet_init fails and says so);
+ * gxnet_quit must run on the main thread (it drains the kit's queue).
+ *
+ * A program that ends without gxnet_quit (it returns from main, or an
+ * exception leaves it) is safe: an exit handler stops the layer's threads
+ * (waiting at most 2 s) before anything they use goes, and resets the
+ * connections whose bytes could not all go.
+ *
+ * Descriptors: sockets are watched through epoll and never handed to
+ * select(), so a program that raises its descriptor limit may hold sockets
+ * with descriptors of 1024 and above; the bound is GXNET_MAX_SOCKETS
+ * sockets at once.
  *
  * Notice codes (SDL user event `code`, `data1`, `data2`):
  *   0 error (socket id, error text)      1 accepted (new id, listener port)
@@ -130,6 +150,13 @@ enum {
     GXNET_ERROR_UDP_NOT_SENT = 3052
 };
 
+/* What an asynchronous resolution leaves in the record's host word when it
+ * found no address, and when gxnet_quit abandoned it before it ended. */
+enum {
+    GXNET_HOST_NOT_RESOLVED = 1,
+    GXNET_HOST_ABANDONED = 2
+};
+
 int gxnet_init(void);
 void gxnet_quit(void);
 
@@ -139,6 +166,11 @@ int gxnet_tcp_connect(const char* host, Uint16 port);
 int gxnet_tcp_connect_to_address(IPaddress* address);
 void gxnet_tcp_connect_async(const char* host, Uint16 port, IPaddress* address, int transaction_id);
 void gxnet_tcp_connect_to_address_async(IPaddress* address);
+/* The length, 0 for none, -2 when the connection failed (the peer reset
+ * it, an earlier send failed, or this one would make more than
+ * GXNET_TCP_SEND_LIMIT bytes wait; its close notice comes or has come), -1
+ * when the id names no connection that can send (never opened, closed by
+ * the caller, or of an earlier run of the layer). */
 int gxnet_tcp_send(int socket_id, const void* data, int length);
 int gxnet_tcp_read(int socket_id, void* buffer, int size);
 void gxnet_tcp_close(int socket_id);
@@ -180,6 +212,10 @@ const char* gxnet_event_error(const SDL_Event* event);
  * they were posted under in the upper half of `data1` (the socket id stays in
  * the lower half, so gxnet_event_socket is unchanged); a notice whose
  * generation is no longer the id's own is stale and must be dropped.
+ * gxnet_quit moves every id it closes on to a new generation, so a caller
+ * that keeps the generation its socket got can tell that the socket belongs
+ * to an earlier run of the layer and that the id may name another one now.
+ * gxnet_socket_generation takes no lock.
  * 0 means "unknown" (a notice built by hand, or a target without 64-bit data
  * words): such notices cannot be told apart and are taken as current. */
 unsigned gxnet_socket_generation(int socket_id);
