@@ -36,10 +36,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-sanitize -DGX_SANITIZE=ON -DGX_BENCH=OFF
 
-# The audio bridge and the network layer share state with threads of their own,
-# and TrueType fonts may be used on several threads at once: their tests run
-# once more under ThreadSanitizer.
+# The event-queue kit, the audio bridge and the network layer share state with
+# threads of their own, and TrueType fonts may be used on several threads at
+# once: their tests, and the storm across the subsystems, run once more under
+# ThreadSanitizer.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGX_TSAN=ON -DGX_BENCH=OFF >/dev/null
-cmake --build build-tsan -j "$jobs" --target test_platform test_graphics
+cmake --build build-tsan -j "$jobs" --target test_platform test_graphics test_widgets
 (cd build-tsan && ctest --output-on-failure -j "$jobs" --timeout 300 \
-  -R '^(MusicStreamCallback|FinishedCallbacks|AudioBridgeMixer|AudioDisposal|AudioEventLoop|GxnetLayer|socket_traffic|socket_load|hostile_peer|socket_lifecycle|socket_restart|network_exit|network_storm|TtfFontThreads)\.')
+  -R '^(EventQueue|MusicStreamCallback|FinishedCallbacks|AudioBridgeMixer|AudioDisposal|AudioEventLoop|GxnetLayer|socket_traffic|socket_load|hostile_peer|socket_lifecycle|socket_restart|network_exit|network_storm|TtfFontThreads|cross_storm)\.')

@@ -42,28 +42,50 @@ void GX_COLLISION_DETECTOR::add_all(const SET& list, int32_t i) {
     SET& target = sets_of_collidables_[index_of(i, "add_all")];
     // All or nothing: the set is left as it was when one is missing.
     for (const std::shared_ptr<GX_COLLIDABLE>& c : list) require_collidable(c.get(), "add_all");
-    target.insert(target.end(), list.begin(), list.end());
+    // The list may be one of the sets, even the target itself.
+    const SET copy = list;
+    target.insert(target.end(), copy.begin(), copy.end());
 }
 
 void GX_COLLISION_DETECTOR::remove(const GX_COLLIDABLE& c) {
     for (SET& s : sets_of_collidables_) {
-        std::erase_if(s, [&](const std::shared_ptr<GX_COLLIDABLE>& item) { return item.get() == &c; });
+        if (std::erase_if(s, [&](const std::shared_ptr<GX_COLLIDABLE>& item) { return item.get() == &c; }) > 0) {
+            ++removals_;
+        }
     }
+}
+
+bool GX_COLLISION_DETECTOR::is_in_set(const GX_COLLIDABLE& c, std::size_t i) const {
+    const SET& s = sets_of_collidables_[i];
+    return std::any_of(s.begin(), s.end(), [&](const std::shared_ptr<GX_COLLIDABLE>& item) { return item.get() == &c; });
 }
 
 void GX_COLLISION_DETECTOR::check() {
     last_collisions_.clear();
-    const std::size_t n = sets_of_collidables_.size();
+    // The shapes' tests may change the sets (a game object's own collides_with
+    // may add or remove). The walk goes over the sets as they were when it
+    // began, skips what was removed meanwhile and leaves what was added for
+    // the next check. Removals are rare, so the sets are looked at only after one.
+    const std::vector<SET> sets = sets_of_collidables_;
+    const uint64_t removals_at_start = removals_;
+    const auto still_in = [&](const GX_COLLIDABLE& c, std::size_t i) {
+        return removals_ == removals_at_start || is_in_set(c, i);
+    };
+    const std::size_t n = sets.size();
     for (std::size_t i = 0; i < n; ++i) {
-        for (const std::shared_ptr<GX_COLLIDABLE>& a : sets_of_collidables_[i]) {
-            if (a->ignore()) continue;
+        for (const std::shared_ptr<GX_COLLIDABLE>& a : sets[i]) {
+            if (!still_in(*a, i) || a->ignore()) continue;
             for (std::size_t j = i + 1; j < n; ++j) {
-                for (const std::shared_ptr<GX_COLLIDABLE>& b : sets_of_collidables_[j]) {
+                for (const std::shared_ptr<GX_COLLIDABLE>& b : sets[j]) {
+                    if (!still_in(*a, i)) break;
+                    if (!still_in(*b, j)) continue;
                     const GX_PAIR<bool, double> found = a->collision_and_time(*b, search_depth_);
+                    // A shape that left during its own test is not recorded.
+                    if (!still_in(*a, i) || !still_in(*b, j)) continue;
                     if (found.first()) {
                         add_collision(a, b, found.second());
                     } else if (movement_check_ >= 1) {
-                        check_movement(a, b);
+                        check_movement(a, b, [&] { return still_in(*a, i) && still_in(*b, j); });
                     }
                 }
             }
@@ -80,12 +102,13 @@ GX_POLYGON_CONVEX_COLLIDABLE path_of(const GX_COLLIDABLE& c) {
 }  // namespace
 
 void GX_COLLISION_DETECTOR::check_movement(const std::shared_ptr<GX_COLLIDABLE>& a,
-                                           const std::shared_ptr<GX_COLLIDABLE>& b) {
+                                           const std::shared_ptr<GX_COLLIDABLE>& b,
+                                           const std::function<bool()>& both_still_in) {
     const GX_POLYGON_CONVEX_COLLIDABLE path_a = path_of(*a);
     const GX_POLYGON_CONVEX_COLLIDABLE path_b = path_of(*b);
     if (path_a.collides_with(path_b) || path_a.collides_with(*b) || path_b.collides_with(*a)) {
         const double t = a->movement_collision_time(*b, movement_check_, search_depth_);
-        if (t > 0.0 && t <= 1.0) add_collision(a, b, t);
+        if (t > 0.0 && t <= 1.0 && both_still_in()) add_collision(a, b, t);
     }
 }
 

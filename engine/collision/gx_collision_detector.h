@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,7 +47,10 @@ public:
     // Removes every occurrence of c from every set.
     void remove(const GX_COLLIDABLE& c);
 
-    // Rebuilds last_collisions.
+    // Rebuilds last_collisions. The shapes' tests may change the sets: the
+    // check goes over the sets as they were when it began, skips collidables
+    // removed meanwhile (a pair whose member left during its own test is not
+    // recorded) and leaves those added for the next check.
     void check();
     // Records the collision of a (lower set) and b (higher set) at time t;
     // both must be there.
@@ -64,7 +68,9 @@ private:
     std::size_t index_of(int32_t i, const char* operation) const;
     // An error when c is null.
     static void require_collidable(const GX_COLLIDABLE* c, const char* operation);
-    void check_movement(const std::shared_ptr<GX_COLLIDABLE>& a, const std::shared_ptr<GX_COLLIDABLE>& b);
+    void check_movement(const std::shared_ptr<GX_COLLIDABLE>& a, const std::shared_ptr<GX_COLLIDABLE>& b,
+                        const std::function<bool()>& both_still_in);
+    bool is_in_set(const GX_COLLIDABLE& c, std::size_t i) const;
 
     GROUPS last_collisions_;
     std::vector<SET> sets_of_collidables_;
@@ -75,4 +81,6 @@ private:
     int32_t search_depth_ = 0;
     int32_t movement_check_ = 0;
     double zoom_factor_ = 1.0;
+    // Counts removals, so that a check sees whether its sets lost members.
+    uint64_t removals_ = 0;
 };

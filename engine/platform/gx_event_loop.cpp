@@ -1,7 +1,9 @@
 #include "engine/platform/gx_event_loop.h"
 
 #include <cstring>
+#include <vector>
 
+#include "engine/platform/c/gx_audio_bridge.h"
 #include "engine/platform/c/gx_event_queue.h"
 #include "engine/platform/c/gxnet.h"
 #include "engine/platform/gx_audio_events.h"
@@ -45,6 +47,7 @@ void GX_EVENT_LOOP::dispatch() {
             call_delayed_procedures();
             if (gx_eq_wait(&record) == 1) {
                 dispatch_event(record);
+                publish_audio_finishes();
             } else {
                 // The event-queue kit was stopped meanwhile, so nothing can arrive:
                 // block as an empty queue would, waking as often as the kit
@@ -69,12 +72,39 @@ void GX_EVENT_LOOP::process_events() {
     while (time.ticks() <= end && gx_eq_poll(&record) == 1) {
         dispatch_event(record);
     }
+    publish_audio_finishes();
     update_event.publish(nullptr);
     const int32_t now = time.ticks();
     if (now < end) time.delay(gx_ticks_sub(end, now));
 }
 
 void GX_EVENT_LOOP::call_delayed_procedures() { gx_time().call_due_procedures(); }
+
+void GX_EVENT_LOOP::publish_audio_finishes() {
+    if (gx_audio_pending_finishes() <= 0) return;
+    // Only what is counted now: a handler that starts and halts sounds does
+    // not keep this step going. Each is taken just before its publication,
+    // so one that a handler's error leaves untaken comes next time.
+    struct due_channel {
+        int channel;
+        int32_t count;
+    };
+    std::vector<due_channel> due;
+    const int seen = gx_audio_channels_seen();
+    for (int channel = 0; channel < seen; ++channel) {
+        const int32_t count = gx_audio_pending_channel_finishes(channel);
+        if (count > 0) due.push_back({channel, count});
+    }
+    const int32_t music = gx_audio_pending_music_finishes();
+    for (const due_channel& d : due) {
+        for (int32_t i = 0; i < d.count && gx_audio_take_channel_finish(d.channel) == 1; ++i) {
+            audio_events().channel_finished_event.publish(d.channel + 1);
+        }
+    }
+    for (int32_t i = 0; i < music && gx_audio_take_music_finish() == 1; ++i) {
+        audio_events().music_finished_event.publish();
+    }
+}
 
 void GX_EVENT_LOOP::dispatch_event(const SDL_Event& record) {
     switch (record.type) {
@@ -125,9 +155,15 @@ void GX_EVENT_LOOP::dispatch_user_event(const SDL_Event& record) {
             break;
         case resolve_finished_code: sockets().handle_resolve_finished_event(word(user.data1)); break;
         case channel_finished_code:
-            audio_events().channel_finished_event.publish(gx_ticks_add(word(user.data1), 1));
+        case music_finished_code:
+            if (user.data2 == gx_audio_doorbell()) {
+                publish_audio_finishes();
+            } else if (user.code == channel_finished_code) {
+                audio_events().channel_finished_event.publish(gx_ticks_add(word(user.data1), 1));
+            } else {
+                audio_events().music_finished_event.publish();
+            }
             break;
-        case music_finished_code: audio_events().music_finished_event.publish(); break;
         default: publish_new<GX_USER_EVENT>(user_event, record); break;
     }
 }

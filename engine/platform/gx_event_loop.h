@@ -5,10 +5,13 @@
 // turns each into its typed event and publishes it on the channel of its kind,
 // publishes update_event once, and sleeps what remains of the slice. SDL user
 // events carry the notices of the layers below: network notices (codes 1 to
-// 8) go straight to the shared socket registry, audio notices (20, 21) to the
-// shared audio events; code 0 is a network layer error (warning network_layer_error); every
-// other code is a plain GX_USER_EVENT. An SDL type the loop does not know is
-// error unknown_event.
+// 8) go straight to the shared socket registry; code 0 is a network layer
+// error (warning network_layer_error); every other code is a plain
+// GX_USER_EVENT. An SDL type the loop does not know is error unknown_event.
+// The audio bridge counts the mixer's finishes: each step (before its update
+// tick), and each doorbell event of the bridge (codes 20 and 21), publishes
+// those counted so far on the shared audio events, each once. A code 20 or
+// 21 that the program posts itself is published as it is (channel data1 + 1).
 //
 // stop() ends dispatch() when the current step is over: events already taken
 // in that slice and its update tick are still published. A stopped loop stays
@@ -89,6 +92,8 @@ public:
     // Turns one SDL event into its engine form and delivers it.
     void dispatch_event(const SDL_Event& record);
     void call_delayed_procedures();
+    // Publishes the finishes the audio bridge counted (see above).
+    void publish_audio_finishes();
     void stop() { dispose_ = true; }
 
 private:

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/collision/gx_circle_collidable.h"
@@ -258,6 +259,113 @@ TEST(CollisionDetectorGroups, HandedOutGroupsOutliveTheNextCheck) {
     EXPECT_TRUE(kept->has_collidable(*a));
     EXPECT_TRUE(kept->has_collidable(*b));
     EXPECT_FALSE(kept->has_collidable(*box(0, 0))) << "identity, not equal shapes";
+}
+
+// A box whose first test against another shape runs a hook (a game object
+// reacting inside its own collides_with).
+class meddling_box : public GX_RECTANGLE_COLLIDABLE {
+public:
+    meddling_box() : GX_RECTANGLE_COLLIDABLE(std::make_shared<V>(0, 0), 10, 10) {}
+    bool collides_with(const GX_COLLIDABLE& other) const override {
+        if (hook) std::exchange(hook, nullptr)();
+        return GX_RECTANGLE_COLLIDABLE::collides_with(other);
+    }
+    mutable std::function<void()> hook;
+};
+
+TEST(CollisionDetectorChangedFromItsOwnCheck, TheCheckWalksTheSetsAsTheyWereAndSkipsWhatLeft) {
+    // Set 1: M (the meddler), A; set 2: B, C, D; all overlap. M's first test
+    // is against B.
+    struct change_case {
+        const char* name;
+        std::function<void(GX_COLLISION_DETECTOR&, const PTR& m, std::vector<PTR>& added)> change;
+        const char* expected;           // this check's pairs
+        std::size_t expected_next_pairs;  // the next check's
+    };
+    const change_case cases[] = {
+        {"adds many to the set being walked",
+         [](GX_COLLISION_DETECTOR& d, const PTR&, std::vector<PTR>& added) {
+             for (int k = 0; k < 100; ++k) {
+                 added.push_back(box(0, 0));
+                 d.add(added.back(), 2);
+             }
+         },
+         "MB MC MD AB AC AD", 2 * 103},
+        {"adds to the set of the shape under test",
+         [](GX_COLLISION_DETECTOR& d, const PTR&, std::vector<PTR>& added) {
+             for (int k = 0; k < 100; ++k) {
+                 added.push_back(box(0, 0));
+                 d.add(added.back(), 1);
+             }
+         },
+         "MB MC MD AB AC AD", 102 * 3},
+        {"removes itself", [](GX_COLLISION_DETECTOR& d, const PTR& m, std::vector<PTR>&) { d.remove(*m); },
+         "AB AC AD", 3},
+        {"removes a later member of the other set",
+         [](GX_COLLISION_DETECTOR& d, const PTR&, std::vector<PTR>&) { d.remove(*d.set(2)[1]); }, "MB MD AB AD",
+         4},
+        {"empties every set",
+         [](GX_COLLISION_DETECTOR& d, const PTR&, std::vector<PTR>&) {
+             while (!d.set(1).empty()) d.remove(*d.set(1).front());
+             while (!d.set(2).empty()) d.remove(*d.set(2).front());
+         },
+         "", 0},
+        {"removes B and puts it back", [](GX_COLLISION_DETECTOR& d, const PTR&, std::vector<PTR>&) {
+             const PTR b = d.set(2)[0];
+             d.remove(*b);
+             d.add(b, 2);
+         },
+         "MB MC MD AB AC AD", 6},
+        // The inner check records all six; the outer one goes on and adds its own.
+        {"checks again", [](GX_COLLISION_DETECTOR& d, const PTR&, std::vector<PTR>&) { d.check(); },
+         "MB MC MD AB AC AD MB MC MD AB AC AD", 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto meddler = std::make_shared<meddling_box>();
+        const PTR m = meddler, a = box(0, 0), b = box(0, 0), cc = box(0, 0), dd = box(0, 0);
+        GX_COLLISION_DETECTOR d(2);
+        d.add(m, 1);
+        d.add(a, 1);
+        d.add_all({b, cc, dd}, 2);
+        std::vector<PTR> added;
+        meddler->hook = [&] { c.change(d, m, added); };
+        d.check();
+
+        const std::pair<const GX_COLLIDABLE*, char> names[] = {
+            {m.get(), 'M'}, {a.get(), 'A'}, {b.get(), 'B'}, {cc.get(), 'C'}, {dd.get(), 'D'}};
+        auto name = [&](const GX_COLLIDABLE* x) {
+            for (const auto& [p, n] : names) {
+                if (p == x) return n;
+            }
+            return '?';
+        };
+        std::string found;
+        for (const auto& group : pairs_of(d)) {
+            for (const auto& [first, second] : group) {
+                if (!found.empty()) found += ' ';
+                found += name(first);
+                found += name(second);
+            }
+        }
+        EXPECT_EQ(found, c.expected);
+
+        d.check();
+        std::size_t next = 0;
+        for (const auto& group : d.last_collisions()) next += static_cast<std::size_t>(group->count());
+        EXPECT_EQ(next, c.expected_next_pairs);
+    }
+}
+
+TEST(CollisionDetectorSets, AddAllOfASetIntoItselfDoublesIt) {
+    GX_COLLISION_DETECTOR d(2);
+    for (int k = 0; k < 20; ++k) d.add(box(k, 0), 1);
+    d.add_all(d.set(1), 1);
+    d.add_all(d.set(1), 2);
+    ASSERT_EQ(d.set(1).size(), 40u);
+    EXPECT_EQ(d.set(1)[20], d.set(1)[0]);
+    EXPECT_EQ(d.set(1)[39], d.set(1)[19]);
+    EXPECT_EQ(d.set(2), d.set(1));
 }
 
 TEST(CollisionDetectorTiming, SearchDepthPlacesTheRecordInTheMove) {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,52 +108,120 @@ TEST(MusicStreamCallback, WaitsUntilTheStreamIsReady) {
     EXPECT_EQ(r.read.load(), 4);
 }
 
-// The finished callbacks post through SDL's own queue.
+// The finished callbacks count the finish and ring the loop's doorbell
+// through SDL's own queue.
 class FinishedCallbacks : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(queue.ok()) << SDL_GetError(); }
+    void SetUp() override {
+        ASSERT_TRUE(queue.ok()) << SDL_GetError();
+        gx_audio_test::discard_counted_finishes();
+    }
+    void TearDown() override { gx_audio_test::discard_counted_finishes(); }
     gx_audio_test::scoped_event_queue queue;
 };
 
-TEST_F(FinishedCallbacks, PostUserEventsWithTheChannelNumber) {
+TEST_F(FinishedCallbacks, CountEachFinishAndRingTheDoorbell) {
     gx_audio_channel_finished_callback(0);
+    gx_audio_channel_finished_callback(7);
     gx_audio_channel_finished_callback(7);
     gx_audio_music_finished_callback();
 
+    EXPECT_EQ(gx_audio_pending_finishes(), 4);
+    EXPECT_EQ(gx_audio_pending_channel_finishes(0), 1);
+    EXPECT_EQ(gx_audio_pending_channel_finishes(7), 2);
+    EXPECT_EQ(gx_audio_pending_music_finishes(), 1);
+    EXPECT_GE(gx_audio_channels_seen(), 8);
+
     struct expected_event { int code; intptr_t data1; };
-    const expected_event expected[] = {{20, 0}, {20, 7}, {21, 0}};
+    const expected_event expected[] = {{20, 0}, {20, 7}, {20, 7}, {21, 0}};
     for (const auto& want : expected) {
         SDL_Event e;
         ASSERT_EQ(SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_ALLEVENTS), 1);
         EXPECT_EQ(e.type, SDL_USEREVENT);
         EXPECT_EQ(e.user.code, want.code);
         EXPECT_EQ(reinterpret_cast<intptr_t>(e.user.data1), want.data1);
-        EXPECT_EQ(e.user.data2, nullptr);
+        EXPECT_EQ(e.user.data2, gx_audio_doorbell());
     }
     SDL_Event e;
     EXPECT_EQ(SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_ALLEVENTS), 0);
+
+    EXPECT_EQ(gx_audio_take_channel_finish(7), 1);
+    EXPECT_EQ(gx_audio_take_channel_finish(7), 1);
+    EXPECT_EQ(gx_audio_take_channel_finish(7), 0);
+    EXPECT_EQ(gx_audio_take_channel_finish(-1), 0);
+    EXPECT_EQ(gx_audio_take_music_finish(), 1);
+    EXPECT_EQ(gx_audio_pending_finishes(), 1);  // channel 0's
 }
 
-TEST_F(FinishedCallbacks, DropTheNoticeWhenTheQueueIsFull) {
-    SDL_Event filler;
-    std::memset(&filler, 0, sizeof filler);
-    filler.type = SDL_USEREVENT;
-    filler.user.code = 99;
-    int queued = 0;
-    while (SDL_PushEvent(&filler) == 0) ++queued;
-    ASSERT_GT(queued, 0);
+struct audio_notices {
+    std::vector<int32_t> channels;
+    int music = 0;
+};
 
-    // Must return at once: the audio thread may not wait for room.
-    gx_audio_channel_finished_callback(1);
-    gx_audio_music_finished_callback();
+// Subscribes to the shared audio events, which outlive every test, through a
+// weak_ptr.
+std::shared_ptr<audio_notices> follow_audio_notices() {
+    auto notices = std::make_shared<audio_notices>();
+    std::weak_ptr<audio_notices> weak = notices;
+    audio_events().channel_finished_event.subscribe([weak](int32_t channel) {
+        if (auto n = weak.lock()) n->channels.push_back(channel);
+    });
+    audio_events().music_finished_event.subscribe([weak] {
+        if (auto n = weak.lock()) ++n->music;
+    });
+    return notices;
+}
 
-    int taken = 0;
-    SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
-        EXPECT_EQ(e.user.code, 99);
-        ++taken;
+TEST_F(FinishedCallbacks, TheLoopPublishesEveryFinishOnceWhetherTheDoorbellCameOrNot) {
+    for (const bool queue_full : {false, true}) {
+        SCOPED_TRACE(queue_full ? "queue full: the doorbells are lost" : "doorbells queued");
+        int fillers = 0;
+        if (queue_full) {
+            SDL_Event filler = gx_test::user_event(99);
+            while (SDL_PushEvent(&filler) == 0) ++fillers;
+        }
+        // Must return at once: the audio thread may not wait for room.
+        gx_audio_channel_finished_callback(3);
+        gx_audio_channel_finished_callback(3);
+        gx_audio_channel_finished_callback(0);
+        gx_audio_music_finished_callback();
+
+        const auto notices = follow_audio_notices();
+        GX_EVENT_LOOP loop;
+        int users = 0;
+        loop.user_event.subscribe([&](const std::shared_ptr<GX_USER_EVENT>&) { ++users; });
+        SDL_Event e;
+        // The loop's own steps over the queue as it is, then what is left.
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_ALLEVENTS) == 1) loop.dispatch_event(e);
+        loop.publish_audio_finishes();
+
+        std::sort(notices->channels.begin(), notices->channels.end());
+        EXPECT_EQ(notices->channels, (std::vector<int32_t>{1, 4, 4}));
+        EXPECT_EQ(notices->music, 1);
+        EXPECT_EQ(users, fillers);
+        EXPECT_EQ(gx_audio_pending_finishes(), 0);
     }
-    EXPECT_EQ(taken, queued);
+}
+
+TEST_F(FinishedCallbacks, AHandlersErrorLeavesTheOtherFinishesForTheNextStep) {
+    gx_audio_channel_finished_callback(1);
+    gx_audio_channel_finished_callback(2);
+    const auto notices = follow_audio_notices();
+    bool fail = true;
+    std::weak_ptr<audio_notices> weak = notices;
+    audio_events().channel_finished_event.subscribe([weak, &fail](int32_t) {
+        if (weak.lock() && fail) {
+            fail = false;
+            throw std::runtime_error("handler failed");
+        }
+    });
+    GX_EVENT_LOOP loop;
+    EXPECT_THROW(loop.publish_audio_finishes(), std::runtime_error);
+    EXPECT_EQ(notices->channels, (std::vector<int32_t>{2}));
+    loop.publish_audio_finishes();
+    EXPECT_EQ(notices->channels, (std::vector<int32_t>{2, 3}));
+    loop.publish_audio_finishes();
+    EXPECT_EQ(notices->channels, (std::vector<int32_t>{2, 3}));
 }
 
 // SDL_mixer on the "disk" driver: what the mixer plays is written to a file.
@@ -161,7 +230,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(queue.ok()) << SDL_GetError();
         ASSERT_TRUE(mixer.ok()) << SDL_GetError();
+        gx_audio_test::discard_counted_finishes();
     }
+    void TearDown() override { gx_audio_test::discard_counted_finishes(); }
 
     // What the mixer wrote between the silent blocks it plays before the hook
     // is installed and after it is removed.
@@ -277,7 +348,8 @@ TEST_F(AudioBridgeMixer, FinishedChannelPostsItsNumber) {
         const auto event = gx_audio_test::wait_for_user_event(20);
         ASSERT_TRUE(event.has_value()) << "channel " << channel;
         EXPECT_EQ(reinterpret_cast<intptr_t>(event->data1), channel);
-        EXPECT_EQ(event->data2, nullptr);
+        EXPECT_EQ(event->data2, gx_audio_doorbell());
+        EXPECT_EQ(gx_audio_take_channel_finish(channel), 1);
     }
     Mix_FreeChunk(chunk);
 }
@@ -292,30 +364,18 @@ TEST_F(AudioBridgeMixer, FinishedMusicPostsItsNotice) {
     const auto event = gx_audio_test::wait_for_user_event(21);
     ASSERT_TRUE(event.has_value());
     EXPECT_EQ(event->data1, nullptr);
-    EXPECT_EQ(event->data2, nullptr);
+    EXPECT_EQ(event->data2, gx_audio_doorbell());
+    EXPECT_EQ(gx_audio_take_music_finish(), 1);
     Mix_FreeMusic(music);
 }
-
-struct audio_notices {
-    std::vector<int32_t> channels;
-    int music = 0;
-};
 
 TEST(AudioEventLoop, MixerNoticesArePublishedOnTheSharedAudioEvents) {
     gx_test::scoped_work_dir dir;
     gx_test::sdl_session sdl;
     gx_audio_test::scoped_disk_mixer mixer{dir.path() + "/played.raw"};
     ASSERT_TRUE(mixer.ok()) << SDL_GetError();
-
-    // The shared channels outlive this test: subscribe through a weak_ptr.
-    auto notices = std::make_shared<audio_notices>();
-    std::weak_ptr<audio_notices> weak = notices;
-    audio_events().channel_finished_event.subscribe([weak](int32_t channel) {
-        if (auto n = weak.lock()) n->channels.push_back(channel);
-    });
-    audio_events().music_finished_event.subscribe([weak] {
-        if (auto n = weak.lock()) ++n->music;
-    });
+    gx_audio_test::discard_counted_finishes();
+    const auto notices = follow_audio_notices();
     gx_audio_hook_channel_finished();
     gx_audio_hook_music_finished();
 
@@ -341,6 +401,63 @@ TEST(AudioEventLoop, MixerNoticesArePublishedOnTheSharedAudioEvents) {
     std::sort(notices->channels.begin(), notices->channels.end());
     EXPECT_EQ(notices->channels, (std::vector<int32_t>{1, 5}));
     EXPECT_EQ(notices->music, 1);
+}
+
+// Another thread keeps SDL's queue full (as a flood of network notices does):
+// every sound played still gets its finished notice, once.
+TEST(AudioEventLoop, EveryFinishIsPublishedOnceWhileTheQueueIsFlooded) {
+    gx_test::scoped_work_dir dir;
+    gx_test::sdl_session sdl;
+    gx_audio_test::scoped_disk_mixer mixer{dir.path() + "/played.raw"};
+    ASSERT_TRUE(mixer.ok()) << SDL_GetError();
+    gx_audio_test::discard_counted_finishes();
+    const auto notices = follow_audio_notices();
+    gx_audio_hook_channel_finished();
+    static bytes samples(200, 0x90);
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(samples.data(), static_cast<Uint32>(samples.size()));
+    ASSERT_NE(chunk, nullptr) << Mix_GetError();
+
+    std::atomic<bool> stop_flood{false};
+    std::thread flood([&] {
+        SDL_Event e = gx_test::user_event(99);
+        while (!stop_flood.load()) {
+            if (SDL_PushEvent(&e) != 0) std::this_thread::yield();
+        }
+    });
+
+    constexpr int channels = 8, per_channel = 5;
+    std::vector<int> played(channels, 0), heard(channels + 1, 0);
+    GX_EVENT_LOOP loop;
+    const Uint32 deadline = SDL_GetTicks() + 10000;
+    int quiet_steps = 0;
+    loop.update_event.subscribe([&](void*) {
+        for (int32_t c : notices->channels) {
+            if (c >= 1 && c <= channels) ++heard[static_cast<size_t>(c)];
+        }
+        notices->channels.clear();
+        // A channel plays its next sound once its last one was heard of.
+        bool all_played = true;
+        for (int c = 0; c < channels; ++c) {
+            if (played[static_cast<size_t>(c)] < per_channel) {
+                all_played = false;
+                if (heard[static_cast<size_t>(c + 1)] == played[static_cast<size_t>(c)] &&
+                    Mix_PlayChannel(c, chunk, 0) == c) {
+                    ++played[static_cast<size_t>(c)];
+                }
+            }
+        }
+        const bool complete = all_played && std::equal(played.begin(), played.end(), heard.begin() + 1);
+        if ((complete && ++quiet_steps > 5) || SDL_GetTicks() > deadline) loop.stop();
+    });
+    loop.dispatch();
+    stop_flood = true;
+    flood.join();
+    Mix_HaltChannel(-1);
+    Mix_FreeChunk(chunk);
+
+    EXPECT_EQ(played, std::vector<int>(channels, per_channel));
+    EXPECT_EQ(std::vector<int>(heard.begin() + 1, heard.end()), played);
+    gx_audio_test::discard_counted_finishes();
 }
 
 }  // namespace

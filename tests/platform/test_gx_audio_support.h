@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/c/gx_audio_bridge.h"
 #include "tests/support/test_support.h"
 
 namespace gx_audio_test {
@@ -138,6 +139,16 @@ inline std::optional<SDL_UserEvent> wait_for_user_event(int code, int timeout_ms
         SDL_Delay(2);
     }
     return std::nullopt;
+}
+
+// Forgets the finishes the bridge counted and nobody took (earlier tests').
+inline void discard_counted_finishes() {
+    for (int channel = 0; channel < gx_audio_channels_seen(); ++channel) {
+        while (gx_audio_take_channel_finish(channel) == 1) {
+        }
+    }
+    while (gx_audio_take_music_finish() == 1) {
+    }
 }
 
 }  // namespace gx_audio_test

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
 
+#include "engine/platform/gx_event_loop.h"
 #include "tests/platform/sdl_session.h"
 
 namespace {
@@ -89,6 +91,115 @@ TEST(EventQueue, FullQueueMakesThePusherWaitNotDrop) {
     EXPECT_TRUE(pushed.load());
     for (int i = 0; i <= queued; ++i) EXPECT_EQ(codes[static_cast<std::size_t>(i)], i);
     EXPECT_EQ(gx_eq_poll(&e), 0);
+}
+
+// Fills SDL's queue past the kit, as SDL's own input does; how many it took.
+int fill_sdl_queue() {
+    int queued = 0;
+    for (;;) {
+        SDL_Event e = user_event(queued);
+        if (SDL_PushEvent(&e) != 0) return queued;
+        ++queued;
+    }
+}
+
+// Makes room after a while, so that a push that waits for room comes back.
+class rescuer {
+public:
+    rescuer()
+        : thread_([this] {
+              const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+              while (!done_.load() && std::chrono::steady_clock::now() < give_up) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+              SDL_Event e;
+              if (!done_.load()) while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {}
+          }) {}
+    ~rescuer() {
+        done_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+TEST(EventQueue, TheDrainingThreadFindsAFullQueueFullAtOnce) {
+    struct push_case {
+        const char* name;
+        bool from_loop_handler;
+    };
+    for (const push_case c : {push_case{"plain call", false}, push_case{"event loop handler", true}}) {
+        SCOPED_TRACE(c.name);
+        gx_test::sdl_session sdl;
+        ASSERT_EQ(fill_sdl_queue(), GX_EQ_CAPACITY);
+        rescuer rescue;
+        int result = 0;
+        const auto start = std::chrono::steady_clock::now();
+        SDL_Event e = user_event(500);
+        if (c.from_loop_handler) {
+            // The loop's slice is over before it takes anything: 0 ms.
+            GX_EVENT_LOOP loop;
+            loop.set_time_for_event_processing(-1);
+            loop.update_event.subscribe([&](void*) {
+                result = gx_eq_push(&e);
+                loop.stop();
+            });
+            loop.dispatch();
+        } else {
+            result = gx_eq_push(&e);
+        }
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(result, GX_EQ_FULL);
+        EXPECT_LT(waited, std::chrono::milliseconds(500));
+    }
+}
+
+TEST(EventQueue, OtherThreadsLeaveTheReserveToTheDrainingThreadAndSdl) {
+    gx_test::sdl_session sdl;
+    std::atomic<int> pushed{0};
+    std::atomic<bool> stop{false};
+    std::atomic<bool> flood_ended{false};
+    std::thread flood([&] {
+        while (!stop.load()) {
+            SDL_Event e = user_event(1);
+            if (gx_eq_push(&e) == 0) ++pushed;
+        }
+        flood_ended = true;
+    });
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (pushed.load() < GX_EQ_CAPACITY - GX_EQ_RESERVED && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(pushed.load(), GX_EQ_CAPACITY - GX_EQ_RESERVED);  // then it waits
+
+    // SDL's own input and the draining thread's posts still find room.
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_EQ(SDL_PushEvent(&quit), 0);
+    for (int i = 1; i < GX_EQ_RESERVED; ++i) {
+        SDL_Event e = user_event(2);
+        ASSERT_EQ(gx_eq_push(&e), 0) << i;
+    }
+    SDL_Event e = user_event(2);
+    EXPECT_EQ(gx_eq_push(&e), GX_EQ_FULL);
+
+    stop = true;
+    std::vector<int> codes;
+    auto take = [&] {
+        if (!gx_eq_poll(&e)) return false;
+        codes.push_back(e.type == SDL_QUIT ? 0 : e.user.code);
+        return true;
+    };
+    while (!flood_ended.load()) take();
+    flood.join();
+    while (take()) {
+    }
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 0), 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 2), GX_EQ_RESERVED - 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 1), pushed.load());
 }
 
 TEST(EventQueue, ManyPushersEveryEventOnceInPerThreadOrder) {

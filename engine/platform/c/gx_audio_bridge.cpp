@@ -3,20 +3,43 @@
 
 #include <SDL/SDL_mixer.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
+// Counted finishes; the callbacks add, only the main thread takes.
+std::atomic<int32_t> pending_total{0};
+std::atomic<int32_t> pending_music{0};
+std::atomic<int32_t> channels_seen{0};
+std::atomic<int32_t> pending_channel[gx_audio_counted_channels];
+
+char doorbell_tag;
+
 // Posts a user event with SDL's own push: a callback on the audio thread must
-// not block, so a notice that finds the queue full is lost.
-void post_user_event(int code, void* data1) {
+// not block, so an event that finds the queue full is lost.
+void post_user_event(int code, void* data1, void* data2) {
     SDL_Event event;
     std::memset(&event, 0, sizeof event);
     event.type = SDL_USEREVENT;
     event.user.code = code;
     event.user.data1 = data1;
-    event.user.data2 = nullptr;
+    event.user.data2 = data2;
     SDL_PushEvent(&event);
+}
+
+void* channel_word(int channel) { return reinterpret_cast<void*>(static_cast<intptr_t>(channel)); }
+
+// Takes one from a count when it is above 0.
+bool take_one(std::atomic<int32_t>& count) {
+    int32_t now = count.load();
+    while (now > 0) {
+        if (count.compare_exchange_weak(now, now - 1)) {
+            pending_total.fetch_sub(1);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -62,13 +85,45 @@ void gx_audio_music_stream_callback(void* data, Uint8* output, int length) {
                                  std::memory_order_release);
 }
 
+void* gx_audio_doorbell(void) { return &doorbell_tag; }
+
+int32_t gx_audio_pending_finishes(void) { return pending_total.load(); }
+
+int32_t gx_audio_pending_channel_finishes(int channel) {
+    if (channel < 0 || channel >= gx_audio_counted_channels) return 0;
+    return pending_channel[channel].load();
+}
+
+int32_t gx_audio_pending_music_finishes(void) { return pending_music.load(); }
+
+int gx_audio_channels_seen(void) { return channels_seen.load(); }
+
+int gx_audio_take_channel_finish(int channel) {
+    if (channel < 0 || channel >= gx_audio_counted_channels) return 0;
+    return take_one(pending_channel[channel]) ? 1 : 0;
+}
+
+int gx_audio_take_music_finish(void) { return take_one(pending_music) ? 1 : 0; }
+
 void gx_audio_channel_finished_callback(int channel) {
-    post_user_event(gx_audio_channel_finished_code,
-                    reinterpret_cast<void*>(static_cast<intptr_t>(channel)));
+    if (channel < 0 || channel >= gx_audio_counted_channels) {
+        post_user_event(gx_audio_channel_finished_code, channel_word(channel), nullptr);
+        return;
+    }
+    // The channel's count first, the total last: a taker that sees the
+    // total finds the channel's count too.
+    pending_channel[channel].fetch_add(1);
+    int32_t seen = channels_seen.load();
+    while (seen <= channel && !channels_seen.compare_exchange_weak(seen, channel + 1)) {
+    }
+    pending_total.fetch_add(1);
+    post_user_event(gx_audio_channel_finished_code, channel_word(channel), gx_audio_doorbell());
 }
 
 void gx_audio_music_finished_callback(void) {
-    post_user_event(gx_audio_music_finished_code, nullptr);
+    pending_music.fetch_add(1);
+    pending_total.fetch_add(1);
+    post_user_event(gx_audio_music_finished_code, nullptr, gx_audio_doorbell());
 }
 
 }  // extern "C"

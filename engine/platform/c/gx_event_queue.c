@@ -2,6 +2,8 @@
 
 static SDL_mutex* gx_eq_lock = NULL;
 static SDL_cond* gx_eq_room_or_event = NULL;
+/* The thread that drains the queue; under the lock once the kit runs. */
+static Uint32 gx_eq_drainer = 0;
 
 int gx_eq_init(void) {
     if (gx_eq_lock != NULL) return 0;
@@ -11,6 +13,7 @@ int gx_eq_init(void) {
         gx_eq_quit();
         return -1;
     }
+    gx_eq_drainer = SDL_ThreadID();
     return 0;
 }
 
@@ -25,6 +28,7 @@ int gx_eq_is_running(void) { return gx_eq_lock != NULL; }
 
 /* Takes one event; the kit's lock is held. */
 static int gx_eq_take(SDL_Event* event) {
+    gx_eq_drainer = SDL_ThreadID();
     SDL_PumpEvents();
     if (SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_ALLEVENTS) == 1) {
         SDL_CondBroadcast(gx_eq_room_or_event); /* a pusher may be waiting for room */
@@ -52,15 +56,36 @@ int gx_eq_wait(SDL_Event* event) {
     return 1;
 }
 
+/* How many events SDL's queue holds now; the kit's lock is held. */
+static int gx_eq_count(void) {
+    SDL_Event seen[GX_EQ_CAPACITY + 1];
+    return SDL_PeepEvents(seen, GX_EQ_CAPACITY + 1, SDL_PEEKEVENT, SDL_ALLEVENTS);
+}
+
 int gx_eq_push(SDL_Event* event) {
     int added;
-    if (gx_eq_lock == NULL) return -1;
+    if (gx_eq_lock == NULL) return GX_EQ_NOT_RUNNING;
     SDL_LockMutex(gx_eq_lock);
-    /* 0: the queue is full, wait for room; -1: SDL's queue is not running. */
-    while ((added = SDL_PeepEvents(event, 1, SDL_ADDEVENT, 0)) == 0) {
-        SDL_CondWaitTimeout(gx_eq_room_or_event, gx_eq_lock, GX_EQ_WAKE_UP_MS);
+    if (SDL_ThreadID() == gx_eq_drainer) {
+        /* Waiting here would wait for ourselves. */
+        added = SDL_PeepEvents(event, 1, SDL_ADDEVENT, 0);
+    } else {
+        /* Leave the reserve to the drainer and to SDL's own input. */
+        for (;;) {
+            const int queued = gx_eq_count();
+            if (queued < 0) {
+                added = -1;
+                break;
+            }
+            if (queued < GX_EQ_CAPACITY - GX_EQ_RESERVED &&
+                (added = SDL_PeepEvents(event, 1, SDL_ADDEVENT, 0)) != 0) {
+                break;
+            }
+            SDL_CondWaitTimeout(gx_eq_room_or_event, gx_eq_lock, GX_EQ_WAKE_UP_MS);
+        }
     }
     if (added == 1) SDL_CondBroadcast(gx_eq_room_or_event); /* wake a waiting reader */
     SDL_UnlockMutex(gx_eq_lock);
-    return added == 1 ? 0 : -1;
+    if (added == 1) return 0;
+    return added == 0 ? GX_EQ_FULL : GX_EQ_NOT_RUNNING;
 }

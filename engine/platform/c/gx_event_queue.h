@@ -2,10 +2,18 @@
  * event queue.
  *
  * Any thread may push; only the main thread polls or waits (polling pumps
- * SDL's input, which SDL allows on the main thread only). A push into a full
- * SDL queue (127 events) waits until a reader makes room, so no event is
- * dropped. Waiting readers and pushers look again at least every 10 ms, so
- * events that SDL queues by itself (keyboard, mouse, quit) are seen too.
+ * SDL's input, which SDL allows on the main thread only). SDL's queue holds
+ * GX_EQ_CAPACITY events. A push from another thread waits while fewer than
+ * GX_EQ_RESERVED places are free, so no event is dropped and a flood from
+ * the layers' threads (network notices) still leaves room for what the main
+ * thread posts and for the input SDL queues by itself (keys, mouse, quit),
+ * which SDL drops when the queue is full. The thread that drains the queue
+ * cannot wait for room, since nobody else would make it: its push takes
+ * the reserve too, and when even that is gone it fails at once with
+ * GX_EQ_FULL. The draining thread is the one that polled or waited last (before
+ * any poll, the one that started the kit). Waiting readers and pushers look
+ * again at least every 10 ms, so events that SDL queues by itself are seen
+ * too.
  *
  * The kit is started by the first subsystem that starts SDL and shut down by
  * the last one (gx_eq_init / gx_eq_quit); SDL's video (or event) subsystem
@@ -18,6 +26,14 @@
 
 /* How long a waiting reader or pusher sleeps before it looks again. */
 #define GX_EQ_WAKE_UP_MS 10
+/* How many events SDL 1.2's queue holds. */
+#define GX_EQ_CAPACITY 127
+/* The places that pushes from threads other than the draining one leave free. */
+#define GX_EQ_RESERVED 32
+
+/* What gx_eq_push gives besides 0. */
+#define GX_EQ_NOT_RUNNING (-1)
+#define GX_EQ_FULL (-2)
 
 #ifdef __cplusplus
 extern "C" {
@@ -37,8 +53,10 @@ int gx_eq_poll(SDL_Event* event);
 /* Main thread: blocks until one event is taken into *event; 1, or 0 when the
  * kit is not running. */
 int gx_eq_wait(SDL_Event* event);
-/* Any thread: appends a copy of *event, waiting while the queue is full.
- * 0 when it was queued, -1 when the kit or SDL's queue is not running. */
+/* Any thread: appends a copy of *event. 0 when it was queued; GX_EQ_NOT_RUNNING
+ * when the kit or SDL's queue is not running; GX_EQ_FULL, at once, when the
+ * caller is the draining thread and the queue is full. Other threads wait
+ * for room instead (see above). */
 int gx_eq_push(SDL_Event* event);
 
 #ifdef __cplusplus
