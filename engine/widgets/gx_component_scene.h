@@ -137,6 +137,17 @@ private:
     GX_COMPONENT* input_focus() const;
     // The event's position relative to the mouse focus (from its raw position).
     void make_relative(GX_MOUSE_EVENT& event) const;
+    // The component that heard the press, while it and the component that
+    // took the press can take input; else none.
+    GX_COMPONENT* gesture_receiver() const;
+    // The widget under the pointer updates its chain of children under the
+    // pointer (entries and exits only).
+    void follow_pointer(const GX_MOUSE_EVENT& event);
+    // Hands `receiver` a notice of the press's gesture with the event
+    // relative to it, wherever the pointer is; whether a release was
+    // published.
+    template <class F>
+    bool deliver_gesture(GX_COMPONENT& receiver, GX_MOUSE_EVENT& event, F notice);
     void show_tooltip_if_due();
     void hide_tooltip();
 
@@ -148,6 +159,10 @@ private:
     bool is_make_component_scene_called_ = false;
     bool is_mouse_down_ = false;
     bool is_mouse_dragged_ = false;
+    // SDL's bits of the buttons held (wheel excepted), and the button whose
+    // press is under way (0: none).
+    uint32_t held_buttons_ = 0;
+    int gesture_button_ = 0;
     bool is_tooltip_visible_ = false;
     int32_t screen_mouse_x_ = 0;
     int32_t screen_mouse_y_ = 0;

@@ -64,6 +64,9 @@ public:
     bool is_in_scene(const GX_COMPONENT& c) const;
     // Visible and enabled with every parent, and in the scene.
     bool can_take_input(const GX_COMPONENT& c) const;
+    // Visible with every parent, and in the scene (enabled or not): what
+    // may show its tooltip.
+    bool can_be_seen(const GX_COMPONENT& c) const;
 
     // --- the checks ---
     // Everything but the mouse focus: keyboard focus, pop-ups, tooltip,
@@ -83,10 +86,15 @@ public:
     GX_COMPONENT* press_target() const { return press_target_.get(); }
     GX_COMPONENT* press_receiver() const { return press_receiver_.get(); }
     void release_press();
-    // While a release is handed out: whether c is the one that took its
-    // press (any component when no release is being handed out), and
-    // whether the release reached it.
+    // While a notice of the press's gesture (drag start, drag, drag stop,
+    // release, click, a wheel tick during the press) is handed out: whether
+    // c is the one that heard the press (any component when none is being
+    // handed out), and whether c is that one itself (it publishes the
+    // notice instead of passing it on).
     bool takes_release(const GX_COMPONENT& c) const;
+    bool is_gesture_receiver(const GX_COMPONENT& c) const {
+        return is_releasing_ && release_receiver_.get() == &c;
+    }
     void note_release_delivered() { is_release_delivered_ = true; }
 
     // --- pop-ups ---
@@ -110,7 +118,7 @@ private:
         std::function<void()> close;
     };
     friend class GX_COMPONENT_SCENE;
-    // From the scene's release handler.
+    // From the scene, around each notice of a press's gesture.
     void begin_release(GX_COMPONENT* receiver);
     void end_release();
     bool is_release_delivered() const { return is_release_delivered_; }
