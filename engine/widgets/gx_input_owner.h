@@ -11,15 +11,19 @@
 // every notice that an input (or the scene's flush) publishes, and once per
 // frame; whatever fails it is closed or moved at once: the keyboard focus
 // goes to the default focus, a pop-up whose owner fails is closed, the
-// tooltip goes, the press is released (its release then goes nowhere), a
-// modal layer whose window is hidden or out of the scene leaves the scene.
+// press is released (its drags and release then go nowhere), a modal layer
+// whose window is hidden or out of the scene leaves the scene. The tooltip
+// goes only when its component can no longer be seen (can_be_seen): a
+// disabled one keeps it. The answers are kept by the components
+// (GX_COMPONENT::is_input_reachable), so the checks after each notice cost
+// little, however deep the focus holder lies.
 // The mouse focus is looked up again at the pointer only before an input
 // and at a frame, since that publishes exits and entries.
 //
 // While its scene hands out an input or runs a frame the owner is current
 // (GX_INPUT_OWNER::current()); components ask it whether they are in the
-// scene, and widgets tell it who heard the press and whether the release
-// reached that one. Closing never publishes at once (the notices are
+// scene, and widgets tell it who heard the press; the scene hands that one
+// the rest of the press's gesture. Closing never publishes at once (the notices are
 // queued), so a check may run in the middle of any notice.
 //
 // The owner belongs to its scene and holds nothing alive: every reference
