@@ -154,6 +154,7 @@ void GX_COMPONENT_SCENE::initialize_scene() {
     // elsewhere, so its drags and release reach nobody).
     held_buttons_ = SDL_GetMouseState(nullptr, nullptr) & ~(SDL_BUTTON(SDL_BUTTON_WHEELUP) | SDL_BUTTON(SDL_BUTTON_WHEELDOWN));
     gesture_button_ = 0;
+    is_drag_started_ = false;
     is_mouse_down_ = held_buttons_ != 0;
     is_mouse_dragged_ = false;
     input_owner_.release_press();
@@ -252,10 +253,12 @@ void GX_COMPONENT_SCENE::handle_mouse_motion_event(const std::shared_ptr<GX_MOUS
         // The drag belongs to the press: only what heard it hears the drag,
         // wherever the pointer is; what lies under the pointer only hears
         // that the pointer came or left.
-        const bool starts = !is_mouse_dragged_;
         is_mouse_dragged_ = true;
         follow_pointer(*event);
-        if (GX_COMPONENT* r = gesture_receiver(); r != nullptr && starts) {
+        // The drag starts with the first drag that the receiver hears (it
+        // may have been out of reach at the first motion).
+        if (GX_COMPONENT* r = gesture_receiver(); r != nullptr && !is_drag_started_) {
+            is_drag_started_ = true;
             deliver_gesture(*r, *event, [&] { r->handle_mouse_drag_start(event); });
         }
         if (GX_COMPONENT* r = gesture_receiver()) deliver_gesture(*r, *event, [&] { r->handle_mouse_dragged(event); });
@@ -305,6 +308,7 @@ void GX_COMPONENT_SCENE::handle_mouse_button_down_event(const std::shared_ptr<GX
     }
     gesture_button_ = event->button();
     is_mouse_dragged_ = false;
+    is_drag_started_ = false;
     input_owner_.release_press();
     GX_COMPONENT* c = input_focus();
     drag_start_component_ = c;
@@ -361,7 +365,9 @@ void GX_COMPONENT_SCENE::handle_mouse_button_up_event(const std::shared_ptr<GX_M
     // reach only what heard the press.
     gesture_button_ = 0;
     const bool was_dragged = is_mouse_dragged_;
+    const bool was_drag_started = is_drag_started_;
     is_mouse_dragged_ = false;
+    is_drag_started_ = false;
     const GX_GUARD<GX_COMPONENT> pressed(input_owner_.press_target());
     const GX_GUARD<GX_COMPONENT> receiver(gesture_receiver());
     input_owner_.release_press();
@@ -376,9 +382,9 @@ void GX_COMPONENT_SCENE::handle_mouse_button_up_event(const std::shared_ptr<GX_M
     // A handler that hid, disabled or removed it cancels the rest.
     r = receiver.get();
     if (!delivered || r == nullptr || !r->takes_input_now()) return;
-    if (was_dragged) {
+    if (was_drag_started) {
         deliver_gesture(*r, *event, [&] { r->handle_mouse_drag_stop(event); });
-    } else if (pressed.get() != nullptr && input_focus() == pressed.get()) {
+    } else if (!was_dragged && pressed.get() != nullptr && input_focus() == pressed.get()) {
         deliver_gesture(*r, *event, [&] { r->handle_mouse_clicked(event); });
     }
     input_owner_.check();

@@ -170,6 +170,8 @@ private:
     // press is under way (0: none).
     uint32_t held_buttons_ = 0;
     int gesture_button_ = 0;
+    // The receiver of the press heard its drag start.
+    bool is_drag_started_ = false;
     bool is_tooltip_visible_ = false;
     int32_t screen_mouse_x_ = 0;
     int32_t screen_mouse_y_ = 0;

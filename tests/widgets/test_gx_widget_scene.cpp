@@ -1022,8 +1022,10 @@ TEST_F(WidgetSceneStressTest, NoticeHandlersMayChangeTheSceneAtRandom) {
     // nothing after a press kept, whose releases still went on; 104 notices
     // heard at a scene's end without a check; 122 a new scene whose queued
     // notices were heard before the focus the last scene left was checked;
-    // 76 an input that reached what the check before it had shown.
-    std::vector<uint32_t> seeds{20240611u, 7u, 104u, 122u, 76u};
+    // 76 an input that reached what the check before it had shown; 1192
+    // and 1231 drags heard without their start by a receiver that was out of
+    // reach at the drag's first motion.
+    std::vector<uint32_t> seeds{20240611u, 7u, 104u, 122u, 76u, 1192u, 1231u};
     if (const char* chosen = std::getenv("GX_STRESS_SEED")) {
         seeds = {static_cast<uint32_t>(std::strtoul(chosen, nullptr, 10))};
     }
