@@ -548,6 +548,10 @@ private:
     // widget that took the press, in that order, each (but the drags) at
     // most once; a wheel tick during a press reaches only that widget too.
     void check_gesture(const GX_GUARD<GX_WIDGET>& g, const char* notice) {
+        // A widget of this world may be shown in the next world's scene (a
+        // dialog opened by a late notice): that scene's gestures are not
+        // this world's.
+        if (!is_current()) return;
         const std::string n = notice;
         const bool during_press = held_ != 0;
         const bool is_wheel = n == "wheel up" || n == "wheel down";
@@ -1024,8 +1028,9 @@ TEST_F(WidgetSceneStressTest, NoticeHandlersMayChangeTheSceneAtRandom) {
     // notices were heard before the focus the last scene left was checked;
     // 76 an input that reached what the check before it had shown; 1192
     // and 1231 drags heard without their start by a receiver that was out of
-    // reach at the drag's first motion.
-    std::vector<uint32_t> seeds{20240611u, 7u, 104u, 122u, 76u, 1192u, 1231u};
+    // reach at the drag's first motion; 1529 a dialog of the first world
+    // shown in the second world's scene.
+    std::vector<uint32_t> seeds{20240611u, 7u, 104u, 122u, 76u, 1192u, 1231u, 1529u};
     if (const char* chosen = std::getenv("GX_STRESS_SEED")) {
         seeds = {static_cast<uint32_t>(std::strtoul(chosen, nullptr, 10))};
     }
