@@ -1,5 +1,7 @@
 #include "engine/widgets/gx_component.h"
 
+#include <vector>
+
 #include "engine/widgets/gx_component_event_queue.h"
 #include "engine/widgets/gx_focus.h"
 #include "engine/widgets/gx_input_owner.h"
@@ -51,6 +53,8 @@ GX_COMPONENT::GX_COMPONENT() : lifetime_token_(std::make_shared<const int>(0)) {
 GX_COMPONENT::~GX_COMPONENT() {
     // Guards read as none from here on, even while members are torn down.
     lifetime_token_.reset();
+    // A child that outlives this component has no parent from now on.
+    input_structure_changed();
 }
 
 void GX_COMPONENT::make_component() {
@@ -58,6 +62,7 @@ void GX_COMPONENT::make_component() {
     make_input_channels();
     is_visible_ = true;
     is_enabled_ = true;
+    input_structure_changed();
     tooltip_.reset();
 }
 
@@ -76,33 +81,67 @@ void GX_COMPONENT::set_size(int32_t width, int32_t height) {
 
 void GX_COMPONENT::show() {
     is_visible_ = true;
+    input_structure_changed();
     component_event_queue().add(*this, show_event);
 }
 
 void GX_COMPONENT::hide() {
     is_visible_ = false;
+    input_structure_changed();
     component_event_queue().add(*this, hide_event);
     withdraw_input();
 }
 
 void GX_COMPONENT::enable() {
     is_enabled_ = true;
+    input_structure_changed();
     resume_input_channels();
 }
 
 void GX_COMPONENT::disable() {
     is_enabled_ = false;
+    input_structure_changed();
     // Before the channels fall silent, so the focus holder hears its loss.
     withdraw_input();
     suspend_input_channels();
 }
 
-bool GX_COMPONENT::is_input_reachable() const {
-    for (const GX_COMPONENT* c = this; c != nullptr; c = c->input_parent()) {
-        if (!c->is_visible() || !c->is_enabled()) return false;
-    }
-    return true;
+namespace {
+// Counts the changes that may change a component's kept answers.
+uint64_t& input_structure_stamp() {
+    static uint64_t stamp = 1;
+    return stamp;
 }
+}  // namespace
+
+void GX_COMPONENT::input_structure_changed() { ++input_structure_stamp(); }
+
+const GX_COMPONENT::kept_answers& GX_COMPONENT::answers() const {
+    const uint64_t stamp = input_structure_stamp();
+    if (kept_.stamp == stamp) return kept_;
+    // Up to the first parent that knows its answers (or the top), then down
+    // again: each component on the way is asked once per structure.
+    std::vector<const GX_COMPONENT*> chain;
+    const GX_COMPONENT* c = this;
+    for (; c != nullptr && c->kept_.stamp != stamp; c = c->input_parent()) chain.push_back(c);
+    kept_answers above{stamp, true, true, nullptr};
+    if (c != nullptr) above = c->kept_;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const GX_COMPONENT* k = *it;
+        k->kept_.stamp = stamp;
+        k->kept_.is_visible = above.is_visible && k->is_visible_;
+        k->kept_.is_reachable = above.is_reachable && k->is_visible_ && k->is_enabled_;
+        k->kept_.top = above.top != nullptr ? above.top : k;
+        above = k->kept_;
+    }
+    return kept_;
+}
+
+bool GX_COMPONENT::is_input_reachable() const { return answers().is_reachable; }
+
+bool GX_COMPONENT::is_input_visible() const { return answers().is_visible; }
+
+const GX_COMPONENT& GX_COMPONENT::input_top() const { return *answers().top; }
 
 bool GX_COMPONENT::can_take_input() const {
     if (!is_input_reachable()) return false;

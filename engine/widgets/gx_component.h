@@ -224,6 +224,16 @@ public:
     // Visible and enabled, with every input parent: only such a component
     // takes pointer, key or joystick input.
     bool is_input_reachable() const;
+    // Visible with every input parent (enabled or not).
+    bool is_input_visible() const;
+    // The last of the input parents, or this component without one.
+    const GX_COMPONENT& input_top() const;
+    // The three answers above are kept by each component and asked again
+    // only after something that may change them (show, hide, enable,
+    // disable, a new parent, a component's end): the checks that run after
+    // every notice of an input then cost a step each, not a walk to the
+    // top.
+    static void input_structure_changed();
     // Whether c is this component or lies inside it.
     bool contains_component(const GX_COMPONENT* c) const;
     // Reachable and, while a scene's input owner is current
@@ -282,6 +292,15 @@ protected:
 private:
     std::shared_ptr<const int> lifetime_token_;
     uint64_t input_arrival_ = 0;
+    // The kept answers and the structure they were found in (0: none).
+    struct kept_answers {
+        uint64_t stamp = 0;
+        bool is_reachable = false;
+        bool is_visible = false;
+        const GX_COMPONENT* top = nullptr;
+    };
+    const kept_answers& answers() const;
+    mutable kept_answers kept_;
     std::optional<std::string> tooltip_;
     bool is_make_component_called_ = false;
     bool is_visible_ = false;

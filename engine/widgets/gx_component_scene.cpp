@@ -1,6 +1,7 @@
 #include "engine/widgets/gx_component_scene.h"
 
 #include <GL/gl.h>
+#include <SDL/SDL.h>
 
 #include <algorithm>
 
@@ -84,10 +85,10 @@ void GX_COMPONENT_SCENE::set_mouse_focus(GX_COMPONENT* c) {
     // is the mouse focus, but hears no entry.
     c = next.get();
     mouse_focus_ = c;
-    if (c != nullptr && c->takes_input_now()) {
-        c->handle_mouse_entered();
-        if (GX_COMPONENT* still = next.get()) ::mouse_focus().set_focus(still);
-    }
+    if (c != nullptr && c->takes_input_now()) c->handle_mouse_entered();
+    // A disabled component under the pointer is still where its tooltip
+    // comes from.
+    if (GX_COMPONENT* still = next.get(); still != nullptr && still->is_visible()) ::mouse_focus().set_focus(still);
 }
 
 int32_t GX_COMPONENT_SCENE::screen_width() const { return video_subsystem().video_surface_width(); }
@@ -149,6 +150,14 @@ void GX_COMPONENT_SCENE::make_relative(GX_MOUSE_EVENT& event) const {
 
 void GX_COMPONENT_SCENE::initialize_scene() {
     const GX_INPUT_OWNER::scope owning(input_owner_);
+    // A button held since another scene is held here too (its press went
+    // elsewhere, so its drags and release reach nobody).
+    held_buttons_ = SDL_GetMouseState(nullptr, nullptr) & ~(SDL_BUTTON(SDL_BUTTON_WHEELUP) | SDL_BUTTON(SDL_BUTTON_WHEELDOWN));
+    gesture_button_ = 0;
+    is_drag_started_ = false;
+    is_mouse_down_ = held_buttons_ != 0;
+    is_mouse_dragged_ = false;
+    input_owner_.release_press();
     // What an earlier scene left in the shared holders (a keyboard focus)
     // is checked against this one before anything is heard.
     input_owner_.check();
@@ -225,6 +234,14 @@ void GX_COMPONENT_SCENE::handle_key_up_event(const std::shared_ptr<GX_KEYBOARD_E
     input_owner_.check();
 }
 
+namespace {
+// SDL's bit of a button; the wheel's two are never held.
+uint32_t button_bit(const GX_MOUSEBUTTON_EVENT& event) {
+    const int b = event.button();
+    return b >= 1 && b <= 32 && b != SDL_BUTTON_WHEELUP && b != SDL_BUTTON_WHEELDOWN ? uint32_t{1} << (b - 1) : 0;
+}
+}  // namespace
+
 void GX_COMPONENT_SCENE::handle_mouse_motion_event(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
     register_input_activity();
     const GX_INPUT_OWNER::scope owning(input_owner_);
@@ -232,23 +249,26 @@ void GX_COMPONENT_SCENE::handle_mouse_motion_event(const std::shared_ptr<GX_MOUS
     mark_input_arrival(arrival);
     input_owner_.check_before_input();
     point_at(event->x(), event->y());
+    if (is_mouse_down_) {
+        // The drag belongs to the press: only what heard it hears the drag,
+        // wherever the pointer is; what lies under the pointer only hears
+        // that the pointer came or left.
+        is_mouse_dragged_ = true;
+        follow_pointer(*event);
+        // The drag starts with the first drag that the receiver hears (it
+        // may have been out of reach at the first motion).
+        if (GX_COMPONENT* r = gesture_receiver(); r != nullptr && !is_drag_started_) {
+            is_drag_started_ = true;
+            deliver_gesture(*r, *event, [&] { r->handle_mouse_drag_start(event); });
+        }
+        if (GX_COMPONENT* r = gesture_receiver()) deliver_gesture(*r, *event, [&] { r->handle_mouse_dragged(event); });
+        input_owner_.check();
+        return;
+    }
     GX_COMPONENT* c = input_focus();
     if (c == nullptr) return;
-    if (is_mouse_down_) {
-        if (!is_mouse_dragged_) {
-            is_mouse_dragged_ = true;
-            make_relative(*event);
-            c->handle_mouse_drag_start(event);
-            // A handler may have moved, hidden or dropped the component.
-            c = input_focus();
-            if (c == nullptr) return;
-        }
-        make_relative(*event);
-        c->handle_mouse_dragged(event);
-    } else {
-        make_relative(*event);
-        c->handle_mouse_moved(event);
-    }
+    make_relative(*event);
+    c->handle_mouse_moved(event);
     input_owner_.check();
 }
 
@@ -261,18 +281,42 @@ void GX_COMPONENT_SCENE::handle_mouse_button_down_event(const std::shared_ptr<GX
     // Where the press is, not where the last motion was (a new scene has
     // seen none).
     point_at(event->x(), event->y());
+    const uint32_t bit = button_bit(*event);
+    if (bit == 0) {
+        // Wheel notices come on release; over nothing the keyboard focus
+        // goes, but not in the middle of a press.
+        if (held_buttons_ == 0 && input_focus() == nullptr) keyboard_focus().set_focus(nullptr);
+        input_owner_.check();
+        return;
+    }
+    if ((held_buttons_ & bit) != 0) {
+        // A button pressed again was released where this scene did not
+        // hear it: whatever it began is over.
+        held_buttons_ = 0;
+        gesture_button_ = 0;
+        is_mouse_dragged_ = false;
+        input_owner_.release_press();
+    }
+    const bool is_first = held_buttons_ == 0;
+    held_buttons_ |= bit;
+    is_mouse_down_ = true;
+    // Another button in the middle of a press is heard by nobody: the
+    // press owns the pointer until its own button goes up.
+    if (!is_first) {
+        input_owner_.check();
+        return;
+    }
+    gesture_button_ = event->button();
+    is_mouse_dragged_ = false;
+    is_drag_started_ = false;
+    input_owner_.release_press();
     GX_COMPONENT* c = input_focus();
-    // A new press ends the last one, wherever it lands.
-    if (!event->is_wheel_up() && !event->is_wheel_down()) input_owner_.release_press();
+    drag_start_component_ = c;
     if (c == nullptr) {
         keyboard_focus().set_focus(nullptr);
         input_owner_.check();
         return;
     }
-    if (event->is_wheel_up() || event->is_wheel_down()) return;  // wheel notices come on release
-    is_mouse_down_ = true;
-    is_mouse_dragged_ = false;
-    drag_start_component_ = c;
     input_owner_.take_press(*c);
     make_relative(*event);
     GX_KEYBOARD_FOCUS& keys = keyboard_focus();
@@ -292,49 +336,91 @@ void GX_COMPONENT_SCENE::handle_mouse_button_up_event(const std::shared_ptr<GX_M
     mark_input_arrival(arrival);
     input_owner_.check_before_input();
     point_at(event->x(), event->y());
-    // Over nothing that takes input the release changes nothing (the press
-    // stays).
-    GX_COMPONENT* c = input_focus();
-    if (c == nullptr) return;
-    if (event->is_wheel_down() || event->is_wheel_up()) {
-        if (event->is_wheel_down()) {
-            c->handle_mouse_wheel_down();
-        } else {
-            c->handle_mouse_wheel_up();
+    const uint32_t bit = button_bit(*event);
+    if (bit == 0) {
+        // During a press a wheel tick belongs to what heard the press; it
+        // does not end the press.
+        if (held_buttons_ != 0) {
+            if (GX_COMPONENT* r = gesture_receiver()) {
+                deliver_gesture(*r, *event, [&] {
+                    event->is_wheel_down() ? r->handle_mouse_wheel_down() : r->handle_mouse_wheel_up();
+                });
+            }
+        } else if (GX_COMPONENT* c = input_focus()) {
+            event->is_wheel_down() ? c->handle_mouse_wheel_down() : c->handle_mouse_wheel_up();
         }
-        is_mouse_down_ = false;
         input_owner_.check();
         return;
     }
-    // The release belongs to the press: it reaches only the component that
-    // took it, and only the widget in it that heard it.
+    // A release whose press this scene did not hear changes nothing.
+    if ((held_buttons_ & bit) == 0) return;
+    held_buttons_ &= ~bit;
+    is_mouse_down_ = held_buttons_ != 0;
+    if (event->button() != gesture_button_) {
+        input_owner_.check();
+        return;
+    }
+    // Every release ends its press, wherever it lands: its up notice, then
+    // the drag stop or (without motion, on the pressed component) the click
+    // reach only what heard the press.
+    gesture_button_ = 0;
     const bool was_dragged = is_mouse_dragged_;
-    is_mouse_down_ = false;
+    const bool was_drag_started = is_drag_started_;
     is_mouse_dragged_ = false;
-    GX_COMPONENT* pressed = input_owner_.press_target();
-    const GX_GUARD<GX_COMPONENT> receiver(input_owner_.press_receiver());
+    is_drag_started_ = false;
+    const GX_GUARD<GX_COMPONENT> pressed(input_owner_.press_target());
+    const GX_GUARD<GX_COMPONENT> receiver(gesture_receiver());
     input_owner_.release_press();
-    if (c != pressed || receiver.get() == nullptr) return;
-    struct releasing {
-        GX_INPUT_OWNER& owner;
-        releasing(GX_INPUT_OWNER& o, GX_COMPONENT* r) : owner(o) { owner.begin_release(r); }
-        ~releasing() { owner.end_release(); }
-    } release(input_owner_, receiver.get());
-    make_relative(*event);
-    c->handle_mouse_button_up(event);
-    input_owner_.check();
-    // A handler that hid, disabled or removed the component (or the one in
-    // it that heard the press, or moved the mouse focus) cancels the rest.
+    follow_pointer(*event);
     GX_COMPONENT* r = receiver.get();
-    if (!input_owner_.is_release_delivered() || input_focus() != c || r == nullptr || !r->takes_input_now()) return;
-    // Again from the raw position: the widgets' forwarding rewrote it.
-    make_relative(*event);
-    if (was_dragged) {
-        c->handle_mouse_drag_stop(event);
-    } else {
-        c->handle_mouse_clicked(event);
+    if (r == nullptr || !r->takes_input_now()) {
+        input_owner_.check();
+        return;
+    }
+    const bool delivered = deliver_gesture(*r, *event, [&] { r->handle_mouse_button_up(event); });
+    input_owner_.check();
+    // A handler that hid, disabled or removed it cancels the rest.
+    r = receiver.get();
+    if (!delivered || r == nullptr || !r->takes_input_now()) return;
+    if (was_drag_started) {
+        deliver_gesture(*r, *event, [&] { r->handle_mouse_drag_stop(event); });
+    } else if (!was_dragged && pressed.get() != nullptr && input_focus() == pressed.get()) {
+        deliver_gesture(*r, *event, [&] { r->handle_mouse_clicked(event); });
     }
     input_owner_.check();
+}
+
+GX_COMPONENT* GX_COMPONENT_SCENE::gesture_receiver() const {
+    GX_COMPONENT* target = input_owner_.press_target();
+    GX_COMPONENT* r = input_owner_.press_receiver();
+    if (target == nullptr || r == nullptr || !target->takes_input_now() || !r->takes_input_now()) return nullptr;
+    return r;
+}
+
+void GX_COMPONENT_SCENE::follow_pointer(const GX_MOUSE_EVENT& event) {
+    auto* w = dynamic_cast<GX_WIDGET*>(input_focus());
+    if (w == nullptr) return;
+    w->follow_pointer(gx_saturate_int32(int64_t{event.raw_x()} - w->x()),
+                      gx_saturate_int32(int64_t{event.raw_y()} - w->y()));
+}
+
+template <class F>
+bool GX_COMPONENT_SCENE::deliver_gesture(GX_COMPONENT& receiver, GX_MOUSE_EVENT& event, F notice) {
+    // The receiver's place on the screen: its own and its parents' offsets.
+    int64_t x = event.raw_x();
+    int64_t y = event.raw_y();
+    for (const GX_COMPONENT* c = &receiver; c != nullptr; c = c->input_parent()) {
+        x -= c->x();
+        y -= c->y();
+    }
+    event.set_position(gx_saturate_int32(x), gx_saturate_int32(y));
+    struct delivering {
+        GX_INPUT_OWNER& owner;
+        delivering(GX_INPUT_OWNER& o, GX_COMPONENT* r) : owner(o) { owner.begin_release(r); }
+        ~delivering() { owner.end_release(); }
+    } delivery(input_owner_, &receiver);
+    notice();
+    return input_owner_.is_release_delivered();
 }
 
 void GX_COMPONENT_SCENE::handle_joystick_axis_event(const std::shared_ptr<GX_JOYSTICK_AXIS_EVENT>& event) {
@@ -411,9 +497,9 @@ void GX_COMPONENT_SCENE::show_tooltip_if_due() {
     const int32_t due = gx_ticks_add(last_input_activity_, widget_options().tooltip_show_delay());
     if (gx_ticks_sub(gx_time().ticks(), due) <= 0) return;
     GX_COMPONENT* focus = ::mouse_focus().current_focus();
-    // Only what can take input shows its tip: not what was hidden, disabled
-    // or taken out under the resting pointer.
-    if (focus == nullptr || !focus->tooltip() || !input_owner_.can_take_input(*focus)) return;
+    // What can be seen shows its tip, enabled or not (a disabled one often
+    // tells why): not what was hidden or taken out under the resting pointer.
+    if (focus == nullptr || !focus->tooltip() || !input_owner_.can_be_seen(*focus)) return;
     const std::string text = *focus->tooltip();
     GX_LABEL& label = tooltip_label();
     label.set_text(text);

@@ -24,12 +24,17 @@
 // closes or moves whatever can no longer take input (see
 // gx_input_owner.h). Only a component that can take input when the input
 // arrives, and still when it is handed over (takes_input_now), gets
-// pointer, key or joystick input. A press and a release are routed by
-// their own position (the mouse focus moves there first). A press is
-// captured: its release, and the click or drag stop after it, reach only
-// the component (and, in a widget, the child) that took the press, and only
-// while that can take input and lies under the pointer; otherwise the
-// release goes nowhere.
+// pointer, key or joystick input. A press is routed by its own position
+// (the mouse focus moves there first) and owns the pointer until its
+// button goes up: its drag start, drags, release, and drag stop or click,
+// and the wheel ticks in between, reach only the component (in a widget:
+// the child) that heard the press, with positions relative to it, wherever
+// the pointer is, while it can take input. A click needs a release without
+// motion on the pressed component. Every release of that button ends the
+// press, wherever it lands (at x = 0 or y = 0, where SDL puts a release
+// outside the window, or over nothing). The scene holds a button exactly
+// while SDL does: is_mouse_down follows every button but the wheel's; a
+// press of another button during a press, and its release, reach nobody.
 //
 // Index: GX_COMPONENT_SCENE (components, focus and hit test, input handlers,
 // frame), GX_WINDOW_LAYER.
@@ -53,7 +58,9 @@ public:
     bool is_make_component_scene_called() const { return is_make_component_scene_called_; }
     GX_COMPONENT* drag_start_component() const { return drag_start_component_.get(); }
     GX_COMPONENT* mouse_focus() const { return mouse_focus_.get(); }
+    // A button other than the wheel is held (as SDL reports it).
     bool is_mouse_down() const { return is_mouse_down_; }
+    // The pointer moved while a button was held.
     bool is_mouse_dragged() const { return is_mouse_dragged_; }
     bool is_tooltip_visible() const { return is_tooltip_visible_; }
     int32_t screen_mouse_x() const { return screen_mouse_x_; }
@@ -137,6 +144,17 @@ private:
     GX_COMPONENT* input_focus() const;
     // The event's position relative to the mouse focus (from its raw position).
     void make_relative(GX_MOUSE_EVENT& event) const;
+    // The component that heard the press, while it and the component that
+    // took the press can take input; else none.
+    GX_COMPONENT* gesture_receiver() const;
+    // The widget under the pointer updates its chain of children under the
+    // pointer (entries and exits only).
+    void follow_pointer(const GX_MOUSE_EVENT& event);
+    // Hands `receiver` a notice of the press's gesture with the event
+    // relative to it, wherever the pointer is; whether a release was
+    // published.
+    template <class F>
+    bool deliver_gesture(GX_COMPONENT& receiver, GX_MOUSE_EVENT& event, F notice);
     void show_tooltip_if_due();
     void hide_tooltip();
 
@@ -148,6 +166,12 @@ private:
     bool is_make_component_scene_called_ = false;
     bool is_mouse_down_ = false;
     bool is_mouse_dragged_ = false;
+    // SDL's bits of the buttons held (wheel excepted), and the button whose
+    // press is under way (0: none).
+    uint32_t held_buttons_ = 0;
+    int gesture_button_ = 0;
+    // The receiver of the press heard its drag start.
+    bool is_drag_started_ = false;
     bool is_tooltip_visible_ = false;
     int32_t screen_mouse_x_ = 0;
     int32_t screen_mouse_y_ = 0;

@@ -30,13 +30,11 @@ GX_INPUT_OWNER::scope::~scope() { current_owner() = outer_; }
 
 // --- the question -----------------------------------------------------------------
 
-bool GX_INPUT_OWNER::is_in_scene(const GX_COMPONENT& c) const {
-    const GX_COMPONENT* top = &c;
-    while (const GX_COMPONENT* p = top->input_parent()) top = p;
-    return scene_.has_component(*top);
-}
+bool GX_INPUT_OWNER::is_in_scene(const GX_COMPONENT& c) const { return scene_.has_component(c.input_top()); }
 
 bool GX_INPUT_OWNER::can_take_input(const GX_COMPONENT& c) const { return c.is_input_reachable() && is_in_scene(c); }
+
+bool GX_INPUT_OWNER::can_be_seen(const GX_COMPONENT& c) const { return c.is_input_visible() && is_in_scene(c); }
 
 // --- the checks -------------------------------------------------------------------
 
@@ -91,7 +89,8 @@ bool GX_INPUT_OWNER::check_once() {
     }
     if (scene_.is_tooltip_visible()) {
         GX_COMPONENT* tipped = tooltip_owner_.get();
-        if (tipped == nullptr || !can_take_input(*tipped)) {
+        // A disabled component keeps its tip (it often tells why).
+        if (tipped == nullptr || !can_be_seen(*tipped)) {
             scene_.hide_tooltip();
             return true;
         }

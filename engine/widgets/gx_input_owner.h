@@ -11,15 +11,19 @@
 // every notice that an input (or the scene's flush) publishes, and once per
 // frame; whatever fails it is closed or moved at once: the keyboard focus
 // goes to the default focus, a pop-up whose owner fails is closed, the
-// tooltip goes, the press is released (its release then goes nowhere), a
-// modal layer whose window is hidden or out of the scene leaves the scene.
+// press is released (its drags and release then go nowhere), a modal layer
+// whose window is hidden or out of the scene leaves the scene. The tooltip
+// goes only when its component can no longer be seen (can_be_seen): a
+// disabled one keeps it. The answers are kept by the components
+// (GX_COMPONENT::is_input_reachable), so the checks after each notice cost
+// little, however deep the focus holder lies.
 // The mouse focus is looked up again at the pointer only before an input
 // and at a frame, since that publishes exits and entries.
 //
 // While its scene hands out an input or runs a frame the owner is current
 // (GX_INPUT_OWNER::current()); components ask it whether they are in the
-// scene, and widgets tell it who heard the press and whether the release
-// reached that one. Closing never publishes at once (the notices are
+// scene, and widgets tell it who heard the press; the scene hands that one
+// the rest of the press's gesture. Closing never publishes at once (the notices are
 // queued), so a check may run in the middle of any notice.
 //
 // The owner belongs to its scene and holds nothing alive: every reference
@@ -64,6 +68,9 @@ public:
     bool is_in_scene(const GX_COMPONENT& c) const;
     // Visible and enabled with every parent, and in the scene.
     bool can_take_input(const GX_COMPONENT& c) const;
+    // Visible with every parent, and in the scene (enabled or not): what
+    // may show its tooltip.
+    bool can_be_seen(const GX_COMPONENT& c) const;
 
     // --- the checks ---
     // Everything but the mouse focus: keyboard focus, pop-ups, tooltip,
@@ -83,10 +90,15 @@ public:
     GX_COMPONENT* press_target() const { return press_target_.get(); }
     GX_COMPONENT* press_receiver() const { return press_receiver_.get(); }
     void release_press();
-    // While a release is handed out: whether c is the one that took its
-    // press (any component when no release is being handed out), and
-    // whether the release reached it.
+    // While a notice of the press's gesture (drag start, drag, drag stop,
+    // release, click, a wheel tick during the press) is handed out: whether
+    // c is the one that heard the press (any component when none is being
+    // handed out), and whether c is that one itself (it publishes the
+    // notice instead of passing it on).
     bool takes_release(const GX_COMPONENT& c) const;
+    bool is_gesture_receiver(const GX_COMPONENT& c) const {
+        return is_releasing_ && release_receiver_.get() == &c;
+    }
     void note_release_delivered() { is_release_delivered_ = true; }
 
     // --- pop-ups ---
@@ -110,7 +122,7 @@ private:
         std::function<void()> close;
     };
     friend class GX_COMPONENT_SCENE;
-    // From the scene's release handler.
+    // From the scene, around each notice of a press's gesture.
     void begin_release(GX_COMPONENT* receiver);
     void end_release();
     bool is_release_delivered() const { return is_release_delivered_; }

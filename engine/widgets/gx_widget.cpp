@@ -71,6 +71,7 @@ void GX_WIDGET::detach_widget(GX_WIDGET& child) {
 }
 
 void GX_WIDGET::set_parent_widget(GX_WIDGET* p) {
+    input_structure_changed();
     GX_WIDGET* old = parent_widget();
     if (old != nullptr && p != nullptr) {
         std::shared_ptr<GX_WIDGET> keep;
@@ -80,9 +81,11 @@ void GX_WIDGET::set_parent_widget(GX_WIDGET* p) {
         // Moved, not taken out: a keyboard focus inside stays.
         old->detach_widget(*this);
         parent_widget_ = p;
+        input_structure_changed();
         return;  // keep may release this widget now
     }
     parent_widget_ = p;
+    input_structure_changed();
 }
 
 std::vector<GX_WIDGET*> GX_WIDGET::changed_children() const {
@@ -313,8 +316,28 @@ bool GX_WIDGET::takes_release() const {
     return owner == nullptr || owner->takes_release(*this);
 }
 
+bool GX_WIDGET::hears_gesture() const {
+    const GX_INPUT_OWNER* owner = GX_INPUT_OWNER::current();
+    return owner != nullptr && owner->is_gesture_receiver(*this);
+}
+
+void GX_WIDGET::follow_pointer(int32_t x, int32_t y) {
+    if (!takes_input_now()) return;
+    const auto self = gx_keep_alive(*this);
+    update_mouse_focus(x, y);
+    if (GX_WIDGET* child = focused_child()) {
+        child->follow_pointer(gx_saturate_int32(int64_t{x} - child->x()), gx_saturate_int32(int64_t{y} - child->y()));
+    }
+}
+
 void GX_WIDGET::handle_mouse_button_up(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
     if (!takes_input_now()) return;
+    if (hears_gesture()) {
+        GX_INPUT_OWNER::current()->note_release_delivered();
+        mouse_button_up_event.publish(event, this);
+        GX_INPUT_OWNER::notice_published();
+        return;
+    }
     const auto self = gx_keep_alive(*this);
     update_mouse_focus(event->x(), event->y());
     if (!takes_input_now()) return;
@@ -331,6 +354,11 @@ void GX_WIDGET::handle_mouse_button_up(const std::shared_ptr<GX_MOUSEBUTTON_EVEN
 
 void GX_WIDGET::handle_mouse_clicked(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
     if (!takes_input_now()) return;
+    if (hears_gesture()) {
+        mouse_clicked_event.publish(event, this);
+        GX_INPUT_OWNER::notice_published();
+        return;
+    }
     if (GX_WIDGET* child = forward_target(*event)) {
         child->handle_mouse_clicked(event);
         return;
@@ -355,6 +383,11 @@ void GX_WIDGET::handle_mouse_moved(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& 
 
 void GX_WIDGET::handle_mouse_dragged(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
     if (!takes_input_now()) return;
+    if (hears_gesture()) {
+        mouse_dragged_event.publish(event, this);
+        GX_INPUT_OWNER::notice_published();
+        return;
+    }
     // Drags follow the pointer into and out of children as moves do, so a
     // nested button hears that the pointer left it during a press.
     const auto self = gx_keep_alive(*this);
@@ -369,6 +402,11 @@ void GX_WIDGET::handle_mouse_dragged(const std::shared_ptr<GX_MOUSEMOTION_EVENT>
 
 void GX_WIDGET::handle_mouse_drag_start(const std::shared_ptr<GX_MOUSE_EVENT>& event) {
     if (!takes_input_now()) return;
+    if (hears_gesture()) {
+        mouse_drag_start_event.publish(event, this);
+        GX_INPUT_OWNER::notice_published();
+        return;
+    }
     if (GX_WIDGET* child = forward_target(*event)) {
         child->handle_mouse_drag_start(event);
     } else {
@@ -379,6 +417,11 @@ void GX_WIDGET::handle_mouse_drag_start(const std::shared_ptr<GX_MOUSE_EVENT>& e
 
 void GX_WIDGET::handle_mouse_drag_stop(const std::shared_ptr<GX_MOUSE_EVENT>& event) {
     if (!takes_input_now()) return;
+    if (hears_gesture()) {
+        mouse_drag_stop_event.publish(event, this);
+        GX_INPUT_OWNER::notice_published();
+        return;
+    }
     if (GX_WIDGET* child = forward_target(*event)) {
         child->handle_mouse_drag_stop(event);
         return;
@@ -390,6 +433,11 @@ void GX_WIDGET::handle_mouse_drag_stop(const std::shared_ptr<GX_MOUSE_EVENT>& ev
 
 void GX_WIDGET::handle_mouse_wheel_up() {
     if (!takes_input_now()) return;
+    if (hears_gesture()) {
+        mouse_wheel_up_event.publish(this);
+        GX_INPUT_OWNER::notice_published();
+        return;
+    }
     if (GX_WIDGET* child = focused_child()) {
         child->handle_mouse_wheel_up();
     } else {
@@ -400,6 +448,11 @@ void GX_WIDGET::handle_mouse_wheel_up() {
 
 void GX_WIDGET::handle_mouse_wheel_down() {
     if (!takes_input_now()) return;
+    if (hears_gesture()) {
+        mouse_wheel_down_event.publish(this);
+        GX_INPUT_OWNER::notice_published();
+        return;
+    }
     if (GX_WIDGET* child = focused_child()) {
         child->handle_mouse_wheel_down();
     } else {

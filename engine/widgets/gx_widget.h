@@ -21,7 +21,11 @@
 // mouse_exited; a notice that takes the widget away stops the rest of the
 // input there. A press or release finds the child under its own position.
 // While a scene hands out a release, only the widget that heard the press
-// publishes it, and its click or drag stop (GX_INPUT_OWNER). After each
+// publishes it, and its click or drag stop (GX_INPUT_OWNER). In a running
+// scene the gesture of a press (drag start, drags, drag stop, release,
+// click, wheel ticks during the press) is handed straight to the widget
+// that heard the press, which publishes it wherever the pointer is; the
+// widgets under the pointer only follow it (follow_pointer). After each
 // notice it publishes, the scene's input owner checks its state.
 //
 // Walks over the children visit them as they were when the walk began
@@ -173,6 +177,10 @@ public:
     // mouse_focus children publish mouse_exited_event, the deepest first;
     // then the new child publishes mouse_entered_event.
     void update_mouse_focus(int32_t x, int32_t y);
+    // update_mouse_focus here and down the chain of children under the
+    // pointer, (x, y) relative to this widget: the pointer's entries and
+    // exits during a press, whose drags go elsewhere.
+    void follow_pointer(int32_t x, int32_t y);
 
 protected:
     GX_WIDGET() = default;
@@ -191,6 +199,9 @@ private:
     // Whether this widget may publish the release being handed out (and its
     // click or drag stop): it heard the press.
     bool takes_release() const;
+    // Whether the scene is handing this widget a notice of the press it
+    // heard: it publishes it itself, wherever the pointer is.
+    bool hears_gesture() const;
     // Forgets the chain of mouse_focus children below this widget, each of
     // which, then this widget, publishes mouse_exited_event.
     void leave_mouse_focus_chain();

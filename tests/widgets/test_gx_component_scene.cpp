@@ -48,12 +48,14 @@ TEST_F(ComponentSceneTest, MouseSequencesReachTheComponentsInTheirCoordinates) {
          {{motion(15, 15), button(true, 15, 15), motion(16, 15), motion(18, 20), button(false, 18, 20)}},
          {"A entered", "A moved 5,5", "A down 5,5", "A drag start 6,5", "A dragged 6,5", "A dragged 8,10",
           "A up 8,10", "A drag stop 8,10"}},
-        {"drag notices go to the component now under the pointer, the release only to the one pressed",
+        {"the drag and the release go to the pressed component wherever the pointer is",
          {{motion(15, 15), button(true, 15, 15), motion(65, 15), button(false, 66, 16)}},
-         {"A entered", "A moved 5,5", "A down 5,5", "A exited", "B entered", "B drag start 5,5", "B dragged 5,5"}},
-        {"release outside every component is ignored",
+         {"A entered", "A moved 5,5", "A down 5,5", "A exited", "B entered", "A drag start 55,5", "A dragged 55,5",
+          "A up 56,6", "A drag stop 56,6"}},
+        {"a release outside every component ends the press",
          {{motion(15, 15), button(true, 15, 15), motion(50, 50), button(false, 50, 50), motion(65, 15)}},
-         {"A entered", "A moved 5,5", "A down 5,5", "A exited", "B entered", "B drag start 5,5", "B dragged 5,5"}},
+         {"A entered", "A moved 5,5", "A down 5,5", "A exited", "A drag start 40,40", "A dragged 40,40",
+          "A up 40,40", "A drag stop 40,40", "B entered", "B moved 5,5"}},
         {"wheel notices come on release",
          {{motion(15, 15), button(true, 15, 15, SDL_BUTTON_WHEELUP), button(false, 15, 15, SDL_BUTTON_WHEELUP),
            button(true, 15, 15, SDL_BUTTON_WHEELDOWN), button(false, 15, 15, SDL_BUTTON_WHEELDOWN)}},
@@ -82,8 +84,8 @@ TEST_F(ComponentSceneTest, PressAndDragFlagsFollowThePress) {
     auto a = make_box(10, 10, 30, 30);
     scene.add_component(a);
     scene.run_stages({{motion(15, 15), button(true, 15, 15), motion(16, 15), motion(50, 50), button(false, 50, 50)}});
-    EXPECT_TRUE(scene.is_mouse_down());  // the release over nothing changed nothing
-    EXPECT_TRUE(scene.is_mouse_dragged());
+    EXPECT_FALSE(scene.is_mouse_down());  // the release over nothing ended the press
+    EXPECT_FALSE(scene.is_mouse_dragged());
     EXPECT_EQ(scene.drag_start_component(), a.get());
     EXPECT_EQ(scene.mouse_focus(), nullptr);
     EXPECT_EQ(mouse_focus().current_focus(), a.get());  // the shared focus keeps it
@@ -109,7 +111,7 @@ TEST_F(ComponentSceneTest, KeysGoToTheComponentThatTookTheFocusByAPress) {
     EXPECT_EQ(log, (log_type{"B entered", "B moved 5,5", "B down 5,5", "B focus received", "B key down 97",
                              "B key up 97", "B up 5,5", "B clicked 5,5", "B exited", "A entered", "A moved 5,5",
                              "A down 5,5", "B focus lost", "D focus received", "D key down 98", "A exited",
-                             "D focus lost", "D focus received"}));
+                             "A drag start 140,100", "A dragged 140,100", "D focus lost", "D focus received"}));
 }
 
 TEST_F(ComponentSceneTest, KeyWithoutFocusIsDropped) {

@@ -25,6 +25,7 @@
 #include "engine/widgets/gx_label.h"
 #include "engine/widgets/gx_menu_item.h"
 #include "engine/widgets/gx_panel.h"
+#include "engine/widgets/gx_slider.h"
 #include "engine/widgets/gx_text_box.h"
 #include "engine/widgets/gx_theme.h"
 #include "engine/widgets/gx_widget_options.h"
@@ -235,10 +236,14 @@ TEST_F(TooltipTest, IsDrawnWithTheThemeTooltipColoursAndAFrame) {
 // removes the sender or a sibling, hides or destroys the parent, adds a
 // child, moves the keyboard focus, opens or closes a dialog or a menu, or
 // changes a container's items, or hides, shows, enables or disables a
-// widget. The test holds no widget itself (only weak references), so each
+// widget. The pointer makes whole gestures as SDL reports them: presses,
+// drags across other widgets, out of the window and along its edges, wheel
+// ticks and other buttons in between, releases anywhere. The test holds no widget itself (only weak references), so each
 // removal may be a widget's end. The tree must stay consistent, no input
 // notice may reach a widget that could not take input (hidden or disabled,
-// itself or a parent) when the input arrived,
+// itself or a parent) when the input arrived, a press's drags and release
+// may reach only what heard the press, in order, the scene must hold a
+// button exactly while SDL does, no slider may move but the pressed one,
 // everything must die with the scene, and the sanitizer build reports any
 // use of a freed object.
 
@@ -248,7 +253,9 @@ class watched_scene : public scripted_scene<GX_WIDGET_SCENE> {
 public:
     using base = scripted_scene<GX_WIDGET_SCENE>;
     std::function<void()> on_input;
-    std::function<void()> on_press;
+    std::function<void(const GX_MOUSEBUTTON_EVENT&)> on_press;
+    // After the scene has handled a button event.
+    std::function<void(const GX_MOUSEBUTTON_EVENT&, bool down)> on_button_handled;
 
     void handle_key_down_event(const std::shared_ptr<GX_KEYBOARD_EVENT>& e) override {
         arrive();
@@ -264,12 +271,14 @@ public:
     }
     void handle_mouse_button_down_event(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& e) override {
         arrive();
-        if (on_press && !e->is_wheel_up() && !e->is_wheel_down()) on_press();
+        if (on_press) on_press(*e);
         base::handle_mouse_button_down_event(e);
+        if (on_button_handled) on_button_handled(*e, true);
     }
     void handle_mouse_button_up_event(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& e) override {
         arrive();
         base::handle_mouse_button_up_event(e);
+        if (on_button_handled) on_button_handled(*e, false);
     }
     void handle_update_event() override {
         arrive();
@@ -300,14 +309,27 @@ public:
     // Runs `frames` frames with a few random events each.
     long reach_checks = 0;
     long state_checks = 0;
+    long gesture_checks = 0;
 
     void run(int frames) {
         scene.on_input = [this] {
             check_state("input", true);
+            check_buttons_and_sliders();
             note_unreachable();
             changes_seen_ = changes;
         };
-        scene.on_press = [this] { pressed_.reset(); };
+        scene.on_press = [this](const GX_MOUSEBUTTON_EVENT& e) {
+            // A press that begins a gesture (nothing held, or its own button
+            // again after a release the scene never heard).
+            const uint32_t bit = bit_of(e.button());
+            if (bit != 0 && (held_ == 0 || (held_ & bit) != 0)) gesture_ = gesture{};
+        };
+        scene.on_button_handled = [this](const GX_MOUSEBUTTON_EVENT& e, bool down) {
+            const uint32_t bit = bit_of(e.button());
+            if (down && (held_ & bit) != 0) held_ = 0;
+            held_ = down ? held_ | bit : held_ & ~bit;
+            check_buttons_and_sliders();
+        };
         listen_to(scene);
         for (int i = 0; i < 6; ++i) add_child(&scene);
         scene.on_update = [this, frames](int n) {
@@ -416,6 +438,17 @@ private:
         return scene.has_component(*top);
     }
 
+    // Whether w is visible, with every parent, and in the scene: its
+    // tooltip may show, enabled or not.
+    bool can_be_seen(const GX_COMPONENT& w) const {
+        const GX_COMPONENT* top = &w;
+        for (const GX_COMPONENT* a = &w; a != nullptr; a = a->input_parent()) {
+            if (!a->is_visible()) return false;
+            top = a;
+        }
+        return scene.has_component(*top);
+    }
+
     // Whether the scene's input owner has looked since this test last
     // changed anything: not inside a change, and no change by another
     // subscriber of the notice being published (a channel cannot stop
@@ -450,7 +483,7 @@ private:
         }
         if (scene.is_tooltip_visible()) {
             const GX_COMPONENT* tipped = scene.input_owner().tooltip_owner();
-            if (tipped == nullptr || !can_take_input(*tipped)) faults.emplace_back("a tooltip of what cannot take input", tipped);
+            if (tipped == nullptr || !can_be_seen(*tipped)) faults.emplace_back("a tooltip of what cannot be seen", tipped);
         }
         for (GX_COMPONENT* c : scene.components()) {
             if (auto* layer = dynamic_cast<GX_WINDOW_LAYER*>(c)) {
@@ -502,13 +535,86 @@ private:
             stop_here();
         }
         if (is_settled() && !can_take_input(*w)) ADD_FAILURE() << notice << " reached a widget that cannot take input now";
+        check_gesture(g, notice);
+    }
+
+    // --- the invariant: a press, its drags and its release are one gesture ---
+
+    static uint32_t bit_of(int button) {
+        return button >= 1 && button <= 3 ? uint32_t{1} << (button - 1) : 0;
+    }
+
+    // Press, drag start, drags, drag stop, release and click reach only the
+    // widget that took the press, in that order, each (but the drags) at
+    // most once; a wheel tick during a press reaches only that widget too.
+    void check_gesture(const GX_GUARD<GX_WIDGET>& g, const char* notice) {
+        // A widget of this world may be shown in the next world's scene (a
+        // dialog opened by a late notice): that scene's gestures are not
+        // this world's.
+        if (!is_current()) return;
         const std::string n = notice;
-        if (n == "button down") pressed_ = g;
-        if ((n == "button up" || n == "clicked" || n == "drag stop") && pressed_.get() != w) {
-            ADD_FAILURE() << notice << " reached a widget that did not take the press (" << typeid(*w).name() << " "
-                          << (pressed_.get() ? typeid(*pressed_.get()).name() : "none") << ")";
+        const bool during_press = held_ != 0;
+        const bool is_wheel = n == "wheel up" || n == "wheel down";
+        if (n != "button down" && n != "button up" && n != "clicked" && n != "drag start" && n != "dragged" &&
+            n != "drag stop" && !(is_wheel && during_press)) {
+            return;
+        }
+        ++gesture_checks;
+        const GX_WIDGET* w = g.get();
+        auto fault = [&](const char* what) {
+            ADD_FAILURE() << notice << ": " << what << " (" << typeid(*w).name() << ", stage " << gesture_.stage
+                          << ")";
+            stop_here();
+        };
+        if (n == "button down") {
+            if (gesture_.stage != gesture::idle) return fault("a second press notice in one gesture");
+            gesture_.who = g;
+            gesture_.stage = gesture::down;
+            if (auto* slider = dynamic_cast<const GX_SLIDER*>(w)) slider_moves_.push_back(slider);
+            return;
+        }
+        if (gesture_.stage == gesture::idle || gesture_.who.get() != w) return fault("reached what did not take the press");
+        if (is_wheel) return;
+        if (n == "drag start") {
+            if (gesture_.stage != gesture::down) return fault("drag start out of order");
+            gesture_.stage = gesture::dragging;
+        } else if (n == "dragged") {
+            if (gesture_.stage != gesture::dragging) return fault("drag out of order");
+            if (auto* slider = dynamic_cast<const GX_SLIDER*>(w)) slider_moves_.push_back(slider);
+        } else if (n == "button up") {
+            if (gesture_.stage != gesture::down && gesture_.stage != gesture::dragging) {
+                return fault("release out of order");
+            }
+            gesture_.was_dragged = gesture_.stage == gesture::dragging;
+            gesture_.stage = gesture::released;
+        } else if (n == "drag stop" || n == "clicked") {
+            if (gesture_.stage != gesture::released || gesture_.was_dragged != (n == "drag stop")) {
+                return fault("drag stop or click out of order");
+            }
+            gesture_.stage = gesture::done;
+        }
+    }
+
+    // At every input: the scene holds a button exactly while SDL does, and
+    // no slider moved but the one that heard the press.
+    void check_buttons_and_sliders() {
+        if (!is_current() && GX_INPUT_OWNER::current() != nullptr) return;
+        if (scene.is_mouse_down() != (held_ != 0)) {
+            ADD_FAILURE() << "the scene's button state " << scene.is_mouse_down() << ", SDL's buttons " << held_;
             stop_here();
         }
+        for (auto& [weak, value] : sliders_) {
+            const auto slider = weak.lock();
+            if (!slider) continue;
+            const bool heard = std::find(slider_moves_.begin(), slider_moves_.end(), slider.get()) != slider_moves_.end();
+            if (slider->current_value() != value && !heard) {
+                ADD_FAILURE() << "a slider that did not take the press moved from " << value << " to "
+                              << slider->current_value();
+                stop_here();
+            }
+            value = slider->current_value();
+        }
+        slider_moves_.clear();
     }
 
     // Takes the widget out of whatever holds it: its parent, or the scene.
@@ -575,7 +681,21 @@ private:
         const int32_t w = 5 + pick(40);
         const int32_t h = 5 + pick(30);
         std::shared_ptr<GX_WIDGET> made;
-        switch (pick(7)) {
+        switch (pick(9)) {
+            case 7:
+            case 8: {
+                std::shared_ptr<GX_SLIDER> slider;
+                if (pick(2) == 0) {
+                    slider = gx_make_horizontal<GX_SLIDER>(0, 100);
+                    slider->set_size(w + 30, 12);
+                } else {
+                    slider = gx_make_vertical<GX_SCROLLBAR>(0, 100);
+                    slider->set_size(12, h + 30);
+                }
+                sliders_.emplace_back(slider, slider->current_value());
+                made = slider;
+                break;
+            }
             case 5: {
                 auto box = gx_make_combo_box();
                 for (int i = 1 + pick(8); i > 0; --i) box->add_element(std::string(1, static_cast<char>('a' + i)));
@@ -773,22 +893,63 @@ private:
 
     // --- the input ---
 
+    // Events as SDL gives them: a button goes down only while up and up
+    // only while down, a wheel tick is a press and a release at once, and
+    // a pointer that leaves the window is reported at its edge. Whole
+    // gestures: a press, moves across other widgets, out of the window and
+    // along its edges, wheel ticks and other buttons in between, and a
+    // release wherever the pointer is.
     void push_events() {
+        auto push = [](SDL_Event e) { gx_eq_push(&e); };
         for (int i = pick(12); i > 0; --i) {
-            SDL_Event e{};
             const int kind = pick(100);
-            if (kind < 55) {
-                aim();
-                e = motion(x_, y_);
-            } else if (kind < 72) {
-                e = button(true, x_, y_, chance(90) ? SDL_BUTTON_LEFT : SDL_BUTTON_WHEELUP);
-            } else if (kind < 90) {
-                e = button(false, x_, y_, chance(90) ? SDL_BUTTON_LEFT : SDL_BUTTON_WHEELDOWN);
+            if (kind < 52) {
+                if (pushed_held_ != 0 && chance(25)) {
+                    to_edge();
+                } else {
+                    aim();
+                }
+                push(motion(x_, y_));
+            } else if (kind < 80) {
+                // The left button mostly; now and then another one, or the
+                // wheel.
+                const int b = chance(80) ? SDL_BUTTON_LEFT : chance(50) ? SDL_BUTTON_RIGHT : SDL_BUTTON_MIDDLE;
+                if (chance(12)) {
+                    const int wheel = chance(50) ? SDL_BUTTON_WHEELUP : SDL_BUTTON_WHEELDOWN;
+                    push(button(true, x_, y_, wheel));
+                    push(button(false, x_, y_, wheel));
+                } else if ((pushed_held_ & bit_of(b)) != 0 || (pushed_held_ != 0 && chance(60))) {
+                    // Released where the pointer is: often at the window's edge.
+                    const int held = (pushed_held_ & bit_of(b)) != 0 ? b : first_held();
+                    push(button(false, x_, y_, held));
+                    pushed_held_ &= ~bit_of(held);
+                } else {
+                    push(button(true, x_, y_, b));
+                    pushed_held_ |= bit_of(b);
+                }
             } else {
-                e = key(chance(50), 'a' + pick(3));
+                push(key(chance(50), 'a' + pick(3)));
             }
-            gx_eq_push(&e);
         }
+    }
+
+    int first_held() const {
+        for (int b = 1; b <= 3; ++b) {
+            if ((pushed_held_ & bit_of(b)) != 0) return b;
+        }
+        return SDL_BUTTON_LEFT;
+    }
+
+    // Out of the window: SDL reports the nearest edge (x = 0, y = 0 or the
+    // last column or row).
+    void to_edge() {
+        switch (pick(4)) {
+            case 0: x_ = 0; break;
+            case 1: y_ = 0; break;
+            case 2: x_ = 159; break;
+            case 3: y_ = 119; break;
+        }
+        if (chance(30)) y_ = pick(120);
     }
 
     // Somewhere on the screen, or on a widget, or just either side of one of
@@ -830,7 +991,20 @@ private:
     std::shared_ptr<GX_PANEL> outside_ = gx_make_with_size<GX_PANEL>(100, 100);
     std::vector<std::weak_ptr<GX_COMBOBOX<std::string>>> combos_;
     std::vector<std::weak_ptr<GX_MENU_ITEM>> items_;
-    GX_GUARD<GX_WIDGET> pressed_;
+    // The gesture under way, as its notices arrive.
+    struct gesture {
+        enum stage_type { idle, down, dragging, released, done };
+        GX_GUARD<GX_WIDGET> who;
+        int stage = idle;
+        bool was_dragged = false;
+    };
+    gesture gesture_;
+    // The buttons held as the scene has handled them, and as pushed.
+    uint32_t held_ = 0;
+    uint32_t pushed_held_ = 0;
+    std::vector<std::pair<std::weak_ptr<GX_SLIDER>, int32_t>> sliders_;
+    // Sliders that heard their press or drag since the last input.
+    std::vector<const GX_SLIDER*> slider_moves_;
     long changes_seen_ = 0;
     std::vector<std::pair<std::string, const void*>> faults_seen_;
     std::vector<std::weak_ptr<GX_WIDGET>> widgets_;
@@ -852,8 +1026,11 @@ TEST_F(WidgetSceneStressTest, NoticeHandlersMayChangeTheSceneAtRandom) {
     // nothing after a press kept, whose releases still went on; 104 notices
     // heard at a scene's end without a check; 122 a new scene whose queued
     // notices were heard before the focus the last scene left was checked;
-    // 76 an input that reached what the check before it had shown.
-    std::vector<uint32_t> seeds{20240611u, 7u, 104u, 122u, 76u};
+    // 76 an input that reached what the check before it had shown; 1192
+    // and 1231 drags heard without their start by a receiver that was out of
+    // reach at the drag's first motion; 1529 a dialog of the first world
+    // shown in the second world's scene.
+    std::vector<uint32_t> seeds{20240611u, 7u, 104u, 122u, 76u, 1192u, 1231u, 1529u};
     if (const char* chosen = std::getenv("GX_STRESS_SEED")) {
         seeds = {static_cast<uint32_t>(std::strtoul(chosen, nullptr, 10))};
     }
@@ -876,6 +1053,7 @@ TEST_F(WidgetSceneStressTest, NoticeHandlersMayChangeTheSceneAtRandom) {
             EXPECT_GT(w->changes, 500);
             EXPECT_GT(w->reach_checks, 500);
             EXPECT_GT(w->state_checks, 500);
+            EXPECT_GT(w->gesture_checks, 100);
             w->owned_scene.reset();
             w->drop_outside();
         }
