@@ -221,7 +221,9 @@ void ZLEVEL::move_dragon() {
 
 void ZLEVEL::handle_collisions() {
     collision_detector_->check();
-    for (const auto& group : collision_detector_->last_collisions()) {
+    // A copy of the groups: a reaction may check again or replace the detector.
+    const GX_COLLISION_DETECTOR::GROUPS groups = collision_detector_->last_collisions();
+    for (const auto& group : groups) {
         for (const GX_COLLISION& record : *group) {
             if (!record.collision_point()) continue;
             const TL_OBJECT* a = tl_object_of(record.collidables().first().get());
@@ -235,7 +237,8 @@ void ZLEVEL::handle_collisions() {
         }
     }
     collision_detector_movable_stones_->check();
-    for (const auto& group : collision_detector_movable_stones_->last_collisions()) {
+    const GX_COLLISION_DETECTOR::GROUPS stone_groups = collision_detector_movable_stones_->last_collisions();
+    for (const auto& group : stone_groups) {
         for (const GX_COLLISION& record : *group) {
             if (record.collision_point()) handle_stone_collision(record);
         }
