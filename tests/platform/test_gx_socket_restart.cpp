@@ -280,25 +280,46 @@ TEST_F(socket_restart, EveryOutcomeTheQuitKeepsArrivesOnceThroughAFullQueue) {
     constexpr int sockets = 100;      // two notices each, beside the fillers
     std::vector<client_ptr> clients;
     std::vector<int> failures(sockets, 0), established(sockets, 0);
+    int failed_before_next_run = 0;  // when the next run's connection arrived
+    int total_failures = 0;
     for (int i = 0; i < sockets; ++i) {
         clients.push_back(std::make_shared<GX_TCP_CLIENT_SOCKET>());
-        clients.back()->connection_failed_event.subscribe([&failures, i](int32_t) { ++failures[static_cast<size_t>(i)]; });
+        clients.back()->connection_failed_event.subscribe([&, i](int32_t) {
+            ++failures[static_cast<size_t>(i)];
+            ++total_failures;
+        });
         clients.back()->connection_established_event.subscribe([&established, i] { ++established[static_cast<size_t>(i)]; });
     }
     const int filled = fill_queue();
     ASSERT_GT(filled, 0);
     for (auto& c : clients) c->connect("localhost", port);
     gxnet_quit();
+    // The next run starts before the loop runs: what the quit kept still
+    // comes first.
+    ASSERT_EQ(gxnet_init(), 0);
+    const Uint16 next_port = free_port();
+    later_server = listen_on(next_port, later);
+    auto next = std::make_shared<GX_TCP_CLIENT_SOCKET>();
+    later.push_back(next);
+    bool next_connected = false;
+    next->connection_established_event.subscribe([&] {
+        next_connected = true;
+        failed_before_next_run = total_failures;
+    });
+    next->connect("127.0.0.1", next_port);
+    // Its notice waits in SDL's queue before the loop runs.
+    SDL_Event seen[8];
+    for (int ms = 0; ms < 2000 && SDL_PeepEvents(seen, 8, SDL_PEEKEVENT, SDL_ALLEVENTS) < 2; ++ms) SDL_Delay(1);
     const bool all = steps_until([&] {
-        return fillers.size() == static_cast<size_t>(filled) && no_resolution_under_way() &&
+        return fillers.size() == static_cast<size_t>(filled) && no_resolution_under_way() && next_connected &&
                std::all_of(failures.begin(), failures.end(), [](int n) { return n > 0; });
     });
     EXPECT_TRUE(all);
     EXPECT_EQ(failures, std::vector<int>(sockets, 1));
     EXPECT_EQ(established, std::vector<int>(sockets, 0));
+    EXPECT_EQ(failed_before_next_run, sockets);
     for (auto& c : clients) EXPECT_FALSE(c->is_trying_to_connect());
     expect_fillers(filled);
-    ASSERT_EQ(gxnet_init(), 0);
 }
 
 TEST_F(socket_restart, ARequestRefusedWhileTheLayerIsDownEndsThroughAFullQueue) {

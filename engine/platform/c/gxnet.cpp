@@ -2079,9 +2079,9 @@ void gxnet_udp_resolve_and_send_async(int socket_id, const char* host, Uint16 po
         }
     }
     if (request == nullptr) {
-        // A caller waits for the request's finish notice: post it, so that
-        // running out of memory does not leave it waiting for ever.
-        // The main thread reads the queue, so it must not wait for room.
+        // A caller waits for the request's finish notice: keep it for the
+        // event loop, so that running out of memory does not leave it
+        // waiting for ever (the main thread must not wait for room).
         gxnet_set_error(text_out_of_memory, socket_id);
         keep_notice(notice(GXNET_EVENT_RESOLVE_FINISHED, transaction_id, reinterpret_cast<void*>(-1)));
         unlock_data();

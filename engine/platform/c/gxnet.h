@@ -20,7 +20,7 @@
  * reported once with an error notice) stop only themselves. Listeners queue
  * as many waiting clients as the system allows (/proc/sys/net/core/somaxconn,
  * else SOMAXCONN). Connects and name resolutions run outside the layer's
- * locks; gxnet_quit does not wait for them: it posts their outcome as a
+ * locks; gxnet_quit does not wait for them: it gives their outcome as a
  * failure and their threads end unheard: a connect fails (code 5 with 3051,
  * then code 8 for one by name), a resolve-and-send is not sent (code 7 with
  * 3052, then code 8), and a resolution ends with GXNET_HOST_ABANDONED in
