@@ -45,7 +45,7 @@ void GX_EVENT_LOOP::dispatch() {
         std::memset(&record, 0, sizeof record);
         while (!dispose_) {
             call_delayed_procedures();
-            if (gx_eq_wait(&record) == 1) {
+            if (gxnet_take_kept_notice(&record) == 1 || gx_eq_wait(&record) == 1) {
                 dispatch_event(record);
                 publish_audio_finishes();
             } else {
@@ -69,7 +69,9 @@ void GX_EVENT_LOOP::process_events() {
     GX_TIME& time = gx_time();
     const int32_t end = gx_ticks_add(time.ticks(), time_for_event_processing_);
     // The time test comes first: no event is taken once the slice is over.
-    while (time.ticks() <= end && gx_eq_poll(&record) == 1) {
+    // The network layer's kept notices are older than anything in SDL's
+    // queue, and a handler may add to them: they are looked at before each.
+    while (time.ticks() <= end && (gxnet_take_kept_notice(&record) == 1 || gx_eq_poll(&record) == 1)) {
         dispatch_event(record);
     }
     publish_audio_finishes();

@@ -8,6 +8,9 @@
 // 8) go straight to the shared socket registry; code 0 is a network layer
 // error (warning network_layer_error); every other code is a plain
 // GX_USER_EVENT. An SDL type the loop does not know is error unknown_event.
+// The notices the network layer kept rather than queue (see gxnet.h) are
+// taken before each event of SDL's queue, so none is lost however full that
+// queue gets.
 // The audio bridge counts the mixer's finishes: each step (before its update
 // tick), and each doorbell event of the bridge (codes 20 and 21), publishes
 // those counted so far on the shared audio events, each once. A code 20 or

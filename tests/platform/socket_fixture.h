@@ -37,7 +37,7 @@ protected:
 
     // Dispatches notices until `stop` says so (at most `ms`).
     bool run_until(const std::function<bool()>& stop, int ms = 5000) {
-        return gx_test::run_until<SDL_Event>(gx_eq_poll, [this](SDL_Event& e) { loop.dispatch_event(e); }, stop, ms);
+        return gx_test::run_until<SDL_Event>(poll_notice, [this](SDL_Event& e) { loop.dispatch_event(e); }, stop, ms);
     }
     void run_for(int ms) { run_until([] { return false; }, ms); }
 

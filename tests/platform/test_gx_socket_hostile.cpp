@@ -432,7 +432,7 @@ TEST_F(hostile_peer, StartingARequestNeverWaitsForOneThatReportsIntoAFullQueue) 
     std::vector<int> finished;
     SDL_Event e;
     while (!started.load() || finished.size() < 2) {
-        if (gx_eq_poll(&e)) {
+        if (poll_notice(&e)) {
             if (e.user.code == GXNET_EVENT_RESOLVE_FINISHED) finished.push_back(gxnet_event_socket(&e));
         } else {
             SDL_Delay(1);

@@ -34,7 +34,7 @@ TEST(socket_load, TwoHundredClientsExchangeAThousandMessagesEach) {
     ASSERT_EQ(gxnet_init(), 0);
     GX_EVENT_LOOP loop;
     auto run_until = [&](const std::function<bool()>& stop, int ms) {
-        return gx_test::run_until<SDL_Event>(gx_eq_poll, [&](SDL_Event& e) { loop.dispatch_event(e); }, stop, ms);
+        return gx_test::run_until<SDL_Event>(poll_notice, [&](SDL_Event& e) { loop.dispatch_event(e); }, stop, ms);
     };
 
     // The server echoes every chunk on the connection it came from and keeps

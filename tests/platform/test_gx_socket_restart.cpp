@@ -58,6 +58,48 @@ protected:
         if (later_server) later_server->close();
     }
 
+    // Fills SDL's queue with numbered application events; how many went in.
+    int fill_queue() {
+        int n = 0;
+        SDL_Event filler{};
+        filler.type = SDL_USEREVENT;
+        filler.user.code = filler_code;
+        while (true) {
+            filler.user.data1 = reinterpret_cast<void*>(static_cast<intptr_t>(n));
+            if (SDL_PeepEvents(&filler, 1, SDL_ADDEVENT, 0) != 1) break;
+            ++n;
+        }
+        loop.user_event.subscribe([this](const std::shared_ptr<GX_USER_EVENT>& e) {
+            if (e->sdl_user_event_struct().code == filler_code) {
+                fillers.push_back(static_cast<int>(reinterpret_cast<intptr_t>(e->sdl_user_event_struct().data1)));
+            }
+        });
+        return n;
+    }
+
+    // Runs real loop steps until `done` holds, then a few more (nothing may
+    // come twice).
+    bool steps_until(const std::function<bool()>& done) {
+        loop.set_time_for_event_processing(5);
+        bool reached = false;
+        for (int i = 0; i < 2000 && !reached; ++i) {
+            loop.process_events();
+            reached = done();
+        }
+        for (int i = 0; i < 5; ++i) loop.process_events();
+        return reached;
+    }
+
+    // Every filler once, in order.
+    void expect_fillers(int n) {
+        std::vector<int> expected(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) expected[static_cast<size_t>(i)] = i;
+        EXPECT_EQ(fillers, expected);
+    }
+
+    static constexpr int32_t filler_code = 700;
+    std::vector<int> fillers;
+
     std::vector<client_ptr> later;
     std::shared_ptr<GX_TCP_SERVER_SOCKET> later_server;
 };
@@ -228,3 +270,79 @@ TEST_F(socket_restart, ACloseThatGivesUpResetsTheConnection) {
 }
 
 }  // namespace
+
+// Notices that the main thread gives out (it must not wait for room: it reads
+// the queue) arrive exactly once through the event loop, however full SDL's
+// queue is: those kept across the quit (far more than the queue holds) and
+// those of requests refused while the layer is down.
+TEST_F(socket_restart, EveryOutcomeTheQuitKeepsArrivesOnceThroughAFullQueue) {
+    const Uint16 port = free_port();  // nothing listens: connects fail
+    constexpr int sockets = 100;      // two notices each, beside the fillers
+    std::vector<client_ptr> clients;
+    std::vector<int> failures(sockets, 0), established(sockets, 0);
+    int failed_before_next_run = 0;  // when the next run's connection arrived
+    int total_failures = 0;
+    for (int i = 0; i < sockets; ++i) {
+        clients.push_back(std::make_shared<GX_TCP_CLIENT_SOCKET>());
+        clients.back()->connection_failed_event.subscribe([&, i](int32_t) {
+            ++failures[static_cast<size_t>(i)];
+            ++total_failures;
+        });
+        clients.back()->connection_established_event.subscribe([&established, i] { ++established[static_cast<size_t>(i)]; });
+    }
+    const int filled = fill_queue();
+    ASSERT_GT(filled, 0);
+    for (auto& c : clients) c->connect("localhost", port);
+    gxnet_quit();
+    // The next run starts before the loop runs: what the quit kept still
+    // comes first.
+    ASSERT_EQ(gxnet_init(), 0);
+    const Uint16 next_port = free_port();
+    later_server = listen_on(next_port, later);
+    auto next = std::make_shared<GX_TCP_CLIENT_SOCKET>();
+    later.push_back(next);
+    bool next_connected = false;
+    next->connection_established_event.subscribe([&] {
+        next_connected = true;
+        failed_before_next_run = total_failures;
+    });
+    next->connect("127.0.0.1", next_port);
+    // Its notice waits in SDL's queue before the loop runs.
+    SDL_Event seen[8];
+    for (int ms = 0; ms < 2000 && SDL_PeepEvents(seen, 8, SDL_PEEKEVENT, SDL_ALLEVENTS) < 2; ++ms) SDL_Delay(1);
+    const bool all = steps_until([&] {
+        return fillers.size() == static_cast<size_t>(filled) && no_resolution_under_way() && next_connected &&
+               std::all_of(failures.begin(), failures.end(), [](int n) { return n > 0; });
+    });
+    EXPECT_TRUE(all);
+    EXPECT_EQ(failures, std::vector<int>(sockets, 1));
+    EXPECT_EQ(established, std::vector<int>(sockets, 0));
+    EXPECT_EQ(failed_before_next_run, sockets);
+    for (auto& c : clients) EXPECT_FALSE(c->is_trying_to_connect());
+    expect_fillers(filled);
+}
+
+TEST_F(socket_restart, ARequestRefusedWhileTheLayerIsDownEndsThroughAFullQueue) {
+    gxnet_quit();
+    const int filled = fill_queue();
+    ASSERT_GT(filled, 0);
+    auto client = std::make_shared<GX_TCP_CLIENT_SOCKET>();
+    int failures = 0;
+    client->connection_failed_event.subscribe([&](int32_t) { ++failures; });
+    client->connect("localhost", free_port());
+    auto address = std::make_shared<GX_INET_SOCKET_ADDRESS>(free_port());
+    int resolved = 0;
+    address->resolve_finished_event().subscribe([&] { ++resolved; });
+    address->resolve_async("localhost", 9);
+    const bool all = steps_until([&] {
+        return fillers.size() == static_cast<size_t>(filled) && failures > 0 && resolved > 0 &&
+               no_resolution_under_way();
+    });
+    EXPECT_TRUE(all);
+    EXPECT_EQ(failures, 1);
+    EXPECT_FALSE(client->is_trying_to_connect());
+    EXPECT_EQ(resolved, 1);
+    EXPECT_TRUE(address->is_abandoned());
+    expect_fillers(filled);
+    ASSERT_EQ(gxnet_init(), 0);
+}

@@ -470,7 +470,7 @@ private:
         static const char* const names[] = {"an error notice", "an accept notice", "a TCP data notice",
                                             "a close notice", "a connect notice", "a connect failure notice",
                                             "a UDP data notice", "a UDP send failure notice", "a resolve notice"};
-        while (gx_eq_poll(&e)) {
+        while (poll_notice(&e)) {
             const bool known = e.type == SDL_USEREVENT && e.user.code >= 0 && e.user.code <= 8;
             timed(known ? names[e.user.code] : "an event", [&] { loop_.dispatch_event(e); });
         }

@@ -328,7 +328,7 @@ TEST_F(socket_traffic, ClosingDropsNoticesAlreadyOnTheirWay) {
     server_side->close();
     EXPECT_FALSE(server_side->is_connected());
     SDL_Event e;
-    while (gx_eq_poll(&e)) loop.dispatch_event(e);  // no error 9003
+    while (poll_notice(&e)) loop.dispatch_event(e);  // no error 9003
     EXPECT_TRUE(box.bytes.empty());
     EXPECT_EQ(box.closed, 0);
 }

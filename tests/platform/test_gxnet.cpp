@@ -103,9 +103,9 @@ TEST_F(GxnetLayer, QuitKeepsEventsOfOtherOriginsAndForgetsTheError) {
     gxnet_quit();
     EXPECT_EQ(gxnet_error_text(), nullptr);
     SDL_Event e;
-    ASSERT_TRUE(gx_eq_poll(&e));
+    ASSERT_TRUE(poll_notice(&e));
     EXPECT_EQ(e.user.code, 42);
-    EXPECT_FALSE(gx_eq_poll(&e));
+    EXPECT_FALSE(poll_notice(&e));
 }
 
 // ------------------------------------------------------------ TCP traffic
@@ -630,7 +630,7 @@ TEST_F(GxnetLayer, QuitEndsAThreadBlockedOnAFullEventQueue) {
     gxnet_quit();
     for (int fd : fds) ::close(fd);
     SDL_Event e;
-    EXPECT_FALSE(gx_eq_poll(&e));
+    EXPECT_FALSE(poll_notice(&e));
 }
 
 TEST_F(GxnetLayer, EventFieldReaders) {

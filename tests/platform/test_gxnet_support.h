@@ -34,11 +34,20 @@ struct sdl_net_env {
         // SDL's event queue needs the video subsystem; no window is shown.
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         ok = SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) == 0 && gx_eq_init() == 0 && SDLNet_Init() == 0;
+        drop_kept();
     }
     ~sdl_net_env() {
+        drop_kept();
         SDLNet_Quit();
         gx_eq_quit();
         SDL_Quit();
+    }
+    // The layer's kept notices outlive SDL's queue; they name an earlier
+    // test's records.
+    static void drop_kept() {
+        SDL_Event e;
+        while (gxnet_take_kept_notice(&e) == 1) {
+        }
     }
 };
 
@@ -71,6 +80,10 @@ inline int loopback_listener(int backlog, Uint16& port) {
     return fd;
 }
 
+// Takes the next event as the event loop does: the layer's kept notices
+// before the kit's queue.
+inline int poll_notice(SDL_Event* e) { return gxnet_take_kept_notice(e) == 1 || gx_eq_poll(e) == 1; }
+
 // Polls the kit's queue until `stop` says so or `ms` milliseconds have
 // passed; every event taken is appended to `taken`. True when stopped.
 inline bool pump_until(std::vector<SDL_Event>& taken, const std::function<bool()>& stop, int ms = 5000) {
@@ -79,7 +92,7 @@ inline bool pump_until(std::vector<SDL_Event>& taken, const std::function<bool()
         if (stop()) return true;
         if (std::chrono::steady_clock::now() > end) return false;
         SDL_Event e;
-        if (gx_eq_poll(&e)) {
+        if (poll_notice(&e)) {
             taken.push_back(e);
         } else {
             SDL_Delay(1);

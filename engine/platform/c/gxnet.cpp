@@ -1537,9 +1537,30 @@ gxnet_request* new_request(int kind, IPaddress* address, const char* host, Uint1
     return request;
 }
 
-// Queues a notice from the main thread, which must not wait for room: it is
-// the queue's reader. Lost only when SDL's queue is full.
-void post_without_waiting(SDL_Event& event) { SDL_PeepEvents(&event, 1, SDL_ADDEVENT, 0); }
+// The notices the layer gives out without SDL's queue: those of a thread
+// that must not wait for room (the main thread reads the queue), which
+// SDL_PeepEvents would drop on a full queue. Oldest first; the event loop
+// takes them before any event still in SDL's queue. Never freed: a thread
+// may refuse a request while the exit handlers run.
+struct kept_notices {
+    std::mutex lock;
+    std::vector<SDL_Event> events;
+    size_t next = 0;  // the first not taken yet
+};
+
+kept_notices& kept_list() {
+    static kept_notices* list = new kept_notices;
+    return *list;
+}
+
+void keep_notices(const std::vector<SDL_Event>& notices) {
+    if (notices.empty()) return;
+    kept_notices& k = kept_list();
+    std::lock_guard<std::mutex> guard(k.lock);
+    k.events.insert(k.events.end(), notices.begin(), notices.end());
+}
+
+void keep_notice(const SDL_Event& event) { keep_notices(std::vector<SDL_Event>{event}); }
 
 // The notices that end a request which will never report itself: its
 // connect failed, its resolution failed, it has finished.
@@ -1770,7 +1791,7 @@ void gxnet_quit(void) {
     library_mutex = nullptr;
     gxnet_set_error(nullptr, -1);
     initialised = 0;
-    for (SDL_Event& e : kept) post_without_waiting(e);
+    keep_notices(kept);
 }
 
 int gxnet_tcp_listen(Uint16 port) {
@@ -1834,7 +1855,7 @@ static void refuse_request(int kind, IPaddress* address, int transaction_id, con
     request.transaction_id = transaction_id;
     std::vector<SDL_Event> notices;
     append_abandoned_notices(request, notices);
-    for (SDL_Event& e : notices) post_without_waiting(e);
+    keep_notices(notices);
 }
 
 void gxnet_tcp_connect_async(const char* host, Uint16 port, IPaddress* address, int transaction_id) {
@@ -1843,12 +1864,14 @@ void gxnet_tcp_connect_async(const char* host, Uint16 port, IPaddress* address, 
         refuse_request(REQUEST_CONNECT_NAME, address, transaction_id, text_no_connect_thread);
         return;
     }
+    address->host = static_cast<Uint32>(transaction_id);
     gxnet_request* request = new_request(REQUEST_CONNECT_NAME, address, host, port);
-    if (request != nullptr) {
-        request->transaction_id = transaction_id;
-        address->host = static_cast<Uint32>(transaction_id);
-        if (!start_request(request)) gxnet_set_error(text_no_connect_thread, -1);
+    if (request == nullptr) {
+        refuse_request(REQUEST_CONNECT_NAME, address, transaction_id, text_out_of_memory);
+        return;
     }
+    request->transaction_id = transaction_id;
+    if (!start_request(request)) refuse_request(REQUEST_CONNECT_NAME, address, transaction_id, text_no_connect_thread);
 }
 
 void gxnet_tcp_connect_to_address_async(IPaddress* address) {
@@ -1857,8 +1880,12 @@ void gxnet_tcp_connect_to_address_async(IPaddress* address) {
         return;
     }
     gxnet_request* request = new_request(REQUEST_CONNECT_ADDRESS, address, nullptr, 0);
-    if (request != nullptr) request->target = *address;
-    if (request == nullptr || !start_request(request)) gxnet_set_error(text_no_connect_thread, -1);
+    if (request == nullptr) {
+        refuse_request(REQUEST_CONNECT_ADDRESS, address, 0, text_out_of_memory);
+        return;
+    }
+    request->target = *address;
+    if (!start_request(request)) refuse_request(REQUEST_CONNECT_ADDRESS, address, 0, text_no_connect_thread);
 }
 
 // A record's lock, its wait noted, for sections that end before their scope.
@@ -2052,12 +2079,11 @@ void gxnet_udp_resolve_and_send_async(int socket_id, const char* host, Uint16 po
         }
     }
     if (request == nullptr) {
-        // A caller waits for the request's finish notice: post it, so that
-        // running out of memory does not leave it waiting for ever.
-        // The main thread reads the queue, so it must not wait for room.
+        // A caller waits for the request's finish notice: keep it for the
+        // event loop, so that running out of memory does not leave it
+        // waiting for ever (the main thread must not wait for room).
         gxnet_set_error(text_out_of_memory, socket_id);
-        SDL_Event finished = notice(GXNET_EVENT_RESOLVE_FINISHED, transaction_id, reinterpret_cast<void*>(-1));
-        post_without_waiting(finished);
+        keep_notice(notice(GXNET_EVENT_RESOLVE_FINISHED, transaction_id, reinterpret_cast<void*>(-1)));
         unlock_data();
         return;
     }
@@ -2070,7 +2096,9 @@ void gxnet_udp_resolve_and_send_async(int socket_id, const char* host, Uint16 po
     request->transaction_id = transaction_id;
     address->host = static_cast<Uint32>(transaction_id);
     unlock_data();  // the request lock comes before the data mutex
-    if (!start_request(request)) gxnet_set_error(text_no_send_thread, socket_id);
+    if (!start_request(request)) {
+        refuse_request(REQUEST_RESOLVE_SEND, address, transaction_id, text_no_send_thread, socket_id);
+    }
 }
 
 UDPpacket* gxnet_udp_read(int socket_id) {
@@ -2117,10 +2145,24 @@ void gxnet_resolve_host_async(IPaddress* address, const char* host, Uint16 port,
         return;
     }
     gxnet_request* request = new_request(REQUEST_RESOLVE, address, host, port);
-    if (request != nullptr) {
-        request->transaction_id = transaction_id;
-        if (!start_request(request)) gxnet_set_error(text_no_resolve_thread, -1);
+    if (request == nullptr) {
+        refuse_request(REQUEST_RESOLVE, address, transaction_id, text_out_of_memory);
+        return;
     }
+    request->transaction_id = transaction_id;
+    if (!start_request(request)) refuse_request(REQUEST_RESOLVE, address, transaction_id, text_no_resolve_thread);
+}
+
+int gxnet_take_kept_notice(SDL_Event* event) {
+    kept_notices& k = kept_list();
+    std::lock_guard<std::mutex> guard(k.lock);
+    if (k.next == k.events.size()) return 0;
+    *event = k.events[k.next++];
+    if (k.next == k.events.size()) {
+        k.events.clear();
+        k.next = 0;
+    }
+    return 1;
 }
 
 const char* gxnet_error_text(void) { return error_text.load(); }

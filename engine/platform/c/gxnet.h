@@ -20,7 +20,7 @@
  * reported once with an error notice) stop only themselves. Listeners queue
  * as many waiting clients as the system allows (/proc/sys/net/core/somaxconn,
  * else SOMAXCONN). Connects and name resolutions run outside the layer's
- * locks; gxnet_quit does not wait for them: it posts their outcome as a
+ * locks; gxnet_quit does not wait for them: it gives their outcome as a
  * failure and their threads end unheard: a connect fails (code 5 with 3051,
  * then code 8 for one by name), a resolve-and-send is not sent (code 7 with
  * 3052, then code 8), and a resolution ends with GXNET_HOST_ABANDONED in
@@ -75,6 +75,18 @@
  * gxnet_udp_free_packet. The caller initialises SDL_net and the event-queue
  * kit before gxnet_init (without the kit, gxnet_init fails and says so);
  * gxnet_quit must run on the main thread (it drains the kit's queue).
+ *
+ * Notices are never lost, whatever the load on SDL's queue. The layer's own
+ * threads wait for room in it (the kit's push). The notices given out on
+ * the caller's thread, which must not wait (it may be the queue's reader),
+ * are kept by the layer instead, bounded only by memory, and taken with
+ * gxnet_take_kept_notice, oldest first, before any event still in SDL's
+ * queue (the event loop does so): the notices gxnet_quit keeps (the events
+ * it drained and the outcomes of the requests it abandoned), those of a
+ * request refused while the layer is not running and those of a request
+ * that could not start (out of memory, no thread). Everything in SDL's
+ * queue when gxnet_quit returns came after what it kept, so the kept
+ * notices still come before any notice of the next run.
  *
  * A program that ends without gxnet_quit (it returns from main, or an
  * exception leaves it) is safe: an exit handler stops the layer's threads
@@ -186,6 +198,10 @@ void gxnet_udp_free_packet(UDPpacket* packet);
 
 int gxnet_resolve_host(IPaddress* address, const char* host, Uint16 port);
 void gxnet_resolve_host_async(IPaddress* address, const char* host, Uint16 port, int transaction_id);
+
+/* Takes the oldest notice the layer kept (see above) into `event`: 1, or 0
+ * when none is kept. Whoever drains the kit's queue takes these first. */
+int gxnet_take_kept_notice(SDL_Event* event);
 
 const char* gxnet_error_text(void);
 /* How many passes the network thread has made since the program started

@@ -5,12 +5,13 @@
 #include <SDL/SDL.h>
 
 #include "engine/platform/c/gx_event_queue.h"
+#include "engine/platform/c/gxnet.h"
 
 namespace gx_test {
 
 inline void drain_stale_events() {
     SDL_Event stale;
-    while (gx_eq_poll(&stale) == 1) {
+    while (gxnet_take_kept_notice(&stale) == 1 || gx_eq_poll(&stale) == 1) {
     }
 }
 
