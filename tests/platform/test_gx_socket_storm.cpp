@@ -38,6 +38,7 @@
 #include "engine/platform/gx_socket_tcp.h"
 #include "engine/platform/gx_socket_udp.h"
 #include "tests/platform/test_gxnet_support.h"
+#include "tests/support/storm_support.h"
 
 using namespace gxnet_test;
 
@@ -50,33 +51,7 @@ double ms_between(clock_type::time_point from, clock_type::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// The byte at `offset` of the stream `id` (each direction has its own ids).
-char stream_byte(uint32_t id, uint64_t offset) {
-    return static_cast<char>((offset * 131 + (offset >> 9) + id * 29) & 0xff);
-}
-
-std::string stream_bytes(uint32_t id, uint64_t from, size_t n) {
-    std::string s(n, '\0');
-    for (size_t i = 0; i < n; ++i) s[i] = stream_byte(id, from + i);
-    return s;
-}
-
-// Failures found on any thread.
-class failures {
-public:
-    void add(const std::string& text) {
-        std::lock_guard<std::mutex> guard(mutex_);
-        if (list_.size() < 20) list_.push_back(text);
-    }
-    std::vector<std::string> list() const {
-        std::lock_guard<std::mutex> guard(mutex_);
-        return list_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> list_;
-};
+using failures = gx_test::storm_failures;
 
 // One TCP connection as both sides see it. The peer writes the stream's id
 // (4 bytes) first; the application sends nothing before it has read it.
@@ -747,10 +722,8 @@ void run_storm(uint32_t seed, double seconds) {
     s.run();
     const double ran = ms_between(start, clock_type::now()) / 1000.0;
     const auto found = s.failures_found();
-    std::ostringstream all;
-    for (const std::string& f : found) all << "\n  " << f;
     EXPECT_TRUE(found.empty()) << "seed " << seed << " (replay: GX_NET_STORM_SEED=" << seed
-                               << " tools/net_storm.sh):" << all.str();
+                               << " tools/net_storm.sh):" << gx_test::failure_lines(found);
     std::printf("seed %u: %ld operations in %.1f s; slowest call %.2f ms (%s), longest wait for the layer %.2f ms\n",
                 seed, s.operations(), ran, s.slowest_call_ms(), s.slowest_call(), s.longest_wait_ms());
 }
@@ -758,11 +731,7 @@ void run_storm(uint32_t seed, double seconds) {
 // Seeds that found faults, kept. A seed replays the application's
 // operations and the peers' choices; the timing between the threads differs
 // from run to run, so a seed finds its fault often, not every time.
-struct fixed_case {
-    uint32_t seed;
-    const char* found;
-};
-const fixed_case fixed_cases[] = {
+const gx_test::storm_case fixed_cases[] = {
     {1, "a connect's first data notice came before its connect notice (9003 in handle_tcp_receive_event)"},
     {2, "nothing yet: one more mix of operations"},
     {3, "a close with unread bytes from the peer reset the connection and lost what waited to go out; "
@@ -770,15 +739,7 @@ const fixed_case fixed_cases[] = {
 };
 
 TEST(network_storm, FixedSeeds) {
-    if (const char* seed = std::getenv("GX_NET_STORM_SEED")) {
-        const char* seconds = std::getenv("GX_NET_STORM_SECONDS");
-        run_storm(static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)), seconds ? std::atof(seconds) : 10.0);
-        return;
-    }
-    for (const fixed_case& c : fixed_cases) {
-        SCOPED_TRACE(c.found);
-        run_storm(c.seed, 3.0);
-    }
+    gx_test::run_storm_seeds("GX_NET_STORM_SEED", "GX_NET_STORM_SECONDS", fixed_cases, 3.0, run_storm);
 }
 
 }  // namespace

@@ -166,6 +166,18 @@ inline void posix_abort(int fd) {
     ::close(fd);
 }
 
+// The byte at `offset` of the numbered stream `id`: what a storm's sides
+// send each other, so that every byte received can be checked.
+inline char stream_byte(uint32_t id, uint64_t offset) {
+    return static_cast<char>((offset * 131 + (offset >> 9) + id * 29) & 0xff);
+}
+
+inline std::string stream_bytes(uint32_t id, uint64_t from, size_t n) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = stream_byte(id, from + i);
+    return s;
+}
+
 // A byte pattern with every value, zeros included.
 inline std::string pattern(size_t n, unsigned seed = 0) {
     std::string s(n, '\0');
