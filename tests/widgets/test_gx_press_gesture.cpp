@@ -249,14 +249,9 @@ TEST_F(PressGestureTest, OtherButtonsAndLostReleasesKeepTheGestureWhole) {
 TEST_F(PressGestureTest, PressedComponentTakenOutMidDragHearsNoMoreAndTheReleaseStillEndsThePress) {
     log_type log;
     plain_scene scene;
-    auto a = make_box(10, 10, 30, 30);
-    auto b = make_box(60, 10, 30, 30);
-    record_input(*a, "A", log);
-    record_input(*b, "B", log);
-    scene.add_component(a);
-    scene.add_component(b);
+    const logged_pair boxes = add_logged_pair(scene, log);
     scene.on_update = [&](int n) {
-        if (n == 1) scene.remove_component(*a);
+        if (n == 1) scene.remove_component(*boxes.a);
     };
     scene.run_stages({{motion(15, 15), button(true, 15, 15), motion(20, 15)},
                       {motion(65, 15), motion(66, 15), button(false, 66, 15)},
