@@ -72,8 +72,6 @@ enum class behaviour { read_fast, read_slow, paused, half_closed };
 class peer_side {
 public:
     peer_side(uint32_t seed, failures& found) : random_(seed), found_(found) {
-        listener_ = loopback_listener(128, listen_port_);
-        ::fcntl(listener_, F_SETFL, O_NONBLOCK);
         udp_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
         sockaddr_in u{};
         u.sin_family = AF_INET;
@@ -86,14 +84,11 @@ public:
     }
     ~peer_side() { stop(); }
 
-    Uint16 listen_port() const { return listen_port_; }
+    Uint16 listen_port() const { return intake_.listen_port(); }
     Uint16 udp_port() const { return udp_port_; }
 
     // A peer connects to the port (from the peer thread).
-    void connect_to(Uint16 port) {
-        std::lock_guard<std::mutex> guard(mutex_);
-        connects_.push_back(port);
-    }
+    void connect_to(Uint16 port) { intake_.connect_to(port); }
     void send_datagrams_to(Uint16 port) { udp_target_.store(port); }
 
     // The stream of a peer, known by the id the application read.
@@ -113,7 +108,7 @@ public:
         thread_.join();
         for (auto& p : peers_) ::close(p.fd);
         peers_.clear();
-        ::close(listener_);
+        intake_.close();
         ::close(udp_);
     }
 
@@ -244,17 +239,7 @@ private:
     void run() {
         std::vector<pollfd> fds;
         while (!stopping_.load()) {
-            std::vector<Uint16> connects;
-            {
-                std::lock_guard<std::mutex> guard(mutex_);
-                connects.swap(connects_);
-            }
-            for (Uint16 port : connects) {
-                const int fd = posix_connect(port);
-                if (fd >= 0) adopt(fd);
-            }
-            int accepted;
-            while ((accepted = ::accept(listener_, nullptr, nullptr)) >= 0) adopt(accepted);
+            intake_.take([this](int fd) { adopt(fd); });
             serve_udp();
             fds.clear();
             for (const peer& p : peers_) {
@@ -313,10 +298,10 @@ private:
 
     std::mt19937 random_;
     failures& found_;
-    int listener_ = -1, udp_ = -1;
-    Uint16 listen_port_ = 0, udp_port_ = 0;
+    peer_intake intake_;
+    int udp_ = -1;
+    Uint16 udp_port_ = 0;
     std::mutex mutex_;
-    std::vector<Uint16> connects_;                   // under mutex_
     std::map<uint32_t, std::shared_ptr<stream>> streams_;  // under mutex_
     std::vector<peer> peers_;                        // peer thread only
     uint32_t next_id_ = 1;

@@ -114,17 +114,12 @@ size_t occurrences(const std::string& text, const std::string& what) {
 class peer_side {
 public:
     peer_side(uint32_t seed, failures& found) : random_(seed), found_(found) {
-        listener_ = gxnet_test::loopback_listener(128, listen_port_);
-        ::fcntl(listener_, F_SETFL, O_NONBLOCK);
         thread_ = std::thread([this] { run(); });
     }
     ~peer_side() { stop(); }
 
-    Uint16 listen_port() const { return listen_port_; }
-    void connect_to(Uint16 port) {
-        std::lock_guard<std::mutex> guard(mutex_);
-        connects_.push_back(port);
-    }
+    Uint16 listen_port() const { return intake_.listen_port(); }
+    void connect_to(Uint16 port) { intake_.connect_to(port); }
     // Peers keep their connections open and quiet from now on.
     void set_calm(bool calm) { calm_.store(calm); }
     int open_peers() const { return open_.load(); }
@@ -134,7 +129,7 @@ public:
         thread_.join();
         for (auto& p : peers_) ::close(p.fd);
         peers_.clear();
-        ::close(listener_);
+        intake_.close();
     }
 
 private:
@@ -181,17 +176,7 @@ private:
     void run() {
         std::vector<pollfd> fds;
         while (!stopping_.load()) {
-            std::vector<Uint16> connects;
-            {
-                std::lock_guard<std::mutex> guard(mutex_);
-                connects.swap(connects_);
-            }
-            for (Uint16 port : connects) {
-                const int fd = gxnet_test::posix_connect(port);
-                if (fd >= 0) adopt(fd);
-            }
-            int accepted;
-            while ((accepted = ::accept(listener_, nullptr, nullptr)) >= 0) adopt(accepted);
+            intake_.take([this](int fd) { adopt(fd); });
             fds.clear();
             for (const peer& p : peers_) fds.push_back(pollfd{p.fd, POLLIN, 0});
             ::poll(fds.data(), fds.size(), 2);
@@ -222,10 +207,7 @@ private:
 
     std::mt19937 random_;
     failures& found_;
-    int listener_ = -1;
-    Uint16 listen_port_ = 0;
-    std::mutex mutex_;
-    std::vector<Uint16> connects_;  // under mutex_
+    gxnet_test::peer_intake intake_;
     std::vector<peer> peers_;       // peer thread only
     uint32_t next_id_ = 1;
     std::atomic<int> open_{0};
