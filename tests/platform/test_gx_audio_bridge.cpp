@@ -369,14 +369,24 @@ TEST_F(AudioBridgeMixer, FinishedMusicPostsItsNotice) {
     Mix_FreeMusic(music);
 }
 
-TEST(AudioEventLoop, MixerNoticesArePublishedOnTheSharedAudioEvents) {
+// A mixer that plays into a file, with the channel finishes hooked and
+// followed on the shared audio events from a clean count.
+class AudioEventLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(mixer.ok()) << SDL_GetError();
+        gx_audio_test::discard_counted_finishes();
+        notices = follow_audio_notices();
+        gx_audio_hook_channel_finished();
+    }
+
     gx_test::scoped_work_dir dir;
     gx_test::sdl_session sdl;
     gx_audio_test::scoped_disk_mixer mixer{dir.path() + "/played.raw"};
-    ASSERT_TRUE(mixer.ok()) << SDL_GetError();
-    gx_audio_test::discard_counted_finishes();
-    const auto notices = follow_audio_notices();
-    gx_audio_hook_channel_finished();
+    std::shared_ptr<audio_notices> notices;
+};
+
+TEST_F(AudioEventLoop, MixerNoticesArePublishedOnTheSharedAudioEvents) {
     gx_audio_hook_music_finished();
 
     gx_test::write_file("short.wav", gx_audio_test::wav_bytes(1100, 0x90));
@@ -405,14 +415,7 @@ TEST(AudioEventLoop, MixerNoticesArePublishedOnTheSharedAudioEvents) {
 
 // Another thread keeps SDL's queue full (as a flood of network notices does):
 // every sound played still gets its finished notice, once.
-TEST(AudioEventLoop, EveryFinishIsPublishedOnceWhileTheQueueIsFlooded) {
-    gx_test::scoped_work_dir dir;
-    gx_test::sdl_session sdl;
-    gx_audio_test::scoped_disk_mixer mixer{dir.path() + "/played.raw"};
-    ASSERT_TRUE(mixer.ok()) << SDL_GetError();
-    gx_audio_test::discard_counted_finishes();
-    const auto notices = follow_audio_notices();
-    gx_audio_hook_channel_finished();
+TEST_F(AudioEventLoop, EveryFinishIsPublishedOnceWhileTheQueueIsFlooded) {
     static bytes samples(200, 0x90);
     Mix_Chunk* chunk = Mix_QuickLoad_RAW(samples.data(), static_cast<Uint32>(samples.size()));
     ASSERT_NE(chunk, nullptr) << Mix_GetError();

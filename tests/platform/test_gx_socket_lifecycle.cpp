@@ -27,22 +27,10 @@ protected:
         return port;
     }
 
+    using socket_fixture::accept_peer;
     // A plain client of the port with a small receive window (the system
     // holds little for it), accepted by the server.
-    int accept_peer(Uint16 port) {
-        const size_t before = accepted.size();
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int window = 4096;
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        to.sin_port = htons(port);
-        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
-        peers.push_back(fd);
-        EXPECT_TRUE(run_until([&] { return accepted.size() > before; }));
-        return fd;
-    }
+    int accept_peer(Uint16 port) { return accept_peer(port, accepted, 4096); }
 
     // Sends 64 KiB pieces until `bytes` more wait in the layer's queues
     // (what the system takes at once does not count); the bytes sent.

@@ -30,22 +30,6 @@ protected:
         return listener;
     }
 
-    // A plain client of the port, accepted into `into`; `window` bounds what
-    // the system holds for it.
-    int accept_peer(Uint16 port, std::vector<client_ptr>& into, int window = 0) {
-        const size_t before = into.size();
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (window > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        to.sin_port = htons(port);
-        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
-        peers.push_back(fd);
-        EXPECT_TRUE(run_until([&] { return into.size() > before; }));
-        return fd;
-    }
-
     void restart_layer() {
         gxnet_quit();
         ASSERT_EQ(gxnet_init(), 0);

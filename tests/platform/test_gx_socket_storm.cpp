@@ -38,6 +38,7 @@
 #include "engine/platform/gx_socket_tcp.h"
 #include "engine/platform/gx_socket_udp.h"
 #include "tests/platform/test_gxnet_support.h"
+#include "tests/support/storm_support.h"
 
 using namespace gxnet_test;
 
@@ -50,33 +51,7 @@ double ms_between(clock_type::time_point from, clock_type::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// The byte at `offset` of the stream `id` (each direction has its own ids).
-char stream_byte(uint32_t id, uint64_t offset) {
-    return static_cast<char>((offset * 131 + (offset >> 9) + id * 29) & 0xff);
-}
-
-std::string stream_bytes(uint32_t id, uint64_t from, size_t n) {
-    std::string s(n, '\0');
-    for (size_t i = 0; i < n; ++i) s[i] = stream_byte(id, from + i);
-    return s;
-}
-
-// Failures found on any thread.
-class failures {
-public:
-    void add(const std::string& text) {
-        std::lock_guard<std::mutex> guard(mutex_);
-        if (list_.size() < 20) list_.push_back(text);
-    }
-    std::vector<std::string> list() const {
-        std::lock_guard<std::mutex> guard(mutex_);
-        return list_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> list_;
-};
+using failures = gx_test::storm_failures;
 
 // One TCP connection as both sides see it. The peer writes the stream's id
 // (4 bytes) first; the application sends nothing before it has read it.
@@ -97,8 +72,6 @@ enum class behaviour { read_fast, read_slow, paused, half_closed };
 class peer_side {
 public:
     peer_side(uint32_t seed, failures& found) : random_(seed), found_(found) {
-        listener_ = loopback_listener(128, listen_port_);
-        ::fcntl(listener_, F_SETFL, O_NONBLOCK);
         udp_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
         sockaddr_in u{};
         u.sin_family = AF_INET;
@@ -111,14 +84,11 @@ public:
     }
     ~peer_side() { stop(); }
 
-    Uint16 listen_port() const { return listen_port_; }
+    Uint16 listen_port() const { return intake_.listen_port(); }
     Uint16 udp_port() const { return udp_port_; }
 
     // A peer connects to the port (from the peer thread).
-    void connect_to(Uint16 port) {
-        std::lock_guard<std::mutex> guard(mutex_);
-        connects_.push_back(port);
-    }
+    void connect_to(Uint16 port) { intake_.connect_to(port); }
     void send_datagrams_to(Uint16 port) { udp_target_.store(port); }
 
     // The stream of a peer, known by the id the application read.
@@ -138,7 +108,7 @@ public:
         thread_.join();
         for (auto& p : peers_) ::close(p.fd);
         peers_.clear();
-        ::close(listener_);
+        intake_.close();
         ::close(udp_);
     }
 
@@ -269,17 +239,7 @@ private:
     void run() {
         std::vector<pollfd> fds;
         while (!stopping_.load()) {
-            std::vector<Uint16> connects;
-            {
-                std::lock_guard<std::mutex> guard(mutex_);
-                connects.swap(connects_);
-            }
-            for (Uint16 port : connects) {
-                const int fd = posix_connect(port);
-                if (fd >= 0) adopt(fd);
-            }
-            int accepted;
-            while ((accepted = ::accept(listener_, nullptr, nullptr)) >= 0) adopt(accepted);
+            intake_.take([this](int fd) { adopt(fd); });
             serve_udp();
             fds.clear();
             for (const peer& p : peers_) {
@@ -338,10 +298,10 @@ private:
 
     std::mt19937 random_;
     failures& found_;
-    int listener_ = -1, udp_ = -1;
-    Uint16 listen_port_ = 0, udp_port_ = 0;
+    peer_intake intake_;
+    int udp_ = -1;
+    Uint16 udp_port_ = 0;
     std::mutex mutex_;
-    std::vector<Uint16> connects_;                   // under mutex_
     std::map<uint32_t, std::shared_ptr<stream>> streams_;  // under mutex_
     std::vector<peer> peers_;                        // peer thread only
     uint32_t next_id_ = 1;
@@ -747,10 +707,8 @@ void run_storm(uint32_t seed, double seconds) {
     s.run();
     const double ran = ms_between(start, clock_type::now()) / 1000.0;
     const auto found = s.failures_found();
-    std::ostringstream all;
-    for (const std::string& f : found) all << "\n  " << f;
     EXPECT_TRUE(found.empty()) << "seed " << seed << " (replay: GX_NET_STORM_SEED=" << seed
-                               << " tools/net_storm.sh):" << all.str();
+                               << " tools/net_storm.sh):" << gx_test::failure_lines(found);
     std::printf("seed %u: %ld operations in %.1f s; slowest call %.2f ms (%s), longest wait for the layer %.2f ms\n",
                 seed, s.operations(), ran, s.slowest_call_ms(), s.slowest_call(), s.longest_wait_ms());
 }
@@ -758,11 +716,7 @@ void run_storm(uint32_t seed, double seconds) {
 // Seeds that found faults, kept. A seed replays the application's
 // operations and the peers' choices; the timing between the threads differs
 // from run to run, so a seed finds its fault often, not every time.
-struct fixed_case {
-    uint32_t seed;
-    const char* found;
-};
-const fixed_case fixed_cases[] = {
+const gx_test::storm_case fixed_cases[] = {
     {1, "a connect's first data notice came before its connect notice (9003 in handle_tcp_receive_event)"},
     {2, "nothing yet: one more mix of operations"},
     {3, "a close with unread bytes from the peer reset the connection and lost what waited to go out; "
@@ -770,15 +724,7 @@ const fixed_case fixed_cases[] = {
 };
 
 TEST(network_storm, FixedSeeds) {
-    if (const char* seed = std::getenv("GX_NET_STORM_SEED")) {
-        const char* seconds = std::getenv("GX_NET_STORM_SECONDS");
-        run_storm(static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)), seconds ? std::atof(seconds) : 10.0);
-        return;
-    }
-    for (const fixed_case& c : fixed_cases) {
-        SCOPED_TRACE(c.found);
-        run_storm(c.seed, 3.0);
-    }
+    gx_test::run_storm_seeds("GX_NET_STORM_SEED", "GX_NET_STORM_SECONDS", fixed_cases, 3.0, run_storm);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,63 @@ inline void posix_abort(int fd) {
     linger l{1, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
     ::close(fd);
+}
+
+// Where a storm's peers come from: a non-blocking loopback listener, and
+// the ports other threads ask the peer thread to connect to.
+class peer_intake {
+public:
+    peer_intake() {
+        listener_ = loopback_listener(128, port_);
+        ::fcntl(listener_, F_SETFL, O_NONBLOCK);
+    }
+    ~peer_intake() { close(); }
+    peer_intake(const peer_intake&) = delete;
+    peer_intake& operator=(const peer_intake&) = delete;
+
+    Uint16 listen_port() const { return port_; }
+    // A peer connects to the port (from the peer thread); any thread.
+    void connect_to(Uint16 port) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        connects_.push_back(port);
+    }
+    // On the peer thread: each new descriptor, connected out or accepted.
+    template <class ADOPT>
+    void take(ADOPT&& adopt) {
+        std::vector<Uint16> connects;
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            connects.swap(connects_);
+        }
+        for (Uint16 port : connects) {
+            const int fd = posix_connect(port);
+            if (fd >= 0) adopt(fd);
+        }
+        int accepted;
+        while ((accepted = ::accept(listener_, nullptr, nullptr)) >= 0) adopt(accepted);
+    }
+    void close() {
+        if (listener_ >= 0) ::close(listener_);
+        listener_ = -1;
+    }
+
+private:
+    int listener_ = -1;
+    Uint16 port_ = 0;
+    std::mutex mutex_;
+    std::vector<Uint16> connects_;  // under mutex_
+};
+
+// The byte at `offset` of the numbered stream `id`: what a storm's sides
+// send each other, so that every byte received can be checked.
+inline char stream_byte(uint32_t id, uint64_t offset) {
+    return static_cast<char>((offset * 131 + (offset >> 9) + id * 29) & 0xff);
+}
+
+inline std::string stream_bytes(uint32_t id, uint64_t from, size_t n) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = stream_byte(id, from + i);
+    return s;
 }
 
 // A byte pattern with every value, zeros included.

@@ -63,6 +63,21 @@ inline std::shared_ptr<box_component> make_box(int x, int y, int w, int h, uint3
     return b;
 }
 
+// "A" at (10, 10) and "B" at (60, 10), 30 x 30 each, logging their input,
+// added to the scene.
+struct logged_pair {
+    std::shared_ptr<box_component> a, b;
+};
+
+inline logged_pair add_logged_pair(GX_COMPONENT_SCENE& scene, log_type& log) {
+    logged_pair pair{make_box(10, 10, 30, 30), make_box(60, 10, 30, 30)};
+    record_input(*pair.a, "A", log);
+    record_input(*pair.b, "B", log);
+    scene.add_component(pair.a);
+    scene.add_component(pair.b);
+    return pair;
+}
+
 // A component scene whose update runs a script; run_stages pushes stage 0
 // before the loop starts and stage k after the k-th update, and ends the
 // scene after the last stage has been taken.

@@ -60,6 +60,7 @@
 #include "engine/widgets/gx_widget_scene.h"
 #include "tests/platform/test_gxnet_support.h"
 #include "tests/support/platform/stale_events.h"
+#include "tests/support/storm_support.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -71,35 +72,9 @@ using server_ptr = std::shared_ptr<GX_TCP_SERVER_SOCKET>;
 constexpr int32_t storm_screen_width = 200, storm_screen_height = 150;
 constexpr uint32_t talk_offset = 1000000;  // a peer talks on stream id + this
 
-char stream_byte(uint32_t id, uint64_t offset) {
-    return static_cast<char>((offset * 131 + (offset >> 9) + id * 29) & 0xff);
-}
-
-std::string stream_bytes(uint32_t id, uint64_t from, size_t n) {
-    std::string s(n, '\0');
-    for (size_t i = 0; i < n; ++i) s[i] = stream_byte(id, from + i);
-    return s;
-}
-
-class failures {
-public:
-    void add(const std::string& text) {
-        std::lock_guard<std::mutex> guard(mutex_);
-        if (list_.size() < 20) list_.push_back(text);
-    }
-    std::vector<std::string> list() const {
-        std::lock_guard<std::mutex> guard(mutex_);
-        return list_;
-    }
-    bool any() const {
-        std::lock_guard<std::mutex> guard(mutex_);
-        return !list_.empty();
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> list_;
-};
+using failures = gx_test::storm_failures;
+using gxnet_test::stream_byte;
+using gxnet_test::stream_bytes;
 
 // Standard error as the error handler writes it, kept and passed on.
 class captured_stderr : public std::streambuf {
@@ -139,17 +114,12 @@ size_t occurrences(const std::string& text, const std::string& what) {
 class peer_side {
 public:
     peer_side(uint32_t seed, failures& found) : random_(seed), found_(found) {
-        listener_ = gxnet_test::loopback_listener(128, listen_port_);
-        ::fcntl(listener_, F_SETFL, O_NONBLOCK);
         thread_ = std::thread([this] { run(); });
     }
     ~peer_side() { stop(); }
 
-    Uint16 listen_port() const { return listen_port_; }
-    void connect_to(Uint16 port) {
-        std::lock_guard<std::mutex> guard(mutex_);
-        connects_.push_back(port);
-    }
+    Uint16 listen_port() const { return intake_.listen_port(); }
+    void connect_to(Uint16 port) { intake_.connect_to(port); }
     // Peers keep their connections open and quiet from now on.
     void set_calm(bool calm) { calm_.store(calm); }
     int open_peers() const { return open_.load(); }
@@ -159,7 +129,7 @@ public:
         thread_.join();
         for (auto& p : peers_) ::close(p.fd);
         peers_.clear();
-        ::close(listener_);
+        intake_.close();
     }
 
 private:
@@ -206,17 +176,7 @@ private:
     void run() {
         std::vector<pollfd> fds;
         while (!stopping_.load()) {
-            std::vector<Uint16> connects;
-            {
-                std::lock_guard<std::mutex> guard(mutex_);
-                connects.swap(connects_);
-            }
-            for (Uint16 port : connects) {
-                const int fd = gxnet_test::posix_connect(port);
-                if (fd >= 0) adopt(fd);
-            }
-            int accepted;
-            while ((accepted = ::accept(listener_, nullptr, nullptr)) >= 0) adopt(accepted);
+            intake_.take([this](int fd) { adopt(fd); });
             fds.clear();
             for (const peer& p : peers_) fds.push_back(pollfd{p.fd, POLLIN, 0});
             ::poll(fds.data(), fds.size(), 2);
@@ -247,10 +207,7 @@ private:
 
     std::mt19937 random_;
     failures& found_;
-    int listener_ = -1;
-    Uint16 listen_port_ = 0;
-    std::mutex mutex_;
-    std::vector<Uint16> connects_;  // under mutex_
+    gxnet_test::peer_intake intake_;
     std::vector<peer> peers_;       // peer thread only
     uint32_t next_id_ = 1;
     std::atomic<int> open_{0};
@@ -912,34 +869,20 @@ void run_storm(uint32_t seed, double seconds) {
     gx_time().set_timed_procedures_paused(false);
     const double ran = std::chrono::duration<double>(clock_type::now() - start).count();
     const auto found = s.failures_found();
-    std::ostringstream all;
-    for (const std::string& f : found) all << "\n  " << f;
     EXPECT_TRUE(found.empty()) << "seed " << seed << " (replay: GX_CROSS_STORM_SEED=" << seed
-                               << " bash tools/cross_storm.sh):" << all.str();
+                               << " bash tools/cross_storm.sh):" << gx_test::failure_lines(found);
     std::printf("seed %u: %ld operations, %d programs, %d sounds heard, %d errors raised in %.1f s\n", seed,
                 s.operations(), s.programs(), s.sounds(), s.errors(), ran);
 }
 
-struct fixed_case {
-    uint32_t seed;
-    const char* found;
-};
-const fixed_case fixed_cases[] = {
+const gx_test::storm_case fixed_cases[] = {
     {1, "one mix of operations"},
     {100, "after a network restart a socket of before sent into another peer's new connection"},
     {102, "a sound that played while the hook was off finished after its program (the storm's own count)"},
 };
 
 TEST(cross_storm, FixedSeeds) {
-    if (const char* seed = std::getenv("GX_CROSS_STORM_SEED")) {
-        const char* seconds = std::getenv("GX_CROSS_STORM_SECONDS");
-        run_storm(static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)), seconds ? std::atof(seconds) : 10.0);
-        return;
-    }
-    for (const fixed_case& c : fixed_cases) {
-        SCOPED_TRACE(c.found);
-        run_storm(c.seed, 3.0);
-    }
+    gx_test::run_storm_seeds("GX_CROSS_STORM_SEED", "GX_CROSS_STORM_SECONDS", fixed_cases, 3.0, run_storm);
 }
 
 }  // namespace

@@ -68,12 +68,7 @@ TEST_F(ComponentSceneTest, MouseSequencesReachTheComponentsInTheirCoordinates) {
         SCOPED_TRACE(c.name);
         log_type log;
         scene_type scene;
-        auto a = make_box(10, 10, 30, 30);
-        auto b = make_box(60, 10, 30, 30);
-        record_input(*a, "A", log);
-        record_input(*b, "B", log);
-        scene.add_component(a);
-        scene.add_component(b);
+        add_logged_pair(scene, log);
         scene.run_stages(c.stages);
         EXPECT_EQ(log, c.want);
     }

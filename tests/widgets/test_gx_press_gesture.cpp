@@ -43,6 +43,26 @@ bool has_drag_notice(const log_type& log) {
     return false;
 }
 
+struct point {
+    int32_t x, y;
+};
+
+// Where a dialog (80 x 40, shown at x, y in a running widget scene, free to
+// be dragged anywhere) is after the stages.
+point dialog_after_stages(int32_t x, int32_t y, const std::vector<std::vector<SDL_Event>>& stages) {
+    widget_options().set_dialog_dragging_restriction_enabled(false);
+    widget_scene scene;
+    set_running_scene(&scene);
+    auto d = gx_make_dialog("Drag", 80, 40);
+    d->set_position(x, y);
+    d->show_window();
+    scene.run_stages(stages);
+    const point at{d->x(), d->y()};
+    d->hide_window();
+    set_running_scene(nullptr);
+    return at;
+}
+
 // --- every release ends its press ------------------------------------------------
 
 TEST_F(PressGestureTest, ReleaseAtTheWindowEdgeOrOverNothingEndsThePress) {
@@ -116,19 +136,13 @@ TEST_F(PressGestureTest, DragFromTheBackgroundMovesNothingItCrosses) {
     }
     {
         SCOPED_TRACE("a dialog's title bar crossed, after an earlier drag of the dialog");
-        widget_scene scene;
-        set_running_scene(&scene);
-        widget_options().set_dialog_dragging_restriction_enabled(false);
-        auto d = gx_make_dialog("Drag", 80, 40);
-        d->set_position(40, 40);
-        d->show_window();
-        scene.run_stages({{motion(50, 45), button(true, 50, 45), motion(45, 45), button(false, 45, 45)},
-                          {motion(2, 100), button(true, 2, 100), motion(30, 42), motion(60, 42), motion(100, 44),
-                           button(false, 100, 44)}});
-        EXPECT_EQ(d->x(), 35);
-        EXPECT_EQ(d->y(), 40);
-        d->hide_window();
-        set_running_scene(nullptr);
+        const point at = dialog_after_stages(
+            40, 40,
+            {{motion(50, 45), button(true, 50, 45), motion(45, 45), button(false, 45, 45)},
+             {motion(2, 100), button(true, 2, 100), motion(30, 42), motion(60, 42), motion(100, 44),
+              button(false, 100, 44)}});
+        EXPECT_EQ(at.x, 35);
+        EXPECT_EQ(at.y, 40);
     }
 }
 
@@ -183,23 +197,15 @@ TEST_F(PressGestureTest, PressedSliderFollowsThePointerOutsideItself) {
 }
 
 TEST_F(PressGestureTest, DialogFollowsAFastDragOfItsTitleBar) {
-    widget_options().set_dialog_dragging_restriction_enabled(false);
-    widget_scene scene;
-    set_running_scene(&scene);
-    auto d = gx_make_dialog("Drag", 80, 40);
-    d->set_position(10, 10);
-    d->show_window();
-    scene.run_stages({{motion(20, 13), button(true, 20, 13), motion(140, 13), motion(140, 73)},
-                      {button(false, 140, 73)}});
-    EXPECT_EQ(d->x(), 130);
-    EXPECT_EQ(d->y(), 70);
-    d->hide_window();
-    set_running_scene(nullptr);
+    const point at = dialog_after_stages(
+        10, 10, {{motion(20, 13), button(true, 20, 13), motion(140, 13), motion(140, 73)}, {button(false, 140, 73)}});
+    EXPECT_EQ(at.x, 130);
+    EXPECT_EQ(at.y, 70);
 }
 
 // --- the scene's button state is SDL's ----------------------------------------------
 
-// A at (10, 10) 30 x 30, B at (60, 10) 30 x 30 in a plain scene.
+// The logged pair A and B in a plain scene.
 TEST_F(PressGestureTest, OtherButtonsAndLostReleasesKeepTheGestureWhole) {
     struct gesture_case {
         const char* name;
@@ -233,12 +239,7 @@ TEST_F(PressGestureTest, OtherButtonsAndLostReleasesKeepTheGestureWhole) {
         SCOPED_TRACE(c.name);
         log_type log;
         plain_scene scene;
-        auto a = make_box(10, 10, 30, 30);
-        auto b = make_box(60, 10, 30, 30);
-        record_input(*a, "A", log);
-        record_input(*b, "B", log);
-        scene.add_component(a);
-        scene.add_component(b);
+        add_logged_pair(scene, log);
         scene.run_stages({c.events});
         EXPECT_EQ(log, c.want);
         EXPECT_EQ(scene.is_mouse_down(), c.down_at_end);
@@ -248,14 +249,9 @@ TEST_F(PressGestureTest, OtherButtonsAndLostReleasesKeepTheGestureWhole) {
 TEST_F(PressGestureTest, PressedComponentTakenOutMidDragHearsNoMoreAndTheReleaseStillEndsThePress) {
     log_type log;
     plain_scene scene;
-    auto a = make_box(10, 10, 30, 30);
-    auto b = make_box(60, 10, 30, 30);
-    record_input(*a, "A", log);
-    record_input(*b, "B", log);
-    scene.add_component(a);
-    scene.add_component(b);
+    const logged_pair boxes = add_logged_pair(scene, log);
     scene.on_update = [&](int n) {
-        if (n == 1) scene.remove_component(*a);
+        if (n == 1) scene.remove_component(*boxes.a);
     };
     scene.run_stages({{motion(15, 15), button(true, 15, 15), motion(20, 15)},
                       {motion(65, 15), motion(66, 15), button(false, 66, 15)},
