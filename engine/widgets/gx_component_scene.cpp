@@ -155,7 +155,6 @@ void GX_COMPONENT_SCENE::initialize_scene() {
     held_buttons_ = SDL_GetMouseState(nullptr, nullptr) & ~(SDL_BUTTON(SDL_BUTTON_WHEELUP) | SDL_BUTTON(SDL_BUTTON_WHEELDOWN));
     gesture_button_ = 0;
     is_drag_started_ = false;
-    is_mouse_down_ = held_buttons_ != 0;
     is_mouse_dragged_ = false;
     input_owner_.release_press();
     // What an earlier scene left in the shared holders (a keyboard focus)
@@ -249,7 +248,7 @@ void GX_COMPONENT_SCENE::handle_mouse_motion_event(const std::shared_ptr<GX_MOUS
     mark_input_arrival(arrival);
     input_owner_.check_before_input();
     point_at(event->x(), event->y());
-    if (is_mouse_down_) {
+    if (is_mouse_down()) {
         // The drag belongs to the press: only what heard it hears the drag,
         // wherever the pointer is; what lies under the pointer only hears
         // that the pointer came or left.
@@ -299,7 +298,6 @@ void GX_COMPONENT_SCENE::handle_mouse_button_down_event(const std::shared_ptr<GX
     }
     const bool is_first = held_buttons_ == 0;
     held_buttons_ |= bit;
-    is_mouse_down_ = true;
     // Another button in the middle of a press is heard by nobody: the
     // press owns the pointer until its own button goes up.
     if (!is_first) {
@@ -355,7 +353,6 @@ void GX_COMPONENT_SCENE::handle_mouse_button_up_event(const std::shared_ptr<GX_M
     // A release whose press this scene did not hear changes nothing.
     if ((held_buttons_ & bit) == 0) return;
     held_buttons_ &= ~bit;
-    is_mouse_down_ = held_buttons_ != 0;
     if (event->button() != gesture_button_) {
         input_owner_.check();
         return;

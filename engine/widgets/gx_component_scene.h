@@ -59,7 +59,7 @@ public:
     GX_COMPONENT* drag_start_component() const { return drag_start_component_.get(); }
     GX_COMPONENT* mouse_focus() const { return mouse_focus_.get(); }
     // A button other than the wheel is held (as SDL reports it).
-    bool is_mouse_down() const { return is_mouse_down_; }
+    bool is_mouse_down() const { return held_buttons_ != 0; }
     // The pointer moved while a button was held.
     bool is_mouse_dragged() const { return is_mouse_dragged_; }
     bool is_tooltip_visible() const { return is_tooltip_visible_; }
@@ -164,7 +164,6 @@ private:
     GX_GUARD<GX_COMPONENT> drag_start_component_;
     GX_GUARD<GX_COMPONENT> mouse_focus_;
     bool is_make_component_scene_called_ = false;
-    bool is_mouse_down_ = false;
     bool is_mouse_dragged_ = false;
     // SDL's bits of the buttons held (wheel excepted), and the button whose
     // press is under way (0: none).
