@@ -16,31 +16,52 @@ python3 tools/check_layers.py
 python3 tools/test_check_layers.py
 
 jobs=$(nproc)
+# A failed stage does not stop the later ones: every stage runs, each failure
+# is named at the end, and the script then fails.
+failed=()
+stage() {
+  local name=$1; shift
+  if ! "$@"; then failed+=("$name"); fi
+}
+# Tests without a limit of their own (tests/test_limits.cmake) get 300 s.
 run_suite() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300)
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null &&
+    cmake --build "$dir" -j "$jobs" &&
+    (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300)
 }
 
-run_suite build
+stage plain run_suite build
 
 # A program of one's own: a separate CMake project adds the engine with
 # add_subdirectory, links gx::gx and runs examples/hello_button.cpp on the
 # dummy video driver (it builds the engine once more; the plain build only).
-cmake -S tests/consumer -B build-consumer -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-consumer -j "$jobs"
-(cd build-consumer && ctest --output-on-failure --timeout 300)
+consumer() {
+  cmake -S tests/consumer -B build-consumer -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+    cmake --build build-consumer -j "$jobs" &&
+    (cd build-consumer && ctest --output-on-failure --timeout 300)
+}
+stage consumer consumer
 
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite build-sanitize -DGX_SANITIZE=ON -DGX_BENCH=OFF
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+stage sanitize run_suite build-sanitize -DGX_SANITIZE=ON -DGX_BENCH=OFF
+unset ASAN_OPTIONS UBSAN_OPTIONS
 
 # The event-queue kit, the audio bridge and the network layer share state with
 # threads of their own, and TrueType fonts may be used on several threads at
 # once: their tests, and the storm across the subsystems, run once more under
 # ThreadSanitizer.
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGX_TSAN=ON -DGX_BENCH=OFF >/dev/null
-cmake --build build-tsan -j "$jobs" --target test_platform test_graphics test_widgets
-(cd build-tsan && ctest --output-on-failure -j "$jobs" --timeout 300 \
-  -R '^(EventQueue|MusicStreamCallback|FinishedCallbacks|AudioBridgeMixer|AudioDisposal|AudioEventLoop|GxnetLayer|socket_traffic|socket_load|hostile_peer|socket_lifecycle|socket_restart|network_exit|network_storm|TtfFontThreads|cross_storm)\.')
+tsan() {
+  cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGX_TSAN=ON -DGX_BENCH=OFF >/dev/null &&
+    cmake --build build-tsan -j "$jobs" --target test_platform test_graphics test_widgets &&
+    (cd build-tsan && ctest --output-on-failure -j "$jobs" --timeout 300 \
+      -R '^(EventQueue|MusicStreamCallback|FinishedCallbacks|AudioBridgeMixer|AudioDisposal|AudioEventLoop|GxnetLayer|socket_traffic|socket_load|hostile_peer|socket_lifecycle|socket_restart|network_exit|network_storm|TtfFontThreads|cross_storm)\.')
+}
+stage tsan tsan
+
+if ((${#failed[@]})); then
+  echo "tools/test.sh: failed stages: ${failed[*]}" >&2
+  exit 1
+fi
+echo "tools/test.sh: every stage passed"
