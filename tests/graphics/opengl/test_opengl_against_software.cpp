@@ -222,6 +222,16 @@ bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
     for (int step = 0; step < steps; ++step) {
         const int which = whole(0, static_cast<int>(pictures.size()) - 1);
         GX_BITMAP& p = *pictures[static_cast<std::size_t>(which)];
+        // Whatever changed the pictures kept the locks the run holds.
+        for (std::size_t k = 0; k < pictures.size(); ++k) {
+            if (pictures[k]->item()->locked != static_cast<Uint32>(locks[k]) ||
+                pictures[k]->lock_calls() != locks[k]) {
+                ADD_FAILURE() << "seed " << seed << ", step " << step << ": picture " << k << " is locked "
+                              << pictures[k]->item()->locked << " times in SDL, " << pictures[k]->lock_calls()
+                              << " by lock_calls, " << locks[k] << " by the run";
+                return false;
+            }
+        }
         const int op = whole(0, 12);
         if (op == 0) {
             paint(p, locks[which] != 0);
