@@ -125,6 +125,7 @@ std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_bitmap_from_surface_part(GX
     }
     const bool keyed = surface.has_transparent_colorkey();
     const uint32_t key = keyed ? surface.color_key() : 0;
+    const uint32_t amask = surface.item() != nullptr ? surface.pixel_format().amask() : 0;
     if (keyed) {
         // The key-coloured pixels are copied as they are.
         surface.disable_color_key();
@@ -137,6 +138,12 @@ std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_bitmap_from_surface_part(GX
     b->blit_surface_part(surface, x, y, width, height, 0, 0);
     if (keyed) {
         surface.set_color_key(key);
+        // An alpha channel that SDL blends beside the key (one given back
+        // through the format) is dropped by set_color_key: it goes back.
+        if (surface.pixel_format().amask() != amask) {
+            surface.pixel_format().set_amask(amask);
+            surface.forget_blit_map();
+        }
         b->set_color_key(key);
     }
     b->set_anti_aliasing(surface.is_anti_aliasing_enabled());

@@ -162,16 +162,20 @@ void GX_SURFACE::clear_alpha_mask() {
 void GX_SURFACE::forget_blit_map() {
     // SDL keeps the blitter it chose for the old format until one of its own
     // setters changes the surface; its invalidation is not exported, so the
-    // alpha switch goes off and on again, which leaves everything as it was.
+    // alpha switch goes off and on again, which leaves everything as it was
+    // (switching it on takes SDL_RLEACCELOK along; switching off keeps it).
     const uint32_t rle = (item_->flags & SDL_RLEACCELOK) != 0 ? SDL_RLEACCEL : 0;
     if (is_alpha_enabled()) {
         const uint8_t alpha = item_->format->alpha;
         SDL_SetAlpha(item_, 0, 0);
         SDL_SetAlpha(item_, SDL_SRCALPHA | rle, alpha);
     } else {
-        SDL_SetAlpha(item_, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
-        SDL_SetAlpha(item_, rle, SDL_ALPHA_OPAQUE);
+        SDL_SetAlpha(item_, SDL_SRCALPHA | rle, SDL_ALPHA_OPAQUE);
+        SDL_SetAlpha(item_, 0, SDL_ALPHA_OPAQUE);
     }
+    // The format was written behind SDL's back: the pixels blend anew, and
+    // the OpenGL texture must take them as they now blend.
+    set_modified();
 }
 
 // ---------------------------------------------------------------------------

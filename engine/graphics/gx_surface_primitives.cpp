@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/base/gx_color.h"
 #include "engine/base/gx_error_handler.h"
@@ -83,6 +84,22 @@ bool cut_segment(double& x1, double& y1, double& x2, double& y2, const cut_box& 
 
 int32_t nearest(double v) { return static_cast<int32_t>(std::lround(v)); }
 
+// An SDL_gfx call that leaves the surface's lock count as it found it. Some
+// routines (the plain circle) unlock whether or not they locked: a lock the
+// caller holds is doubled for the call, so that SDL never really unlocks
+// the surface under it, and the count is then set back.
+template <typename... Args>
+int keeping_lock(int (*routine)(SDL_Surface*, Args...), SDL_Surface* s, std::type_identity_t<Args>... args) {
+    const Uint32 held = s->locked;
+    if (held > 0) SDL_LockSurface(s);
+    const int result = routine(s, args...);
+    while (s->locked > held) SDL_UnlockSurface(s);
+    while (s->locked < held) {
+        if (SDL_LockSurface(s) < 0) break;
+    }
+    return result;
+}
+
 // A convex polygon cut to the box (Sutherland-Hodgman, one edge of the box
 // at a time; a quadrilateral ends with at most 8 vertices); the vertex count
 // that is left.
@@ -142,7 +159,7 @@ bool GX_SURFACE::refuses_drawing(int32_t code) {
 
 void GX_SURFACE::put_pixel(int32_t x, int32_t y, const GX_COLOR& color) {
     if (refuses_drawing(GX_ERROR_CODES::put_pixel_failed)) return;
-    if (pixelRGBA(item_, s16(x), s16(y), r8(color), g8(color), b8(color), a8(color)) < 0) {
+    if (keeping_lock(pixelRGBA, item_, s16(x), s16(y), r8(color), g8(color), b8(color), a8(color)) < 0) {
         warn(GX_ERROR_CODES::put_pixel_failed);
     }
     set_modified();
@@ -168,8 +185,10 @@ void GX_SURFACE::draw_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const
     }
     const int result =
         is_anti_aliasing_enabled_
-            ? aalineRGBA(item_, s16(x1), s16(y1), s16(x2), s16(y2), r8(color), g8(color), b8(color), a8(color))
-            : lineRGBA(item_, s16(x1), s16(y1), s16(x2), s16(y2), r8(color), g8(color), b8(color), a8(color));
+            ? keeping_lock(aalineRGBA, item_, s16(x1), s16(y1), s16(x2), s16(y2), r8(color), g8(color), b8(color),
+                           a8(color))
+            : keeping_lock(lineRGBA, item_, s16(x1), s16(y1), s16(x2), s16(y2), r8(color), g8(color), b8(color),
+                           a8(color));
     if (result < 0) {
         warn(GX_ERROR_CODES::draw_line_failed);
     }
@@ -178,7 +197,8 @@ void GX_SURFACE::draw_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const
 
 void GX_SURFACE::draw_rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const GX_COLOR& color) {
     if (refuses_drawing(GX_ERROR_CODES::draw_rectangle_failed)) return;
-    if (rectangleRGBA(item_, s16(x1), s16(y1), s16(x2), s16(y2), r8(color), g8(color), b8(color), a8(color)) < 0) {
+    if (keeping_lock(rectangleRGBA, item_, s16(x1), s16(y1), s16(x2), s16(y2), r8(color), g8(color), b8(color),
+                     a8(color)) < 0) {
         warn(GX_ERROR_CODES::draw_rectangle_failed);
     }
     set_modified();
@@ -186,7 +206,8 @@ void GX_SURFACE::draw_rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
 
 void GX_SURFACE::draw_box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const GX_COLOR& color) {
     if (refuses_drawing(GX_ERROR_CODES::draw_box_failed)) return;
-    if (boxRGBA(item_, s16(x1), s16(y1), s16(x2), s16(y2), r8(color), g8(color), b8(color), a8(color)) < 0) {
+    if (keeping_lock(boxRGBA, item_, s16(x1), s16(y1), s16(x2), s16(y2), r8(color), g8(color), b8(color),
+                     a8(color)) < 0) {
         warn(GX_ERROR_CODES::draw_box_failed);
     }
     set_modified();
@@ -196,8 +217,10 @@ void GX_SURFACE::draw_circle(int32_t x, int32_t y, int32_t radius, const GX_COLO
     if (refuses_drawing(GX_ERROR_CODES::draw_circle_failed)) return;
     const int result =
         is_anti_aliasing_enabled_
-            ? aacircleRGBA(item_, s16(x), s16(y), s16(radius), r8(color), g8(color), b8(color), a8(color))
-            : circleRGBA(item_, s16(x), s16(y), s16(radius), r8(color), g8(color), b8(color), a8(color));
+            ? keeping_lock(aacircleRGBA, item_, s16(x), s16(y), s16(radius), r8(color), g8(color), b8(color),
+                           a8(color))
+            : keeping_lock(circleRGBA, item_, s16(x), s16(y), s16(radius), r8(color), g8(color), b8(color),
+                           a8(color));
     if (result < 0) {
         warn(GX_ERROR_CODES::draw_circle_failed);
     }
@@ -206,11 +229,13 @@ void GX_SURFACE::draw_circle(int32_t x, int32_t y, int32_t radius, const GX_COLO
 
 void GX_SURFACE::fill_circle(int32_t x, int32_t y, int32_t radius, const GX_COLOR& color) {
     if (refuses_drawing(GX_ERROR_CODES::fill_circle_failed)) return;
-    if (filledCircleRGBA(item_, s16(x), s16(y), s16(radius), r8(color), g8(color), b8(color), a8(color)) < 0) {
+    if (keeping_lock(filledCircleRGBA, item_, s16(x), s16(y), s16(radius), r8(color), g8(color), b8(color),
+                     a8(color)) < 0) {
         warn(GX_ERROR_CODES::fill_circle_failed);
     }
     if (is_anti_aliasing_enabled_ &&
-        aacircleRGBA(item_, s16(x), s16(y), s16(radius), r8(color), g8(color), b8(color), a8(color)) < 0) {
+        keeping_lock(aacircleRGBA, item_, s16(x), s16(y), s16(radius), r8(color), g8(color), b8(color),
+                     a8(color)) < 0) {
         warn(GX_ERROR_CODES::fill_circle_failed);
     }
     set_modified();
@@ -223,10 +248,11 @@ void GX_SURFACE::fill_polygon(const GX_INTEGER_ARRAY& xs, const GX_INTEGER_ARRAY
 
 void GX_SURFACE::fill_polygon(const int16_t* xs, const int16_t* ys, int32_t count, const GX_COLOR& color) {
     if (refuses_drawing(GX_ERROR_CODES::fill_polygon_failed)) return;
-    if (filledPolygonRGBA(item_, xs, ys, count, r8(color), g8(color), b8(color), a8(color)) < 0) {
+    if (keeping_lock(filledPolygonRGBA, item_, xs, ys, count, r8(color), g8(color), b8(color), a8(color)) < 0) {
         warn(GX_ERROR_CODES::fill_polygon_failed);
     }
-    if (is_anti_aliasing_enabled_ && aapolygonRGBA(item_, xs, ys, count, r8(color), g8(color), b8(color), a8(color)) < 0) {
+    if (is_anti_aliasing_enabled_ &&
+        keeping_lock(aapolygonRGBA, item_, xs, ys, count, r8(color), g8(color), b8(color), a8(color)) < 0) {
         warn(GX_ERROR_CODES::fill_polygon_failed);
     }
     set_modified();

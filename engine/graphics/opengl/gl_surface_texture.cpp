@@ -101,9 +101,9 @@ void set_blit_alpha(GX_SURFACE& surface, GX_BITMAP& copy, bool exact_copy) {
             std::memcpy(&v, source_pixels + static_cast<std::ptrdiff_t>(y) * surface.pitch() + x * bpp,
                         static_cast<std::size_t>(std::min(bpp, 4)));
             if (own_alpha) {
-                Uint8 r = 0, g = 0, b = 0, own = 0;
-                SDL_GetRGBA(v, surface.pixel_format_address(), &r, &g, &b, &own);
-                a = own;
+                // As SDL's blitter widens it (0xF of four bits blends as
+                // 0xF0), not as SDL_GetRGBA does (0xFF).
+                a = static_cast<uint8_t>(((v & format->Amask) >> format->Ashift) << format->Aloss);
             } else {
                 a = keyed && (v & compare_mask) == key ? 0 : alpha;
             }
@@ -133,11 +133,15 @@ bool GL_SURFACE_TEXTURE::upload() {
     // others are converted as a blit onto a 32-bit screen converts them (the
     // conversion to other layouts rounds differently), without key or alpha.
     const bool exact_copy = surface.bytes_per_pixel() == 4;
+    // SDL blends pixels of their own alpha by that alpha alone and ignores
+    // the colour key: the copy keeps the key-coloured pixels then.
+    const bool own_alpha = alpha_on && surface.pixel_format_address()->Amask != 0;
+    const bool copy_without_key = (flags & SDL_SRCCOLORKEY) != 0 && (!exact_copy || own_alpha);
     if (alpha_on) {
         // The copy takes the pixels' own values instead of blending them.
         surface.disable_alpha();
     }
-    if (!exact_copy && (flags & SDL_SRCCOLORKEY) != 0) {
+    if (copy_without_key) {
         SDL_SetColorKey(item, 0, key);
     }
     // Key-coloured pixels are skipped by the blit: without the clear they
@@ -151,13 +155,14 @@ bool GL_SURFACE_TEXTURE::upload() {
         screen_like.blit_surface(surface, 0, 0);
         internal_surface_->blit_surface(screen_like, 0, 0);
     }
-    if (!exact_copy && (flags & SDL_SRCCOLORKEY) != 0) {
+    if (copy_without_key) {
         SDL_SetColorKey(item, flags & (SDL_SRCCOLORKEY | SDL_RLEACCELOK), key);
     }
     if (alpha_on) {
         SDL_SetAlpha(item, flags & (SDL_SRCALPHA | SDL_RLEACCELOK), saved_alpha);
     }
     set_blit_alpha(surface, *internal_surface_, exact_copy);
+    uploaded_blending_ = blending_of_surface();
     while (glGetError() != GL_NO_ERROR) {
     }
     glBindTexture(GL_TEXTURE_2D, internal_id_);
@@ -187,8 +192,15 @@ uint32_t GL_SURFACE_TEXTURE::texture_id() {
         return internal_id_;
     }
     // A failed upload leaves the surface marked: the next use tries again.
-    if (surface_->is_modified() && upload()) {
+    if ((surface_->is_modified() || !(blending_of_surface() == uploaded_blending_)) && upload()) {
         surface_->reset_modified();
     }
     return internal_id_;
+}
+
+GL_SURFACE_TEXTURE::blending GL_SURFACE_TEXTURE::blending_of_surface() const {
+    const SDL_Surface* item = surface_->item();
+    if (item == nullptr) return {};
+    return {item->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY), item->format->colorkey, item->format->Amask,
+            item->format->alpha};
 }

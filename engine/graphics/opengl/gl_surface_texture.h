@@ -51,7 +51,8 @@ public:
     // blit_failed) or OpenGL refuses (texture_failed); the surface then stays
     // marked and the next use tries again.
     bool upload();
-    // The OpenGL texture name, uploading first when the surface was modified.
+    // The OpenGL texture name, uploading first when the surface was modified
+    // or blends otherwise than at the last upload.
     uint32_t texture_id();
 
     // A new OpenGL context replaces the old one (the screen calls it when it
@@ -71,4 +72,15 @@ private:
     uint32_t internal_id_ = 0;
     // The context the name belongs to.
     uint64_t context_ = 0;
+    // How the surface blended at the last upload: a change made through SDL
+    // itself, which the surface cannot see, uploads again too.
+    struct blending {
+        uint32_t flags = 0;
+        uint32_t key = 0;
+        uint32_t amask = 0;
+        uint8_t alpha = 0;
+        bool operator==(const blending&) const = default;
+    };
+    blending blending_of_surface() const;
+    blending uploaded_blending_;
 };

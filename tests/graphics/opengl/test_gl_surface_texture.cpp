@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "engine/base/gx_error_handler.h"
@@ -563,6 +564,214 @@ TEST_F(OpenGlScreen, EveryDrawingCallDrawsThroughOpenGlOrWarns) {
                                 far_code == 2206)
                         << call.name << " at " << a << ", " << b << ": " << far_code;
                 }
+            }
+        }
+    }
+    screen->disable_opengl_blitting();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace gx_graphics_test;
+
+class OpenGlFormats : public OpenGlScreen {
+protected:
+    // A 32 x 4 picture of the format the masks give, painted with every kind
+    // of pixel: the key colour, alpha 0, full alpha, values between, and
+    // every bit set.
+    static std::unique_ptr<GX_SURFACE> painted(int bits, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+        auto p = std::make_unique<GX_SURFACE>(SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 4, bits, r, g, b, a));
+        SDL_PixelFormat* f = p->item()->format;
+        if (bits == 8) {
+            SDL_Color colors[256];
+            for (int i = 0; i < 256; ++i) {
+                colors[i] = {static_cast<Uint8>(i * 7), static_cast<Uint8>(255 - i), static_cast<Uint8>(i * 3), 0};
+            }
+            SDL_SetColors(p->item(), colors, 0, 256);
+        }
+        p->lock();
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const Uint8 alpha = static_cast<Uint8>(x % 4 == 0 ? 255 : x * 8 + y * 70);
+                uint32_t v = x % 5 == 0 ? SDL_MapRGBA(f, 255, 0, 255, alpha)
+                                        : SDL_MapRGBA(f, 250, static_cast<Uint8>(x * 8), static_cast<Uint8>(y * 60),
+                                                      alpha);
+                if (x == 31) v = 0xFFFFFFFFu;
+                if (bits == 8) v = x % 5 == 0 ? 77u : static_cast<uint32_t>(x * 8 + y);
+                std::memcpy(static_cast<uint8_t*>(p->pixels()) + y * p->pitch() + x * f->BytesPerPixel, &v,
+                            f->BytesPerPixel);
+            }
+        }
+        p->unlock();
+        return p;
+    }
+
+    // The key colour of painted pictures.
+    static uint32_t key_of(GX_SURFACE& p) {
+        return p.bytes_per_pixel() == 1 ? 77u : SDL_MapRGB(p.item()->format, 255, 0, 255);
+    }
+
+    // The picture over a grey and a white frame, in software and on the
+    // OpenGL screen; empty when they agree.
+    std::string difference_from_software(GX_SURFACE& picture) {
+        std::string out;
+        for (const int grey : {128, 255}) {
+            GX_SURFACE software(new_rgb(screen_w, screen_h));
+            software.fill(GX_COLOR(grey, grey, grey));
+            software.blit_surface(picture, 10, 10);
+            screen->set_clear_color(GX_COLOR(grey, grey, grey));
+            screen->clear();
+            screen->blit_surface(picture, 10, 10);
+            out += first_difference(frame(), frame_of(software), blend_tolerance);
+        }
+        screen->set_clear_color(GX_COLOR(0, 0, 0));
+        return out;
+    }
+};
+
+struct format_case {
+    const char* name;
+    int bits;
+    uint32_t r, g, b, a;
+};
+
+const format_case argb8888{"ARGB8888", 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+const format_case argb4444{"ARGB4444", 16, 0x0F00, 0x00F0, 0x000F, 0xF000};
+const format_case rgba4444{"RGBA4444", 16, 0xF000, 0x0F00, 0x00F0, 0x000F};
+const format_case argb1555{"ARGB1555", 16, 0x7C00, 0x03E0, 0x001F, 0x8000};
+const format_case rgba5551{"RGBA5551", 16, 0xF800, 0x07C0, 0x003E, 0x0001};
+const format_case rgb565{"RGB565", 16, 0xF800, 0x07E0, 0x001F, 0};
+const format_case rgb888{"RGB888", 24, 0xFF0000, 0x00FF00, 0x0000FF, 0};
+const format_case palette{"8-bit palette", 8, 0, 0, 0, 0};
+
+// Pictures of every depth and alpha layout, in every state SDL blends
+// differently (alpha channel, surface alpha, colour key and their mixes),
+// look on the OpenGL screen as a software blit shows them: pixels of their
+// own alpha blend by it as SDL's blitter widens it and ignore the key.
+TEST_F(OpenGlFormats, EveryFormatAndBlendingStateLooksAsInSoftware) {
+    struct state_case {
+        const char* name;
+        std::function<void(GX_SURFACE&)> set;
+    };
+    const state_case states[] = {
+        {"as made", [](GX_SURFACE&) {}},
+        {"SDL_SRCALPHA off", [](GX_SURFACE& p) { p.disable_alpha(); }},
+        {"surface alpha 100", [](GX_SURFACE& p) { p.set_alpha(100); }},
+        {"keyed", [](GX_SURFACE& p) { p.set_color_key(key_of(p)); }},
+        {"keyed at surface alpha 200",
+         [](GX_SURFACE& p) {
+             p.set_color_key(key_of(p));
+             p.set_alpha(200);
+         }},
+        // SDL_SetAlpha keeps the alpha channel, which the engine's setters drop.
+        {"keyed with SDL_SRCALPHA through SDL",
+         [](GX_SURFACE& p) {
+             p.disable_alpha();
+             p.set_color_key(key_of(p));
+             SDL_SetAlpha(p.item(), SDL_SRCALPHA, 255);
+         }},
+        {"surface alpha 90 through SDL", [](GX_SURFACE& p) { SDL_SetAlpha(p.item(), SDL_SRCALPHA, 90); }},
+        {"keyed at surface alpha 90 through SDL",
+         [](GX_SURFACE& p) {
+             p.disable_alpha();
+             p.set_color_key(key_of(p));
+             SDL_SetAlpha(p.item(), SDL_SRCALPHA, 90);
+         }},
+    };
+    screen->enable_opengl_blitting();
+    for (const format_case& f : {argb8888, argb4444, rgba4444, argb1555, rgba5551, rgb565, rgb888, palette}) {
+        for (const state_case& state : states) {
+            for (const bool uploaded_before : {false, true}) {
+                SCOPED_TRACE(std::string(f.name) + ", " + state.name +
+                             (uploaded_before ? ", changed after its first upload" : ""));
+                auto picture = painted(f.bits, f.r, f.g, f.b, f.a);
+                if (uploaded_before) screen->blit_surface(*picture, 10, 10);
+                state.set(*picture);
+                EXPECT_EQ(difference_from_software(*picture), "");
+            }
+        }
+    }
+    screen->disable_opengl_blitting();
+}
+
+// A format written directly, followed by forget_blit_map as the surface's
+// header prescribes, shows in the next frame as in software.
+TEST_F(OpenGlFormats, AFormatWrittenDirectlyShowsInTheNextFrame) {
+    struct write_case {
+        const char* name;
+        format_case format;
+        std::function<void(GX_SURFACE&)> before;
+        std::function<void(GX_SURFACE&)> write;
+    };
+    const write_case cases[] = {
+        {"alpha mask cleared", argb8888, [](GX_SURFACE&) {}, [](GX_SURFACE& p) { p.pixel_format().set_amask(0); }},
+        {"alpha mask cleared, 16 bits", argb4444, [](GX_SURFACE&) {},
+         [](GX_SURFACE& p) { p.pixel_format().set_amask(0); }},
+        {"alpha mask cleared, keyed", argb8888,
+         [](GX_SURFACE& p) {
+             p.disable_alpha();
+             p.set_color_key(key_of(p));
+             SDL_SetAlpha(p.item(), SDL_SRCALPHA, 255);
+         },
+         [](GX_SURFACE& p) { p.pixel_format().set_amask(0); }},
+        {"alpha mask given back", argb8888, [](GX_SURFACE& p) { p.set_alpha(120); },
+         [](GX_SURFACE& p) { p.pixel_format().set_amask(0xFF000000); }},
+        {"alpha mask given back to a keyed picture", argb4444, [](GX_SURFACE& p) { p.set_color_key(key_of(p)); },
+         [](GX_SURFACE& p) { p.pixel_format().set_amask(0xF000); }},
+    };
+    screen->enable_opengl_blitting();
+    for (const write_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto picture = painted(c.format.bits, c.format.r, c.format.g, c.format.b, c.format.a);
+        c.before(*picture);
+        ASSERT_EQ(difference_from_software(*picture), "");
+        c.write(*picture);
+        picture->forget_blit_map();
+        EXPECT_TRUE(picture->is_modified());
+        EXPECT_EQ(difference_from_software(*picture), "");
+    }
+    screen->disable_opengl_blitting();
+}
+
+// Uploads, and forget_blit_map, leave the picture's SDL state as they found
+// it: flags (with run-length acceleration asked for), key, alpha, alpha
+// mask, lock count and clip rectangle.
+TEST_F(OpenGlFormats, UploadsLeaveThePicturesStateAsTheyFoundIt) {
+    screen->enable_opengl_blitting();
+    for (const format_case& f : {argb8888, argb4444, rgb565, rgb888, palette}) {
+        for (const Uint32 key_flags : {0u, static_cast<Uint32>(SDL_SRCCOLORKEY),
+                                       static_cast<Uint32>(SDL_SRCCOLORKEY | SDL_RLEACCEL)}) {
+            for (const Uint32 alpha_flags : {0u, static_cast<Uint32>(SDL_SRCALPHA),
+                                             static_cast<Uint32>(SDL_SRCALPHA | SDL_RLEACCEL)}) {
+                const std::string what = std::string(f.name) + ", key flags " + std::to_string(key_flags) +
+                                         ", alpha flags " + std::to_string(alpha_flags);
+                auto picture = painted(f.bits, f.r, f.g, f.b, f.a);
+                SDL_SetAlpha(picture->item(), alpha_flags, 150);
+                if (key_flags != 0) SDL_SetColorKey(picture->item(), key_flags, key_of(*picture));
+                SDL_Rect clip{3, 1, 20, 2};
+                SDL_SetClipRect(picture->item(), &clip);
+                const SDL_Surface before = *picture->item();
+                const SDL_PixelFormat before_format = *picture->item()->format;
+                const auto unchanged = [&](const std::string& by) {
+                    const SDL_Surface& after = *picture->item();
+                    // SDL_RLEACCEL only tells whether the pixels are encoded at the moment.
+                    EXPECT_EQ(after.flags & ~SDL_RLEACCEL, before.flags & ~SDL_RLEACCEL) << what << ", " << by;
+                    EXPECT_EQ(after.format->colorkey, before_format.colorkey) << what << ", " << by;
+                    EXPECT_EQ(after.format->alpha, before_format.alpha) << what << ", " << by;
+                    EXPECT_EQ(after.format->Amask, before_format.Amask) << what << ", " << by;
+                    EXPECT_EQ(after.locked, before.locked) << what << ", " << by;
+                    EXPECT_EQ(std::memcmp(&after.clip_rect, &before.clip_rect, sizeof(SDL_Rect)), 0)
+                        << what << ", " << by;
+                };
+                screen->blit_surface(*picture, 0, 0);
+                unchanged("the first upload");
+                picture->fill(GX_COLOR(1, 2, 3));
+                screen->blit_surface(*picture, 0, 0);
+                unchanged("an upload after a change");
+                picture->forget_blit_map();
+                unchanged("forget_blit_map");
             }
         }
     }

@@ -1,11 +1,15 @@
 // The OpenGL screen against a software screen: one seeded random sequence of
-// picture changes (painting, lock and unlock, colour keys, alpha channels,
-// surface alpha) and draws (whole and partial blits with parts past their
-// source, zoomed draws, draw_object at any zoom, bitmap and TrueType text)
-// goes to both screens, and every frame is read back and compared. Only the
-// differences the screen's header names are allowed: blended pixels may lie
-// blend_tolerance apart for each blend. Frames are drawn under random clip
-// rectangles too.
+// picture changes (painting with primitives and direct writes, also under a
+// lock, lock and unlock, colour keys, alpha channels, surface alpha, the
+// format written directly, SDL's own alpha switch) on pictures of every
+// depth (32 bits with and without alpha channel, 16 bits with the alpha
+// layouts 4444 and 1555, an 8-bit palette) and draws (whole and partial
+// blits with parts past their source, zoomed draws, draw_object at any zoom,
+// bitmap and TrueType text) goes to both screens, and every frame is read
+// back and compared. Only the differences the screen's header names are
+// allowed: blended pixels may lie blend_tolerance apart for each blend.
+// Frames are drawn under random clip rectangles too. No draw may change the
+// SDL state (flags, key, alpha, alpha mask, lock count) of a picture.
 //
 // GX_TEST_SEED sets the first seed, GX_GL_STORM_SEEDS the number of seeds
 // and GX_GL_STORM_STEPS the steps of each, for long runs; a failure prints
@@ -18,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
@@ -45,30 +50,60 @@ protected:
     bool run_seed(uint32_t seed, int steps);
 };
 
+// The kinds of picture a run makes: the formats pictures come in, 16-bit
+// alpha layouts and an 8-bit palette.
+constexpr int picture_kinds = 9;
+
 // The pictures of a run, in the formats pictures come in.
 std::shared_ptr<GX_BITMAP> new_picture(std::mt19937& random, int kind) {
     const int w = std::uniform_int_distribution<int>(1, 48)(random);
     const int h = std::uniform_int_distribution<int>(1, 40)(random);
+    const auto made = [](SDL_Surface* s) {
+        auto b = std::make_shared<GX_BITMAP>(s);
+        b->set_visibility(true);
+        return b;
+    };
+    const auto sixteen = [&](uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+        return made(SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, r, g, b, a));
+    };
     switch (kind) {
         case 0: return bitmap_factory().create_empty_bitmap(w, h);  // the screen's format
-        case 1: {
-            auto b = std::make_shared<GX_BITMAP>(new_rgba(w, h));  // an alpha channel
-            b->set_visibility(true);
-            return b;
-        }
-        case 2: {
-            auto b = std::make_shared<GX_BITMAP>(
-                SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0));  // 16 bits
-            b->set_visibility(true);
-            return b;
-        }
+        case 1: return made(new_rgba(w, h));                          // an alpha channel
+        case 2: return sixteen(0xF800, 0x07E0, 0x001F, 0);
+        case 3: return made(new_rgb(w, h));
+        case 4: return sixteen(0x0F00, 0x00F0, 0x000F, 0xF000);  // ARGB4444
+        case 5: return sixteen(0xF000, 0x0F00, 0x00F0, 0x000F);  // RGBA4444
+        case 6: return sixteen(0x7C00, 0x03E0, 0x001F, 0x8000);  // ARGB1555
+        case 7: return sixteen(0xF800, 0x07C0, 0x003E, 0x0001);  // RGBA5551
         default: {
-            auto b = std::make_shared<GX_BITMAP>(new_rgb(w, h));
-            b->set_visibility(true);
+            auto b = made(SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 8, 0, 0, 0, 0));
+            SDL_Color colors[256];
+            for (SDL_Color& c : colors) {
+                c = {static_cast<Uint8>(random()), static_cast<Uint8>(random()), static_cast<Uint8>(random()), 0};
+            }
+            colors[255] = {255, 0, 255, 0};  // the key colour
+            SDL_SetColors(b->item(), colors, 0, 256);
             return b;
         }
     }
 }
+
+// What a draw must leave of its picture as it found it.
+struct picture_state {
+    Uint32 flags;
+    Uint32 key;
+    Uint32 amask;
+    Uint8 alpha;
+    Uint32 locked;
+
+    explicit picture_state(const GX_SURFACE& s)
+        : flags(s.item()->flags & ~SDL_RLEACCEL),  // whether the pixels are encoded just now
+          key(s.item()->format->colorkey),
+          amask(s.item()->format->Amask),
+          alpha(s.item()->format->alpha),
+          locked(s.item()->locked) {}
+    bool operator==(const picture_state&) const = default;
+};
 
 // The picture's state, for failure messages.
 std::string describe(GX_SURFACE& s) {
@@ -113,19 +148,52 @@ bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
     screen->enable_opengl_blitting();
 
     std::vector<std::shared_ptr<GX_BITMAP>> pictures;
-    for (int i = 0; i < 4; ++i) pictures.push_back(new_picture(random, i));
+    for (int i = 0; i < 4; ++i) pictures.push_back(new_picture(random, whole(0, picture_kinds - 1)));
     std::vector<int> locks(pictures.size(), 0);
+    // The alpha mask each picture was made with, which a format change gives back.
+    std::vector<uint32_t> amasks;
+    for (auto& p : pictures) amasks.push_back(p->item()->format->Amask);
 
-    // Paints the picture: a fill, boxes, single pixels, key-coloured
-    // patches and (with an alpha channel) alpha values of every kind.
-    const auto paint = [&](GX_BITMAP& p) {
-        const bool locked = p.item()->locked != 0;
+    // Paints the picture: a fill, boxes, primitives of every kind, single
+    // pixels, key-coloured patches and (with an alpha channel) alpha values
+    // of every kind. A picture the run holds locked gets only what may be
+    // drawn under a lock.
+    const auto paint = [&](GX_BITMAP& p, bool locked) {
         if (!locked) {
             p.fill(GX_COLOR(byte(), byte(), byte()));
             for (int i = whole(0, 3); i > 0; --i) {
                 const GX_COLOR c = whole(0, 2) == 0 ? GX_COLOR(255, 0, 255) : GX_COLOR(byte(), byte(), byte());
                 p.draw_box(whole(-5, p.width()), whole(-5, p.height()), whole(0, p.width() + 5),
                            whole(0, p.height() + 5), c);
+            }
+        }
+        // Primitives, which must leave a lock as they found it.
+        for (int i = whole(0, 3); i > 0; --i) {
+            const auto c = std::make_shared<GX_COLOR>(byte(), byte(), byte());
+            c->set_alpha(whole(0, 1) == 0 ? 255 : byte());
+            const int x = whole(-3, p.width() + 3);
+            const int y = whole(-3, p.height() + 3);
+            const int r = whole(0, 12);
+            p.set_anti_aliasing(whole(0, 1) == 0);
+            switch (whole(0, 6)) {
+                case 0: p.draw_circle(x, y, r, *c); break;
+                case 1: p.fill_circle(x, y, r, *c); break;
+                case 2: p.put_pixel(x, y, *c); break;
+                case 3: p.draw_line(x, y, whole(-3, p.width() + 3), whole(-3, p.height() + 3), *c); break;
+                case 4: p.draw_rectangle(x, y, x + r, y + r, *c); break;
+                case 5: {
+                    const int16_t xs[] = {static_cast<int16_t>(x), static_cast<int16_t>(x + r),
+                                          static_cast<int16_t>(x)};
+                    const int16_t ys[] = {static_cast<int16_t>(y), static_cast<int16_t>(y),
+                                          static_cast<int16_t>(y + r)};
+                    p.fill_polygon(xs, ys, 3, *c);
+                    break;
+                }
+                default:
+                    p.set_line_width(whole(1, 6));
+                    p.set_drawing_color(c);
+                    p.draw_point(GX_VECTOR_2D(x, y));
+                    break;
             }
         }
         // Direct writes, under a lock of their own unless the picture is locked.
@@ -135,18 +203,15 @@ bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
             const int x = whole(0, p.width() - 1);
             const int y = whole(0, p.height() - 1);
             const Uint8 a = whole(0, 2) == 0 ? (whole(0, 1) == 0 ? 0 : 255) : byte();
-            const uint32_t v = whole(0, 4) == 0 ? SDL_MapRGBA(p.item()->format, 255, 0, 255, a)
-                                                : SDL_MapRGBA(p.item()->format, byte(), byte(), byte(), a);
-            auto* at = static_cast<uint8_t*>(p.pixels()) + y * p.pitch() + x * f->BytesPerPixel;
-            if (f->BytesPerPixel == 4) {
-                *reinterpret_cast<uint32_t*>(at) = v;
-            } else {
-                *reinterpret_cast<uint16_t*>(at) = static_cast<uint16_t>(v);
-            }
+            uint32_t v = whole(0, 4) == 0 ? SDL_MapRGBA(p.item()->format, 255, 0, 255, a)
+                                          : SDL_MapRGBA(p.item()->format, byte(), byte(), byte(), a);
+            if (f->BytesPerPixel == 1) v = whole(0, 4) == 0 ? 255 : byte();
+            std::memcpy(static_cast<uint8_t*>(p.pixels()) + y * p.pitch() + x * f->BytesPerPixel, &v,
+                        f->BytesPerPixel);
         }
         if (!locked) p.unlock();
     };
-    for (auto& p : pictures) paint(*p);
+    for (auto& p : pictures) paint(*p, false);
 
     const std::shared_ptr<GX_BMP_FONT> bitmap_font = standard_bmp_fonts().small_vera_font();
     const std::shared_ptr<GX_TTF_FONT> ttf_font = standard_ttf_fonts().vera_normal_font(12);
@@ -157,14 +222,24 @@ bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
     for (int step = 0; step < steps; ++step) {
         const int which = whole(0, static_cast<int>(pictures.size()) - 1);
         GX_BITMAP& p = *pictures[static_cast<std::size_t>(which)];
-        const int op = whole(0, 11);
+        // Whatever changed the pictures kept the locks the run holds.
+        for (std::size_t k = 0; k < pictures.size(); ++k) {
+            if (pictures[k]->item()->locked != static_cast<Uint32>(locks[k]) ||
+                pictures[k]->lock_calls() != locks[k]) {
+                ADD_FAILURE() << "seed " << seed << ", step " << step << ": picture " << k << " is locked "
+                              << pictures[k]->item()->locked << " times in SDL, " << pictures[k]->lock_calls()
+                              << " by lock_calls, " << locks[k] << " by the run";
+                return false;
+            }
+        }
+        const int op = whole(0, 12);
         if (op == 0) {
-            paint(p);
+            paint(p, locks[which] != 0);
         } else if (op == 1) {
             if (locks[which] == 0) {
                 p.lock();
                 ++locks[which];
-                if (whole(0, 1) == 0) paint(p);  // written under the lock
+                if (whole(0, 1) == 0) paint(p, true);  // written under the lock
             } else {
                 p.unlock();
                 --locks[which];
@@ -185,9 +260,25 @@ bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
                 p.set_alpha(whole(0, 2) == 0 ? 255 : whole(0, 255));
             }
         } else if (op == 4) {
-            pictures[static_cast<std::size_t>(which)] = new_picture(random, whole(0, 3));
+            pictures[static_cast<std::size_t>(which)] = new_picture(random, whole(0, picture_kinds - 1));
             locks[which] = 0;
-            paint(*pictures[static_cast<std::size_t>(which)]);
+            amasks[which] = pictures[static_cast<std::size_t>(which)]->item()->format->Amask;
+            paint(*pictures[static_cast<std::size_t>(which)], false);
+        } else if (op == 5) {
+            // The format written directly, as the surface's header allows:
+            // the alpha mask dropped or given back, then forget_blit_map.
+            // Or SDL's own alpha switch, which keeps an alpha channel beside a
+            // colour key and a surface alpha beside the channel.
+            const int choice = whole(0, 2);
+            if (choice == 0) {
+                p.pixel_format().set_amask(0);
+                p.forget_blit_map();
+            } else if (choice == 1) {
+                p.pixel_format().set_amask(amasks[which]);
+                p.forget_blit_map();
+            } else {
+                SDL_SetAlpha(p.item(), SDL_SRCALPHA, whole(0, 1) == 0 ? 255 : byte());
+            }
         } else {
             // A frame of draws on both screens.
             // Whether each draw blends: a pixel blended n times may lie n
@@ -316,6 +407,8 @@ bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
             // Compared after every draw, so that a difference names its draw.
             for (std::size_t i = 0; i < draws.size(); ++i) {
                 int32_t codes[2] = {0, 0};
+                std::vector<picture_state> states;
+                for (auto& q : pictures) states.emplace_back(*q);
                 for (int side = 0; side < 2; ++side) {
                     error_handler().clear_last_error();
                     draws[i](*screens[side]);
@@ -327,6 +420,13 @@ bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
                 if (codes[0] != codes[1]) {
                     ADD_FAILURE() << where << ": OpenGL warns " << codes[0] << ", software " << codes[1];
                     return false;
+                }
+                for (std::size_t k = 0; k < pictures.size(); ++k) {
+                    if (!(picture_state(*pictures[k]) == states[k])) {
+                        ADD_FAILURE() << where << ": the draw changed the state of picture " << k << "; "
+                                      << describe(*pictures[k]);
+                        return false;
+                    }
                 }
                 const std::vector<rgba> opengl_frame = frame();
                 const std::vector<rgba> software_frame = frame_of(software);
