@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
@@ -41,6 +42,26 @@ PAIRS pairs_of(const GX_COLLISION_DETECTOR& d) {
         }
     }
     return result;
+}
+
+// The pairs of a check by one-letter names, "MB MC ...", groups in order.
+std::string named_pairs(const GX_COLLISION_DETECTOR& d,
+                        std::initializer_list<std::pair<const GX_COLLIDABLE*, char>> names) {
+    auto name = [&](const GX_COLLIDABLE* x) {
+        for (const auto& [p, n] : names) {
+            if (p == x) return n;
+        }
+        return '?';
+    };
+    std::string found;
+    for (const auto& group : pairs_of(d)) {
+        for (const auto& [first, second] : group) {
+            if (!found.empty()) found += ' ';
+            found += name(first);
+            found += name(second);
+        }
+    }
+    return found;
 }
 
 TEST(CollisionDetectorSets, NewDetectorIsEmpty) {
@@ -333,23 +354,8 @@ TEST(CollisionDetectorChangedFromItsOwnCheck, TheCheckWalksTheSetsAsTheyWereAndS
         meddler->hook = [&] { c.change(d, m, added); };
         d.check();
 
-        const std::pair<const GX_COLLIDABLE*, char> names[] = {
-            {m.get(), 'M'}, {a.get(), 'A'}, {b.get(), 'B'}, {cc.get(), 'C'}, {dd.get(), 'D'}};
-        auto name = [&](const GX_COLLIDABLE* x) {
-            for (const auto& [p, n] : names) {
-                if (p == x) return n;
-            }
-            return '?';
-        };
-        std::string found;
-        for (const auto& group : pairs_of(d)) {
-            for (const auto& [first, second] : group) {
-                if (!found.empty()) found += ' ';
-                found += name(first);
-                found += name(second);
-            }
-        }
-        EXPECT_EQ(found, c.expected);
+        EXPECT_EQ(named_pairs(d, {{m.get(), 'M'}, {a.get(), 'A'}, {b.get(), 'B'}, {cc.get(), 'C'}, {dd.get(), 'D'}}),
+                  c.expected);
 
         d.check();
         std::size_t next = 0;
@@ -395,23 +401,8 @@ TEST(CollisionDetectorChangedFromItsOwnCheck, ACheckFromInsideItsOwnCheckIsRefus
         EXPECT_NE(error_handler().last_error_message().find("GX_COLLISION_DETECTOR.check: called from inside its own check"),
                   std::string::npos);
 
-        const std::pair<const GX_COLLIDABLE*, char> names[] = {
-            {m.get(), 'M'}, {a.get(), 'A'}, {b.get(), 'B'}, {cc.get(), 'C'}, {dd.get(), 'D'}};
-        auto name = [&](const GX_COLLIDABLE* x) {
-            for (const auto& [p, n] : names) {
-                if (p == x) return n;
-            }
-            return '?';
-        };
-        std::string found;
-        for (const auto& group : pairs_of(d)) {
-            for (const auto& [first, second] : group) {
-                if (!found.empty()) found += ' ';
-                found += name(first);
-                found += name(second);
-            }
-        }
-        EXPECT_EQ(found, c.expected);
+        EXPECT_EQ(named_pairs(d, {{m.get(), 'M'}, {a.get(), 'A'}, {b.get(), 'B'}, {cc.get(), 'C'}, {dd.get(), 'D'}}),
+                  c.expected);
 
         // The detector is usable again, sets untouched.
         d.check();
