@@ -1,10 +1,12 @@
 // Collision checks: a detector's check over three sets of rectangles as the
-// sets grow, a level-sized detector, and single pairwise tests.
+// sets grow, two large sets with and without a removal during the check, a
+// level-sized detector, and single pairwise tests.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "engine/collision/gx_circle_collidable.h"
 #include "engine/collision/gx_collision_detector.h"
@@ -51,6 +53,52 @@ void detector_check_three_sets(benchmark::State& state) {
 }
 BENCHMARK(detector_check_three_sets)->Arg(10)->Arg(100)->Arg(1000)->Complexity(benchmark::oNSquared)
     ->Unit(benchmark::kMicrosecond);
+
+// Two sets of 800 boxes, checked plainly and with one removal from inside the
+// check: the first box's first test takes a far box of the other set out
+// (and it is put back after the check, outside the count). The two should
+// cost about the same.
+class REMOVING_BOX : public GX_RECTANGLE_COLLIDABLE {
+public:
+    REMOVING_BOX(double x, double y, double w, double h)
+        : GX_RECTANGLE_COLLIDABLE(std::make_shared<V>(x, y), w, h) {}
+    bool collides_with(const GX_COLLIDABLE& other) const override {
+        if (detector != nullptr && victim != nullptr) std::exchange(detector, nullptr)->remove(*victim);
+        return GX_RECTANGLE_COLLIDABLE::collides_with(other);
+    }
+    mutable GX_COLLISION_DETECTOR* detector = nullptr;
+    std::shared_ptr<GX_COLLIDABLE> victim;
+};
+
+void detector_check_two_sets_of_800(benchmark::State& state) {
+    const bool removal = state.range(0) != 0;
+    const int32_t n = 800;
+    const double side = std::sqrt(2.0 * n) * 120.0;
+    FIELD field;
+    GX_COLLISION_DETECTOR detector(2);
+    const auto remover = std::make_shared<REMOVING_BOX>(0, 0, 40, 40);
+    detector.add(remover, 1);
+    for (int32_t set = 1; set <= 2; ++set) {
+        for (int32_t i = (set == 1 ? 1 : 0); i < n; ++i) {
+            detector.add(box(field.next(side), field.next(side), 20 + field.next(40), 20 + field.next(40)), set);
+        }
+    }
+    // Far from everything, so that it is in no record either way.
+    remover->victim = box(-10000, -10000, 20, 20);
+    detector.add(remover->victim, 2);
+    std::size_t records = 0;
+    for (auto _ : state) {
+        remover->detector = removal ? &detector : nullptr;
+        detector.check();
+        state.PauseTiming();
+        if (removal) detector.add(remover->victim, 2);
+        records = 0;
+        for (const auto& group : detector.last_collisions()) records += group->records().size();
+        state.ResumeTiming();
+    }
+    state.counters["records"] = static_cast<double>(records);
+}
+BENCHMARK(detector_check_two_sets_of_800)->ArgName("removal")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A level's main detector: the dragon, four aliens, and 25 walls, stones and
 // bonuses, with the dragon pressed against a wall.

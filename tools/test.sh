@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a plain build
 # and once under AddressSanitizer + UndefinedBehaviorSanitizer; the audio,
-# network and threaded font tests also under ThreadSanitizer. Between the first two, a separate
-# project builds and runs an example against the engine, as a user's does.
+# network and threaded font tests also under ThreadSanitizer. After each of the first two, a
+# separate project builds and runs an example against the engine, as a user's does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,17 +35,20 @@ stage plain run_suite build
 
 # A program of one's own: a separate CMake project adds the engine with
 # add_subdirectory, links gx::gx and runs examples/hello_button.cpp on the
-# dummy video driver (it builds the engine once more; the plain build only).
-consumer() {
-  cmake -S tests/consumer -B build-consumer -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
-    cmake --build build-consumer -j "$jobs" &&
-    (cd build-consumer && ctest --output-on-failure --timeout 300)
+# dummy video driver (it builds the engine once more, plain and under the
+# sanitizers, whose run-time libraries it must get through gx::gx).
+run_consumer() {
+  local dir=$1; shift
+  cmake -S tests/consumer -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null &&
+    cmake --build "$dir" -j "$jobs" &&
+    (cd "$dir" && ctest --output-on-failure --timeout 300)
 }
-stage consumer consumer
+stage consumer run_consumer build-consumer
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 stage sanitize run_suite build-sanitize -DGX_SANITIZE=ON -DGX_BENCH=OFF
+stage consumer-sanitize run_consumer build-consumer-sanitize -DGX_SANITIZE=ON
 unset ASAN_OPTIONS UBSAN_OPTIONS
 
 # The event-queue kit, the audio bridge and the network layer share state with

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "engine/collision/gx_polygon_convex_collidable.h"
 #include "engine/base/gx_error_handler.h"
@@ -35,57 +36,107 @@ const GX_COLLISION_DETECTOR::SET& GX_COLLISION_DETECTOR::set(int32_t i) const {
 
 void GX_COLLISION_DETECTOR::add(std::shared_ptr<GX_COLLIDABLE> c, int32_t i) {
     require_collidable(c.get(), "add");
-    sets_of_collidables_[index_of(i, "add")].push_back(std::move(c));
+    const std::size_t index = index_of(i, "add");
+    const GX_COLLIDABLE* added = c.get();
+    sets_of_collidables_[index].push_back(std::move(c));
+    if (walk_ != nullptr) walk_->bring_back(index, [&](const GX_COLLIDABLE* x) { return x == added; });
 }
 
 void GX_COLLISION_DETECTOR::add_all(const SET& list, int32_t i) {
-    SET& target = sets_of_collidables_[index_of(i, "add_all")];
+    const std::size_t index = index_of(i, "add_all");
+    SET& target = sets_of_collidables_[index];
     // All or nothing: the set is left as it was when one is missing.
     for (const std::shared_ptr<GX_COLLIDABLE>& c : list) require_collidable(c.get(), "add_all");
     // The list may be one of the sets, even the target itself.
     const SET copy = list;
     target.insert(target.end(), copy.begin(), copy.end());
+    if (walk_ != nullptr && !copy.empty()) {
+        std::unordered_set<const GX_COLLIDABLE*> added;
+        for (const std::shared_ptr<GX_COLLIDABLE>& c : copy) added.insert(c.get());
+        walk_->bring_back(index, [&](const GX_COLLIDABLE* x) { return added.contains(x); });
+    }
 }
 
 void GX_COLLISION_DETECTOR::remove(const GX_COLLIDABLE& c) {
-    for (SET& s : sets_of_collidables_) {
-        if (std::erase_if(s, [&](const std::shared_ptr<GX_COLLIDABLE>& item) { return item.get() == &c; }) > 0) {
-            ++removals_;
+    for (std::size_t i = 0; i < sets_of_collidables_.size(); ++i) {
+        const auto erased = std::erase_if(sets_of_collidables_[i], [&](const std::shared_ptr<GX_COLLIDABLE>& item) {
+            return item.get() == &c;
+        });
+        if (erased > 0 && walk_ != nullptr) walk_->take_out(i, c);
+    }
+}
+
+void GX_COLLISION_DETECTOR::WALK::take_out(std::size_t i, const GX_COLLIDABLE& c) {
+    const SET& s = sets[i];
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        if (s[k].get() == &c && !gone[i][k]) {
+            gone[i][k] = 1;
+            ++gone_in_set[i];
         }
     }
 }
 
-bool GX_COLLISION_DETECTOR::is_in_set(const GX_COLLIDABLE& c, std::size_t i) const {
-    const SET& s = sets_of_collidables_[i];
-    return std::any_of(s.begin(), s.end(), [&](const std::shared_ptr<GX_COLLIDABLE>& item) { return item.get() == &c; });
+template <class ADDED>
+void GX_COLLISION_DETECTOR::WALK::bring_back(std::size_t i, const ADDED& added) {
+    // Only a set that lost members during the walk can have one come back.
+    if (gone_in_set[i] == 0) return;
+    const SET& s = sets[i];
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        if (gone[i][k] && added(s[k].get())) {
+            gone[i][k] = 0;
+            --gone_in_set[i];
+        }
+    }
 }
 
 void GX_COLLISION_DETECTOR::check() {
+    if (walk_ != nullptr) {
+        // The inner check would empty the records of the outer one, which then
+        // goes on and records its remaining pairs a second time.
+        error_handler().raise_error(GX_ERROR_CODES::should_never_happen,
+                                    {std::string("GX_COLLISION_DETECTOR.check: called from inside its own check")});
+    }
     last_collisions_.clear();
     // The shapes' tests may change the sets (a game object's own collides_with
     // may add or remove). The walk goes over the sets as they were when it
     // began, skips what was removed meanwhile and leaves what was added for
-    // the next check. Removals are rare, so the sets are looked at only after one.
-    const std::vector<SET> sets = sets_of_collidables_;
-    const uint64_t removals_at_start = removals_;
-    const auto still_in = [&](const GX_COLLIDABLE& c, std::size_t i) {
-        return removals_ == removals_at_start || is_in_set(c, i);
-    };
-    const std::size_t n = sets.size();
+    // the next check. Whether a member is still there is one flag per member
+    // of the copy, which remove, add and add_all keep up to date while the
+    // walk runs, so a removal costs the walk nothing more per pair.
+    WALK walk;
+    walk.sets = sets_of_collidables_;
+    const std::size_t n = walk.sets.size();
+    walk.gone.resize(n);
+    walk.gone_in_set.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) walk.gone[i].assign(walk.sets[i].size(), 0);
+    walk_ = &walk;
+    // Also when a shape's test throws: the detector stays usable.
+    struct walk_end {
+        WALK*& current;
+        ~walk_end() { current = nullptr; }
+    } end{walk_};
+
+    // The copy and its flags keep their sizes for the whole walk.
     for (std::size_t i = 0; i < n; ++i) {
-        for (const std::shared_ptr<GX_COLLIDABLE>& a : sets[i]) {
-            if (!still_in(*a, i) || a->ignore()) continue;
+        const SET& set_a = walk.sets[i];
+        const uint8_t* const gone_a = walk.gone[i].data();
+        for (std::size_t ka = 0; ka < set_a.size(); ++ka) {
+            const std::shared_ptr<GX_COLLIDABLE>& a = set_a[ka];
+            if (gone_a[ka] || a->ignore()) continue;
             for (std::size_t j = i + 1; j < n; ++j) {
-                for (const std::shared_ptr<GX_COLLIDABLE>& b : sets[j]) {
-                    if (!still_in(*a, i)) break;
-                    if (!still_in(*b, j)) continue;
+                const SET& set_b = walk.sets[j];
+                const uint8_t* const gone_b = walk.gone[j].data();
+                for (std::size_t kb = 0; kb < set_b.size(); ++kb) {
+                    if (gone_a[ka]) break;
+                    if (gone_b[kb]) continue;
+                    const std::shared_ptr<GX_COLLIDABLE>& b = set_b[kb];
                     const GX_PAIR<bool, double> found = a->collision_and_time(*b, search_depth_);
                     // A shape that left during its own test is not recorded.
-                    if (!still_in(*a, i) || !still_in(*b, j)) continue;
+                    if (gone_a[ka] || gone_b[kb]) continue;
                     if (found.first()) {
                         add_collision(a, b, found.second());
                     } else if (movement_check_ >= 1) {
-                        check_movement(a, b, [&] { return still_in(*a, i) && still_in(*b, j); });
+                        check_movement(a, b, [&] { return !gone_a[ka] && !gone_b[kb]; });
                     }
                 }
             }

@@ -50,7 +50,13 @@ public:
     // Rebuilds last_collisions. The shapes' tests may change the sets: the
     // check goes over the sets as they were when it began, skips collidables
     // removed meanwhile (a pair whose member left during its own test is not
-    // recorded) and leaves those added for the next check.
+    // recorded; one removed and added back to its set is not skipped) and
+    // leaves those added for the next check. A removal during the check
+    // costs about one walk over the sets, not one per later pair.
+    // A check started while this detector's check runs (from a shape's test)
+    // is an error (9003, "...check: called from inside its own check"); the
+    // running check is left as it was, and goes on when the shape catches
+    // the error, recording each pair once.
     void check();
     // Records the collision of a (lower set) and b (higher set) at time t;
     // both must be there.
@@ -70,7 +76,19 @@ private:
     static void require_collidable(const GX_COLLIDABLE* c, const char* operation);
     void check_movement(const std::shared_ptr<GX_COLLIDABLE>& a, const std::shared_ptr<GX_COLLIDABLE>& b,
                         const std::function<bool()>& both_still_in);
-    bool is_in_set(const GX_COLLIDABLE& c, std::size_t i) const;
+
+    // The running check: a copy of the sets and, per member of the copy,
+    // whether it has left its set since the check began.
+    struct WALK {
+        std::vector<SET> sets;
+        std::vector<std::vector<uint8_t>> gone;
+        std::vector<std::size_t> gone_in_set;
+        // c left set i: every copy of it there is gone.
+        void take_out(std::size_t i, const GX_COLLIDABLE& c);
+        // Members of set i for which added(member) holds are there again.
+        template <class ADDED>
+        void bring_back(std::size_t i, const ADDED& added);
+    };
 
     GROUPS last_collisions_;
     std::vector<SET> sets_of_collidables_;
@@ -81,6 +99,6 @@ private:
     int32_t search_depth_ = 0;
     int32_t movement_check_ = 0;
     double zoom_factor_ = 1.0;
-    // Counts removals, so that a check sees whether its sets lost members.
-    uint64_t removals_ = 0;
+    // The check under way, or none.
+    WALK* walk_ = nullptr;
 };

@@ -8,6 +8,13 @@
 // wider than the measured width, which is the sum of the single characters).
 // The characters are made by set_value: changing the font afterwards does
 // not rebuild them.
+//
+// Colour: a TrueType font draws the text in the drawing colour the target
+// surface has when the string is drawn (GX_SURFACE::set_drawing_color;
+// white on a new surface). Polygons and rectangle figures drawn earlier on
+// the same surface leave their own colour there. A bitmap font draws its
+// glyphs' own colours. In a GX_DRAWABLE_PANEL the surface is the panel's:
+// see gx_drawable_panel.h and docs/own_program.md ("The colour of text").
 #pragma once
 
 #include <memory>

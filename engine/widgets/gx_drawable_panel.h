@@ -4,6 +4,14 @@
 //
 // The panel owns its container. It renders itself again every frame so that
 // animated drawables move.
+//
+// The drawables draw onto the panel's own surface (surface()), which is made
+// with the panel's size and made again at the flush after a set_size. Text
+// (GX_STRING in a TrueType font) takes that surface's drawing colour, white
+// on a new surface, and polygons and rectangle figures drawn on it leave
+// theirs: set it with surface()->set_drawing_color once the panel has its
+// size, or put a drawable that sets it just before the text
+// (docs/own_program.md, "The colour of text").
 #pragma once
 
 #include <memory>

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "engine/collision/gx_collidable_composition.h"
 #include "engine/collision/gx_rectangle_collidable.h"
 #include "engine/base/gx_error_handler.h"
+#include "tests/support/storm_support.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -37,6 +42,26 @@ PAIRS pairs_of(const GX_COLLISION_DETECTOR& d) {
         }
     }
     return result;
+}
+
+// The pairs of a check by one-letter names, "MB MC ...", groups in order.
+std::string named_pairs(const GX_COLLISION_DETECTOR& d,
+                        std::initializer_list<std::pair<const GX_COLLIDABLE*, char>> names) {
+    auto name = [&](const GX_COLLIDABLE* x) {
+        for (const auto& [p, n] : names) {
+            if (p == x) return n;
+        }
+        return '?';
+    };
+    std::string found;
+    for (const auto& group : pairs_of(d)) {
+        for (const auto& [first, second] : group) {
+            if (!found.empty()) found += ' ';
+            found += name(first);
+            found += name(second);
+        }
+    }
+    return found;
 }
 
 TEST(CollisionDetectorSets, NewDetectorIsEmpty) {
@@ -316,9 +341,6 @@ TEST(CollisionDetectorChangedFromItsOwnCheck, TheCheckWalksTheSetsAsTheyWereAndS
              d.add(b, 2);
          },
          "MB MC MD AB AC AD", 6},
-        // The inner check records all six; the outer one goes on and adds its own.
-        {"checks again", [](GX_COLLISION_DETECTOR& d, const PTR&, std::vector<PTR>&) { d.check(); },
-         "MB MC MD AB AC AD MB MC MD AB AC AD", 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,28 +354,61 @@ TEST(CollisionDetectorChangedFromItsOwnCheck, TheCheckWalksTheSetsAsTheyWereAndS
         meddler->hook = [&] { c.change(d, m, added); };
         d.check();
 
-        const std::pair<const GX_COLLIDABLE*, char> names[] = {
-            {m.get(), 'M'}, {a.get(), 'A'}, {b.get(), 'B'}, {cc.get(), 'C'}, {dd.get(), 'D'}};
-        auto name = [&](const GX_COLLIDABLE* x) {
-            for (const auto& [p, n] : names) {
-                if (p == x) return n;
-            }
-            return '?';
-        };
-        std::string found;
-        for (const auto& group : pairs_of(d)) {
-            for (const auto& [first, second] : group) {
-                if (!found.empty()) found += ' ';
-                found += name(first);
-                found += name(second);
-            }
-        }
-        EXPECT_EQ(found, c.expected);
+        EXPECT_EQ(named_pairs(d, {{m.get(), 'M'}, {a.get(), 'A'}, {b.get(), 'B'}, {cc.get(), 'C'}, {dd.get(), 'D'}}),
+                  c.expected);
 
         d.check();
         std::size_t next = 0;
         for (const auto& group : d.last_collisions()) next += static_cast<std::size_t>(group->count());
         EXPECT_EQ(next, c.expected_next_pairs);
+    }
+}
+
+// A check from inside a shape's test of the same detector is refused; the
+// running check is left as it was.
+TEST(CollisionDetectorChangedFromItsOwnCheck, ACheckFromInsideItsOwnCheckIsRefused) {
+    gx_test::scoped_work_dir dir;
+    struct reentry_case {
+        const char* name;
+        bool shape_catches;
+        const char* expected;  // the outer check's pairs
+    };
+    const reentry_case cases[] = {
+        {"the shape catches the error: the check goes on, each pair once", true, "MB MC MD AB AC AD"},
+        {"the error leaves the check", false, "MB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto meddler = std::make_shared<meddling_box>();
+        const PTR m = meddler, a = box(0, 0), b = box(0, 0), cc = box(0, 0), dd = box(0, 0);
+        GX_COLLISION_DETECTOR d(2);
+        d.add(m, 1);
+        d.add(a, 1);
+        d.add_all({b, cc, dd}, 2);
+        // The first pair is recorded before the meddler's second test checks again.
+        std::function<void()> check_again = [&] {
+            error_handler().clear_last_error();
+            if (!c.shape_catches) return d.check();
+            EXPECT_THROW(d.check(), GX_ERROR_EXCEPTION);
+        };
+        meddler->hook = [&] { meddler->hook = check_again; };
+        if (c.shape_catches) {
+            d.check();
+        } else {
+            EXPECT_THROW(d.check(), GX_ERROR_EXCEPTION);
+        }
+        EXPECT_EQ(error_handler().last_error_code(), GX_ERROR_CODES::should_never_happen);
+        EXPECT_NE(error_handler().last_error_message().find("GX_COLLISION_DETECTOR.check: called from inside its own check"),
+                  std::string::npos);
+
+        EXPECT_EQ(named_pairs(d, {{m.get(), 'M'}, {a.get(), 'A'}, {b.get(), 'B'}, {cc.get(), 'C'}, {dd.get(), 'D'}}),
+                  c.expected);
+
+        // The detector is usable again, sets untouched.
+        d.check();
+        std::size_t next = 0;
+        for (const auto& group : d.last_collisions()) next += static_cast<std::size_t>(group->count());
+        EXPECT_EQ(next, 6u);
     }
 }
 
@@ -473,6 +528,266 @@ TEST(CollisionDetectorMovement, AMoverCrossingACircle) {
     d.check();
     ASSERT_EQ(d.last_collisions().size(), 1u);
     EXPECT_EQ(d.last_collisions()[0]->item(1).time(), 0.5);
+}
+
+// --- A storm of changes from inside the detector's own checks ---------------
+//
+// Shapes whose tests add, remove, re-add, copy sets into sets, empty sets,
+// hand in a missing collidable and start a check of their own, at random
+// moments of a check; every check is compared with a plain walk of the same
+// rules (the sets as they were, each member looked up in the current sets
+// before it is used) over a model of the sets to which the same changes
+// happen. Shapes are boxes crowded into a small square, so that most pairs
+// touch.
+
+// The sets a change goes to: the detector or the model.
+class storm_target {
+public:
+    virtual ~storm_target() = default;
+    virtual const GX_COLLISION_DETECTOR::SET& set(int32_t i) const = 0;
+    virtual void add(const PTR& c, int32_t i) = 0;
+    virtual void add_all(const GX_COLLISION_DETECTOR::SET& list, int32_t i) = 0;
+    virtual void remove(const GX_COLLIDABLE& c) = 0;
+    // A check from inside a check, and an add_all with a missing member:
+    // both refused by the detector, nothing for the model.
+    virtual void check_inside() = 0;
+    virtual void add_all_with_a_missing_member(const PTR& c, int32_t i) = 0;
+};
+
+struct storm_change {
+    enum kind_type { remove, add, remove_and_add_back, add_all, empty_set, remove_nth, check_inside, add_missing };
+    kind_type kind;
+    int shape;
+    int32_t set, other_set;
+    std::size_t nth;
+};
+
+struct storm_world {
+    storm_target* target = nullptr;  // none: tests change nothing
+    // Per shape: its changes by the number of its test; its tests so far.
+    std::vector<std::vector<std::vector<storm_change>>> scripts;
+    std::vector<std::size_t> tests;
+    std::vector<PTR> shapes;
+    std::vector<std::pair<const GX_COLLIDABLE*, const GX_COLLIDABLE*>> log;
+
+    void apply(const storm_change& c) {
+        storm_target& t = *target;
+        switch (c.kind) {
+            case storm_change::remove: t.remove(*shapes[c.shape]); break;
+            case storm_change::add: t.add(shapes[c.shape], c.set); break;
+            case storm_change::remove_and_add_back:
+                t.remove(*shapes[c.shape]);
+                t.add(shapes[c.shape], c.set);
+                break;
+            case storm_change::add_all: t.add_all(t.set(c.set), c.other_set); break;
+            case storm_change::empty_set:
+                while (!t.set(c.set).empty()) t.remove(*t.set(c.set).front());
+                break;
+            case storm_change::remove_nth:
+                if (!t.set(c.set).empty()) t.remove(*t.set(c.set)[c.nth % t.set(c.set).size()]);
+                break;
+            case storm_change::check_inside: t.check_inside(); break;
+            case storm_change::add_missing: t.add_all_with_a_missing_member(shapes[c.shape], c.set); break;
+        }
+    }
+};
+
+class storm_box : public GX_RECTANGLE_COLLIDABLE {
+public:
+    storm_box(storm_world& world, int id, double x, double y, double w, double h)
+        : GX_RECTANGLE_COLLIDABLE(std::make_shared<V>(x, y), w, h), world_(world), id_(id) {}
+    bool collides_with(const GX_COLLIDABLE& other) const override {
+        world_.log.emplace_back(this, &other);
+        if (world_.target != nullptr) {
+            const std::size_t n = world_.tests[id_]++;
+            const auto& script = world_.scripts[id_];
+            if (n < script.size()) {
+                for (const storm_change& c : script[n]) world_.apply(c);
+            }
+        }
+        return GX_RECTANGLE_COLLIDABLE::collides_with(other);
+    }
+
+private:
+    storm_world& world_;
+    const int id_;
+};
+
+class detector_target : public storm_target {
+public:
+    explicit detector_target(GX_COLLISION_DETECTOR& d) : d_(d) {}
+    const GX_COLLISION_DETECTOR::SET& set(int32_t i) const override { return d_.set(i); }
+    void add(const PTR& c, int32_t i) override { d_.add(c, i); }
+    void add_all(const GX_COLLISION_DETECTOR::SET& list, int32_t i) override { d_.add_all(list, i); }
+    void remove(const GX_COLLIDABLE& c) override { d_.remove(c); }
+    void check_inside() override { refused("a check inside the check", [&] { d_.check(); }); }
+    void add_all_with_a_missing_member(const PTR& c, int32_t i) override {
+        refused("add_all with a missing member", [&] { d_.add_all({c, nullptr}, i); });
+    }
+    std::vector<std::string> faults;
+
+private:
+    void refused(const char* what, const std::function<void()>& call) {
+        error_handler().clear_last_error();
+        try {
+            call();
+            faults.push_back(std::string(what) + " was not refused");
+        } catch (const GX_ERROR_EXCEPTION&) {
+            if (error_handler().last_error_code() != GX_ERROR_CODES::should_never_happen) {
+                faults.push_back(std::string(what) + ": code " + std::to_string(error_handler().last_error_code()));
+            }
+        }
+    }
+    GX_COLLISION_DETECTOR& d_;
+};
+
+class model_target : public storm_target {
+public:
+    explicit model_target(std::vector<GX_COLLISION_DETECTOR::SET> sets) : sets(std::move(sets)) {}
+    const GX_COLLISION_DETECTOR::SET& set(int32_t i) const override { return sets[static_cast<std::size_t>(i - 1)]; }
+    void add(const PTR& c, int32_t i) override { sets[static_cast<std::size_t>(i - 1)].push_back(c); }
+    void add_all(const GX_COLLISION_DETECTOR::SET& list, int32_t i) override {
+        const GX_COLLISION_DETECTOR::SET copy = list;
+        auto& s = sets[static_cast<std::size_t>(i - 1)];
+        s.insert(s.end(), copy.begin(), copy.end());
+    }
+    void remove(const GX_COLLIDABLE& c) override {
+        for (auto& s : sets) std::erase_if(s, [&](const PTR& x) { return x.get() == &c; });
+    }
+    void check_inside() override {}
+    void add_all_with_a_missing_member(const PTR&, int32_t) override {}
+
+    // The plain walk; the records go to `records` (a detector used only for
+    // its grouping).
+    void check(GX_COLLISION_DETECTOR& records) const {
+        const std::vector<GX_COLLISION_DETECTOR::SET> walked = sets;
+        const auto in = [&](const GX_COLLIDABLE& c, std::size_t i) {
+            return std::any_of(sets[i].begin(), sets[i].end(), [&](const PTR& x) { return x.get() == &c; });
+        };
+        for (std::size_t i = 0; i < walked.size(); ++i) {
+            for (const PTR& a : walked[i]) {
+                if (!in(*a, i) || a->ignore()) continue;
+                for (std::size_t j = i + 1; j < walked.size(); ++j) {
+                    for (const PTR& b : walked[j]) {
+                        if (!in(*a, i)) break;
+                        if (!in(*b, j)) continue;
+                        const bool found = a->collision_and_time(*b, 0).first();
+                        if (found && in(*a, i) && in(*b, j)) records.add_collision(a, b, 1.0);
+                    }
+                }
+            }
+        }
+    }
+    std::vector<GX_COLLISION_DETECTOR::SET> sets;
+};
+
+// One seed's rounds until `seconds` have passed; the first difference fails
+// the test with the seed and the round.
+void run_detector_storm(uint32_t seed, double seconds) {
+    std::mt19937 random(seed);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto chance = [&](double p) { return std::bernoulli_distribution(p)(random); };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (int round = 0; std::chrono::steady_clock::now() < deadline; ++round) {
+        const std::string where = "seed " + std::to_string(seed) + ", round " + std::to_string(round);
+        storm_world world;
+        const int32_t set_count = pick(2, 4);
+        const int shape_count = pick(3, 24);
+        for (int k = 0; k < shape_count; ++k) {
+            world.shapes.push_back(
+                std::make_shared<storm_box>(world, k, pick(0, 60), pick(0, 60), pick(5, 30), pick(5, 30)));
+            world.shapes.back()->set_ignore(chance(0.1));
+        }
+        GX_COLLISION_DETECTOR d(set_count);
+        for (const PTR& shape : world.shapes) {
+            for (int32_t i = 1; i <= set_count; ++i) {
+                if (chance(0.4)) d.add(shape, i);
+                if (chance(0.05)) d.add(shape, i);
+            }
+        }
+        // A third of the shapes change the sets from some of their tests.
+        world.scripts.resize(world.shapes.size());
+        world.tests.assign(world.shapes.size(), 0);
+        for (auto& script : world.scripts) {
+            if (!chance(0.35)) continue;
+            script.resize(static_cast<std::size_t>(pick(10, 120)));
+            for (auto& changes : script) {
+                if (!chance(0.12)) continue;
+                for (int c = pick(1, 3); c > 0; --c) {
+                    const int kind = pick(0, 19);
+                    storm_change change{};
+                    change.kind = kind < 6    ? storm_change::remove
+                                  : kind < 11 ? storm_change::add
+                                  : kind < 13 ? storm_change::remove_and_add_back
+                                  : kind < 14 ? storm_change::add_all
+                                  : kind < 15 ? storm_change::empty_set
+                                  : kind < 17 ? storm_change::remove_nth
+                                  : kind < 19 ? storm_change::check_inside
+                                              : storm_change::add_missing;
+                    change.shape = pick(0, shape_count - 1);
+                    change.set = pick(1, set_count);
+                    change.other_set = pick(1, set_count);
+                    change.nth = static_cast<std::size_t>(pick(0, 1000));
+                    changes.push_back(change);
+                }
+            }
+        }
+
+        std::vector<GX_COLLISION_DETECTOR::SET> start;
+        for (int32_t i = 1; i <= set_count; ++i) start.push_back(d.set(i));
+        model_target model(start);
+        detector_target real(d);
+        // The same tests, in the same order, change both: the scripts count
+        // each run's tests from the same start.
+        for (int check = 1; check <= 3; ++check) {
+            const std::vector<std::size_t> tests_before = world.tests;
+            world.log.clear();
+            world.target = &real;
+            d.check();
+            const auto real_log = world.log;
+            const std::vector<std::size_t> real_tests = world.tests;
+
+            world.tests = tests_before;
+            world.log.clear();
+            world.target = &model;
+            GX_COLLISION_DETECTOR records(set_count);
+            model.check(records);
+            world.target = nullptr;
+
+            const std::string at = where + ", check " + std::to_string(check);
+            if (!real.faults.empty()) {
+                ADD_FAILURE() << at << ": " << real.faults.front();
+                return;
+            }
+            if (real_log != world.log || real_tests != world.tests) {
+                ADD_FAILURE() << at << ": the shapes were tested in another order (" << real_log.size() << " tests, "
+                              << world.log.size() << " in the plain walk)";
+                return;
+            }
+            if (pairs_of(d) != pairs_of(records)) {
+                ADD_FAILURE() << at << ": other records than the plain walk's";
+                return;
+            }
+            for (int32_t i = 1; i <= set_count; ++i) {
+                if (d.set(i) != model.set(i)) {
+                    ADD_FAILURE() << at << ": set " << i << " differs after the check";
+                    return;
+                }
+            }
+        }
+    }
+}
+
+TEST(CollisionDetectorStorm, ChangesFromInsideItsChecksMatchAPlainWalk) {
+    gx_test::scoped_work_dir dir;
+    const gx_test::storm_case cases[] = {
+        {1, "a check from inside a shape's test ran, emptied the records and recorded pairs twice"},
+        {3, "the same, first in round 5, after rounds of removals and re-adds that matched"},
+    };
+    // Each refused call reports on standard error; the report is not the point here.
+    testing::internal::CaptureStderr();
+    gx_test::run_storm_seeds("GX_DETECTOR_STORM_SEED", "GX_DETECTOR_STORM_SECONDS", cases, 0.5, run_detector_storm);
+    testing::internal::GetCapturedStderr();
 }
 
 }  // namespace
