@@ -136,8 +136,10 @@ inline SDL_Event wait_notice(std::vector<SDL_Event>& taken, int code, int ms = 5
 
 // A plain POSIX TCP client on 127.0.0.1; a non-blocking one returns while
 // the handshake may still be under way (never stuck on a full backlog).
-inline int posix_connect(Uint16 port, bool non_blocking = false) {
+// `window` (above 0) bounds what the system holds for it.
+inline int posix_connect(Uint16 port, bool non_blocking = false, int window = 0) {
     int fd = ::socket(AF_INET, SOCK_STREAM | (non_blocking ? SOCK_NONBLOCK : 0), 0);
+    if (window > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -171,6 +173,35 @@ inline std::string posix_read(int fd, size_t n) {
         out.append(buffer, static_cast<size_t>(got));
     }
     return out;
+}
+
+// The descriptor of this process's end of the connection whose other end is
+// `peer` (the layer's own socket, seen from a test in the same process);
+// -1 when none.
+inline int descriptor_facing(int peer) {
+    sockaddr_in near{}, far{};
+    socklen_t len = sizeof near;
+    if (::getsockname(peer, reinterpret_cast<sockaddr*>(&near), &len) != 0) return -1;
+    for (int fd = 0; fd < 4096; ++fd) {
+        len = sizeof far;
+        if (fd != peer && ::getpeername(fd, reinterpret_cast<sockaddr*>(&far), &len) == 0 && far.sin_family == AF_INET &&
+            far.sin_port == near.sin_port && far.sin_addr.s_addr == near.sin_addr.s_addr) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+// A UDP socket of the layer on a free port, the port in `port`. Another
+// program may take a free port before the layer opens it: then the next
+// free one is tried.
+inline int udp_open_on_free_port(int packet_size, Uint16& port) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        port = free_port(SOCK_DGRAM);
+        const int id = gxnet_udp_open(port, packet_size);
+        if (id >= 0) return id;
+    }
+    return -1;
 }
 
 // Closes with a reset instead of an orderly shutdown.
