@@ -123,6 +123,9 @@ private:
         uint64_t talked = 0;  // bytes this peer sent (after the id)
         uint32_t talk_id;
         bool writing_closed = false;
+        // A send of this peer met the application's reset (and took its
+        // error, so the read that follows gives the end of the data).
+        bool reset_seen = false;
     };
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
@@ -194,7 +197,8 @@ private:
         // The end: when the application closed the connection cleanly and
         // this peer never broke it, everything sent has arrived.
         const stream& s = *p.s;
-        if (n == 0 && s.app_closed.load() && !s.unclean.load() && !s.peer_broke.load() && p.received != s.sent.load()) {
+        if (n == 0 && s.app_closed.load() && !s.unclean.load() && !s.peer_broke.load() && !p.reset_seen &&
+            p.received != s.sent.load()) {
             std::ostringstream text;
             text << "stream " << s.id << ": the peer got " << p.received << " bytes before the end, "
                  << s.sent.load() << " were sent";
@@ -232,6 +236,7 @@ private:
             const std::string bytes = stream_bytes(p.talk_id, p.talked, static_cast<size_t>(ms(1, 3000)));
             const ssize_t n = ::send(p.fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n > 0) p.talked += static_cast<uint64_t>(n);
+            if (n < 0 && errno == ECONNRESET) p.reset_seen = true;
         }
         p.next_change = clock_type::now() + std::chrono::milliseconds(ms(20, 500));
     }

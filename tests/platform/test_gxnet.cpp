@@ -627,12 +627,11 @@ TEST_F(GxnetLayer, ResolvingNames) {
 // ------------------------------------------------------------ UDP
 
 TEST_F(GxnetLayer, UdpDatagramsArriveWithTheirSendersAddress) {
-    Uint16 port_a = free_port(SOCK_DGRAM), port_b = free_port(SOCK_DGRAM);
-    int a = gxnet_udp_open(port_a, 2048);
-    int b = gxnet_udp_open(port_b, 2048);
+    Uint16 port_a, port_b;
+    int a = udp_open_on_free_port(2048, port_a);
+    int b = udp_open_on_free_port(2048, port_b);
     ASSERT_GE(a, 0);
     ASSERT_GE(b, 0);
-    SDL_Delay(30);  // both in the socket set
     IPaddress to_b;
     ASSERT_EQ(gxnet_resolve_host(&to_b, "127.0.0.1", port_b), 0);
     const std::vector<std::string> messages = {pattern(1500, 2), std::string("\0\0x", 3), "third"};
@@ -659,10 +658,9 @@ TEST_F(GxnetLayer, UdpDatagramsArriveWithTheirSendersAddress) {
 }
 
 TEST_F(GxnetLayer, UdpSendWithoutASocketOfItsOwnUsesTheSendSocket) {
-    Uint16 port = free_port(SOCK_DGRAM);
-    int receiver = gxnet_udp_open(port, 64);
+    Uint16 port;
+    int receiver = udp_open_on_free_port(64, port);
     ASSERT_GE(receiver, 0);
-    SDL_Delay(30);
     IPaddress to;
     ASSERT_EQ(gxnet_resolve_host(&to, "127.0.0.1", port), 0);
     EXPECT_EQ(gxnet_udp_send(-1, &to, "hello", 5), 0);
@@ -675,10 +673,9 @@ TEST_F(GxnetLayer, UdpSendWithoutASocketOfItsOwnUsesTheSendSocket) {
 }
 
 TEST_F(GxnetLayer, AFullUdpQueueHoldsTheRestUntilARead) {
-    Uint16 port = free_port(SOCK_DGRAM);
-    int receiver = gxnet_udp_open(port, 16);
+    Uint16 port;
+    int receiver = udp_open_on_free_port(16, port);
     ASSERT_GE(receiver, 0);
-    SDL_Delay(30);
     IPaddress to_address;
     ASSERT_EQ(gxnet_resolve_host(&to_address, "127.0.0.1", port), 0);
     // The queue takes 256; the rest wait in the operating system until a
@@ -709,10 +706,9 @@ TEST_F(GxnetLayer, AFullUdpQueueHoldsTheRestUntilARead) {
 }
 
 TEST_F(GxnetLayer, ResolveAndSendDeliversOrReportsWhyNot) {
-    Uint16 port = free_port(SOCK_DGRAM);
-    int receiver = gxnet_udp_open(port, 64);
+    Uint16 port;
+    int receiver = udp_open_on_free_port(64, port);
     ASSERT_GE(receiver, 0);
-    SDL_Delay(30);
     IPaddress record;
     gxnet_udp_resolve_and_send_async(-1, "localhost", port, "abc\0d", 5, &record, 31);
     SDL_Event done = wait_notice(taken, GXNET_EVENT_RESOLVE_FINISHED);

@@ -81,13 +81,18 @@ inline int loopback_listener(int backlog, Uint16& port) {
     return fd;
 }
 
+// How long a test waits for something that must happen (a notice, bytes,
+// a thread's end): generous, so that the sanitizers on a loaded machine
+// never reach it; a test that passes never waits for it.
+constexpr int event_deadline_ms = 30000;
+
 // Takes the next event as the event loop does: the layer's kept notices
 // before the kit's queue.
 inline int poll_notice(SDL_Event* e) { return gxnet_take_kept_notice(e) == 1 || gx_eq_poll(e) == 1; }
 
 // Polls the kit's queue until `stop` says so or `ms` milliseconds have
 // passed; every event taken is appended to `taken`. True when stopped.
-inline bool pump_until(std::vector<SDL_Event>& taken, const std::function<bool()>& stop, int ms = 5000) {
+inline bool pump_until(std::vector<SDL_Event>& taken, const std::function<bool()>& stop, int ms = event_deadline_ms) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (true) {
         if (stop()) return true;
@@ -109,12 +114,12 @@ inline int count_code(const std::vector<SDL_Event>& taken, int code) {
 
 // Waits until `n` notices with the code have been taken, counting those
 // taken before the call (notices of different threads come in any order).
-inline bool wait_count(std::vector<SDL_Event>& taken, int code, int n, int ms = 5000) {
+inline bool wait_count(std::vector<SDL_Event>& taken, int code, int n, int ms = event_deadline_ms) {
     return pump_until(taken, [&] { return count_code(taken, code) >= n; }, ms);
 }
 
 // Waits for the next notice with the code; the notice, or one with code -1.
-inline SDL_Event wait_notice(std::vector<SDL_Event>& taken, int code, int ms = 5000) {
+inline SDL_Event wait_notice(std::vector<SDL_Event>& taken, int code, int ms = event_deadline_ms) {
     size_t from = taken.size();
     SDL_Event found{};
     found.user.code = -1;
@@ -161,9 +166,10 @@ inline bool posix_send_all(int fd, const std::string& bytes) {
     return true;
 }
 
-// Reads exactly n bytes (or less when the peer closes or 5 s pass).
+// Reads exactly n bytes (or less when the peer closes or no byte comes
+// within the deadline).
 inline std::string posix_read(int fd, size_t n) {
-    timeval tv{5, 0};
+    timeval tv{event_deadline_ms / 1000, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     std::string out;
     char buffer[4096];
