@@ -59,6 +59,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -424,7 +425,7 @@ enum {
     // Blocks a sending thread keeps ready between sends: enough for a
     // 128 KiB send, so that sends of that size allocate nothing.
     READY_BLOCKS_FOR_SENDS = 4,
-    // Blocks freed at once from which the reaper frees them instead.
+    // From this many blocks freed at once, the reaper frees them.
     REAPED_FROM = 16
 };
 
@@ -446,7 +447,8 @@ void free_chain(byte_block* chain) {
 struct block_reaper {
     std::mutex lock;
     byte_block* pending = nullptr;  // under lock
-    std::thread thread;             // under lock
+    std::thread thread;             // under lock: the last reaper started
+    std::thread ended;              // under lock: the one before, which it joins
     bool running = false;           // under lock
     std::atomic<bool> stopping{false};  // exit: the rest stays (reachable, so not a leak)
 };
@@ -456,10 +458,13 @@ block_reaper& reaper() {
     return *r;
 }
 
-void reaper_main(std::thread previous) {
-    if (previous.joinable()) previous.join();
+void reaper_main() {
     block_reaper& r = reaper();
     std::unique_lock<std::mutex> guard(r.lock);
+    std::thread previous = std::move(r.ended);
+    guard.unlock();
+    if (previous.joinable()) previous.join();
+    guard.lock();
     while (r.pending != nullptr && !r.stopping.load()) {
         byte_block* chain = r.pending;
         r.pending = nullptr;
@@ -495,11 +500,13 @@ void reap(byte_block* chain) {
         last->next = r.pending;
         r.pending = chain;
         if (r.running || r.stopping.load()) return;
+        r.ended = std::move(r.thread);
         try {
-            r.thread = std::thread(reaper_main, std::move(r.thread));
+            r.thread = std::thread(reaper_main);
             r.running = true;
             return;
         } catch (const std::system_error&) {
+            r.thread = std::move(r.ended);
             chain = r.pending;  // no thread: freed here after all
             r.pending = nullptr;
         }
