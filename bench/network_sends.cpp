@@ -1,3 +1,5 @@
+// Also: what gxnet_quit costs with full send queues (BM_QuitWithFullQueues).
+//
 // What the application's own sends cost when many peers do not read: 200
 // loopback peers that never read, 64 sends of 64 KiB to each (round by
 // round, notices taken between rounds), through the socket classes and the
@@ -154,6 +156,58 @@ BENCHMARK(BM_SendsOnPlainKernelSockets)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
+
+// What gxnet_quit costs when 100 connections each have 4 MB waiting for
+// peers that read nothing, beside a quit of the same 100 connections with
+// nothing waiting (the ratio is the goal: close to 1, the quit does not wait
+// for the memory to go back). Counters in milliseconds, per run.
+double quit_ms(size_t queued_each) {
+    constexpr int connections = 100;
+    gxnet_init();
+    const Uint16 port = free_port();
+    gxnet_tcp_listen(port);
+    std::vector<int> peers, ids;
+    for (int i = 0; i < connections; ++i) peers.push_back(gxnet_test::posix_connect(port, false, 4096));
+    SDL_Event e;
+    while (ids.size() < static_cast<size_t>(connections)) {
+        if (gx_eq_poll(&e) && e.user.code == GXNET_EVENT_TCP_ACCEPT) {
+            ids.push_back(gxnet_event_socket(&e));
+        } else {
+            SDL_Delay(1);
+        }
+    }
+    // The system takes next to nothing: the bytes wait in the layer.
+    for (int fd : peers) {
+        const int least = 4096;
+        ::setsockopt(gxnet_test::descriptor_facing(fd), SOL_SOCKET, SO_SNDBUF, &least, sizeof least);
+    }
+    const std::string piece(64 * 1024, 'q');
+    for (int id : ids) {
+        for (size_t sent = 0; sent < queued_each; sent += piece.size()) {
+            gxnet_tcp_send(id, piece.data(), static_cast<int>(piece.size()));
+        }
+    }
+    const auto start = clock_type::now();
+    gxnet_quit();
+    const double ms = std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
+    for (int fd : peers) ::close(fd);
+    return ms;
+}
+
+void BM_QuitWithFullQueues(benchmark::State& state) {
+    gxnet_test::sdl_net_env s;
+    quit_ms(0);
+    double full = 0, empty = 0;
+    for (auto _ : state) {
+        full += quit_ms(4 << 20);
+        empty += quit_ms(0);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["quit_ms"] = full / runs;
+    state.counters["empty_quit_ms"] = empty / runs;
+    state.counters["ratio"] = full / std::max(empty, 1e-3);
+}
+BENCHMARK(BM_QuitWithFullQueues)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

@@ -36,7 +36,7 @@ protected:
     virtual void close_others() {}
 
     // Dispatches notices until `stop` says so (at most `ms`).
-    bool run_until(const std::function<bool()>& stop, int ms = 5000) {
+    bool run_until(const std::function<bool()>& stop, int ms = event_deadline_ms) {
         return gx_test::run_until<SDL_Event>(poll_notice, [this](SDL_Event& e) { loop.dispatch_event(e); }, stop, ms);
     }
     void run_for(int ms) { run_until([] { return false; }, ms); }

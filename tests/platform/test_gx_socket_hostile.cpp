@@ -142,11 +142,15 @@ TEST_F(hostile_peer, BytesForASlowReaderArriveWholeAndInOrder) {
     // Far more than the system's buffers hold, less than may wait.
     const std::string bytes = pattern(GXNET_TCP_SEND_LIMIT * 3 / 4, 7);
     std::string got;
-    std::atomic<bool> read_all{false}, reading{false};
+    std::atomic<bool> read_all{false}, sent_all{false};
+    bool waited_in_vain = false;  // the reader began before the sends returned
     std::thread reader([&] {
-        SDL_Delay(1500);  // starts late, then reads in small bites
-        reading = true;
-        timeval tv{5, 0};
+        // Starts once every send has returned (a send that waited for it
+        // would wait until the deadline), then reads in small bites.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(event_deadline_ms);
+        while (!sent_all.load() && std::chrono::steady_clock::now() < deadline) SDL_Delay(1);
+        waited_in_vain = !sent_all.load();
+        timeval tv{event_deadline_ms / 1000, 0};
         ::setsockopt(slow, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         char buffer[4096];
         while (got.size() < bytes.size()) {
@@ -162,9 +166,10 @@ TEST_F(hostile_peer, BytesForASlowReaderArriveWholeAndInOrder) {
             break;
         }
     }
-    EXPECT_FALSE(reading.load()) << "the sends waited for the reader";
-    EXPECT_TRUE(run_until([&] { return read_all.load(); }, 20000));
+    sent_all = true;
+    EXPECT_TRUE(run_until([&] { return read_all.load(); }, 2 * event_deadline_ms));
     reader.join();
+    EXPECT_FALSE(waited_in_vain) << "the sends waited for the reader";
     EXPECT_TRUE(got == bytes) << got.size() << " of " << bytes.size() << " bytes, in order: "
                               << (got == bytes.substr(0, got.size()));
     ::close(slow);

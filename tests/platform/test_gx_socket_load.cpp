@@ -70,7 +70,7 @@ TEST(socket_load, TwoHundredClientsExchangeAThousandMessagesEach) {
         socket->connect("127.0.0.1", port);
         sockets.push_back(socket);
         if ((c + 1) % wave == 0) {
-            ASSERT_TRUE(run_until([&] { return established == c + 1 && accepted.size() == size_t(c + 1); }, 5000));
+            ASSERT_TRUE(run_until([&] { return established == c + 1 && accepted.size() == size_t(c + 1); }, event_deadline_ms));
         }
     }
     ASSERT_EQ(accepted.size(), size_t(clients));
@@ -112,7 +112,7 @@ TEST(socket_load, TwoHundredClientsExchangeAThousandMessagesEach) {
 
     // All close: the server sides see it, and the layer lets go of everything.
     for (auto& s : sockets) s->close();
-    ASSERT_TRUE(run_until([&] { return server_closed == clients; }, 10000));
+    ASSERT_TRUE(run_until([&] { return server_closed == clients; }, event_deadline_ms));
     server->close();
     // The records of the 401 sockets are all free again: as many new ones fit
     // in the same ids.

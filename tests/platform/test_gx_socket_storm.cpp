@@ -8,7 +8,8 @@
 // restart (gxnet_quit, gxnet_init with sockets open) and used after it, say
 // they are ended and put no byte into the streams of the sockets that have
 // their ids now; the main thread never waits for the layer's locks longer
-// than GXNET_CALL_BOUND_MS. Checked at the end: descriptors and queue storage come
+// than GXNET_CALL_BOUND_MS (beyond what the machine held its threads back
+// meanwhile, which is not the layer's doing). Checked at the end: descriptors and queue storage come
 // back to where they started.
 //
 // A run is one seed for some seconds. The fixed cases below run in CI; the
@@ -123,6 +124,9 @@ private:
         uint64_t talked = 0;  // bytes this peer sent (after the id)
         uint32_t talk_id;
         bool writing_closed = false;
+        // A send of this peer met the application's reset (and took its
+        // error, so the read that follows gives the end of the data).
+        bool reset_seen = false;
     };
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
@@ -194,7 +198,8 @@ private:
         // The end: when the application closed the connection cleanly and
         // this peer never broke it, everything sent has arrived.
         const stream& s = *p.s;
-        if (n == 0 && s.app_closed.load() && !s.unclean.load() && !s.peer_broke.load() && p.received != s.sent.load()) {
+        if (n == 0 && s.app_closed.load() && !s.unclean.load() && !s.peer_broke.load() && !p.reset_seen &&
+            p.received != s.sent.load()) {
             std::ostringstream text;
             text << "stream " << s.id << ": the peer got " << p.received << " bytes before the end, "
                  << s.sent.load() << " were sent";
@@ -232,6 +237,7 @@ private:
             const std::string bytes = stream_bytes(p.talk_id, p.talked, static_cast<size_t>(ms(1, 3000)));
             const ssize_t n = ::send(p.fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n > 0) p.talked += static_cast<uint64_t>(n);
+            if (n < 0 && errno == ECONNRESET) p.reset_seen = true;
         }
         p.next_change = clock_type::now() + std::chrono::milliseconds(ms(20, 500));
     }
@@ -312,6 +318,38 @@ private:
     std::thread thread_;
 };
 
+// How long the machine keeps a thread that could run from running: a
+// thread sleeps a millisecond at a time and notes how much later it woke.
+// A lock holder held back as long makes its waiters wait as long.
+class lateness_probe {
+public:
+    lateness_probe()
+        : thread_([this] {
+              while (!stop_.load()) {
+                  const auto start = clock_type::now();
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                  const long late_us = static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                                             clock_type::now() - start)
+                                                             .count()) -
+                                       1000;
+                  long worst = worst_us_.load();
+                  while (late_us > worst && !worst_us_.compare_exchange_weak(worst, late_us)) {
+                  }
+              }
+          }) {}
+    ~lateness_probe() {
+        stop_.store(true);
+        thread_.join();
+    }
+    // The worst lateness since the last call, in milliseconds.
+    double take_worst_ms() { return static_cast<double>(worst_us_.exchange(0)) / 1000.0; }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<long> worst_us_{0};
+    std::thread thread_;
+};
+
 // The application's side: everything on the main thread.
 class storm {
 public:
@@ -341,11 +379,11 @@ public:
         stale_connections_.clear();
         stale_listeners_.clear();
         stale_udp_.clear();
-        run_loop_until([&] { return peers_->open_peers() == 0; }, 30000, "the peers got to the end");
+        run_loop_until([&] { return peers_->open_peers() == 0; }, 120000, "the peers got to the end");
         peers_->stop();
         connections_.clear();
         run_loop_until([&] { return count_fds() == fds_at_start && gxnet_queue_storage() == storage_at_start; },
-                       10000, "descriptors and queue storage came back");
+                       60000, "descriptors and queue storage came back");
         if (count_fds() != fds_at_start) {
             found_.add("descriptors: " + std::to_string(fds_at_start) + " at the start, " +
                        std::to_string(count_fds()) + " at the end");
@@ -410,18 +448,20 @@ private:
     template <class CALL>
     void timed(const char* what, CALL call) {
         gxnet_longest_wait_us();
+        lateness_.take_worst_ms();
         const auto start = clock_type::now();
         call();
         const double took = ms_between(start, clock_type::now());
         const double waited = static_cast<double>(gxnet_longest_wait_us()) / 1000.0;
+        const double held_back = lateness_.take_worst_ms();
         if (took > slowest_ms_) {
             slowest_ms_ = took;
             slowest_what_ = what;
         }
         if (waited > longest_wait_ms_) longest_wait_ms_ = waited;
-        if (waited > static_cast<double>(GXNET_CALL_BOUND_MS)) {
+        if (waited > static_cast<double>(GXNET_CALL_BOUND_MS) + held_back) {
             found_.add(std::string(what) + ": the main thread waited " + std::to_string(waited) +
-                       " ms for the layer");
+                       " ms for the layer (the machine held threads back " + std::to_string(held_back) + " ms)");
         }
     }
 
@@ -682,6 +722,7 @@ private:
     std::mt19937 random_;
     failures found_;
     GX_EVENT_LOOP loop_;
+    lateness_probe lateness_;
     std::unique_ptr<peer_side> peers_;
     std::array<std::shared_ptr<GX_TCP_SERVER_SOCKET>, 2> listeners_{};
     std::array<Uint16, 2> listen_ports_{};

@@ -1,5 +1,8 @@
 // The network layer over real loopback sockets and its own threads.
 #include <gtest/gtest.h>
+#include <linux/sockios.h>
+#include <malloc.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -9,6 +12,7 @@
 
 #include "tests/platform/sdl_session.h"
 #include "tests/platform/test_gxnet_support.h"
+#include "tests/support/allocation_counter.h"
 
 using namespace gxnet_test;
 
@@ -127,6 +131,106 @@ TEST_F(GxnetLayer, AcceptedConnectionCarriesBytesBothWaysIntactAndInOrder) {
     EXPECT_EQ(gxnet_tcp_send(connection, from_layer.data(), static_cast<int>(from_layer.size())), 5000);
     EXPECT_EQ(posix_read(fd, from_layer.size()), from_layer);
     ::close(fd);
+}
+
+// A closed connection goes on sending to its peer, and the peer that keeps
+// reading gets every byte, then the end of the data, however slowly it reads
+// and whatever it sends meanwhile. Here the system's send buffers shrink
+// under the connections (as when the system runs short of memory), so for
+// longer than the linger time the system takes nothing more from the layer
+// while the peers still read what it holds. A peer that reads nothing for
+// the whole linger time is reset.
+TEST_F(GxnetLayer, AClosedConnectionEndsCleanlyForEveryPeerThatKeepsReading) {
+    struct peer {
+        int fd;
+        int layer_fd;  // the layer's end
+        bool reads;
+        size_t got = 0;
+        bool ended = false;
+        int error = 0;  // what ended it when it did not end cleanly
+    };
+    const Uint16 port = free_port();
+    ASSERT_GE(gxnet_tcp_listen(port), 0);
+    std::vector<peer> peers;
+    for (int i = 0; i < 9; ++i) peers.push_back(peer{posix_connect(port, false, 4096), -1, i != 0});
+    ASSERT_TRUE(wait_count(taken, GXNET_EVENT_TCP_ACCEPT, static_cast<int>(peers.size())));
+    for (peer& p : peers) {
+        ::fcntl(p.fd, F_SETFL, O_NONBLOCK);
+        p.layer_fd = descriptor_facing(p.fd);
+        ASSERT_GE(p.layer_fd, 0);
+        const int room = 256 * 1024;  // the system takes a good part at once
+        ::setsockopt(p.layer_fd, SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
+    }
+    const std::string bytes = pattern(768 * 1024, 4);
+    for (const SDL_Event& e : taken) {
+        if (e.user.code != GXNET_EVENT_TCP_ACCEPT) continue;
+        ASSERT_EQ(gxnet_tcp_send(gxnet_event_socket(&e), bytes.data(), static_cast<int>(bytes.size())),
+                  static_cast<int>(bytes.size()));
+        gxnet_tcp_close(gxnet_event_socket(&e));
+    }
+    const auto closed_at = std::chrono::steady_clock::now();
+    // The layer still holds each socket (its bytes wait): the system's
+    // buffer shrinks below what it holds, and the readers read it slowly
+    // enough for it to last beyond the linger time.
+    int held = static_cast<int>(bytes.size());
+    for (peer& p : peers) {
+        const int least = 4096;
+        ::setsockopt(p.layer_fd, SOL_SOCKET, SO_SNDBUF, &least, sizeof least);
+        int in_system = 0;
+        ASSERT_EQ(::ioctl(p.layer_fd, SIOCOUTQ, &in_system), 0);
+        held = std::min(held, in_system);
+    }
+    ASSERT_GT(held, 0);
+    const int tick_ms = 10;
+    const auto slow_until = closed_at + std::chrono::milliseconds(GXNET_TCP_CLOSE_LINGER_MS + 2000);
+    const size_t slow_read = std::max<size_t>(64, static_cast<size_t>(held) * tick_ms / (GXNET_TCP_CLOSE_LINGER_MS + 3000));
+    const auto talk_until = closed_at + std::chrono::milliseconds(GXNET_TCP_CLOSE_LINGER_MS / 2);
+    int tick = 0;
+    auto all_ended = [&] {
+        return std::all_of(peers.begin(), peers.end(), [](const peer& p) { return p.ended; });
+    };
+    const auto give_up = slow_until + std::chrono::seconds(60);
+    while (!all_ended() && std::chrono::steady_clock::now() < give_up) {
+        const bool slow = std::chrono::steady_clock::now() < slow_until;
+        for (peer& p : peers) {
+            if (p.ended) continue;
+            // Every peer talks; the silent one only while the layer still
+            // lingers (a send after the reset would take the reset's error
+            // before the read that looks for it).
+            if (tick % 10 == 0 && (p.reads || std::chrono::steady_clock::now() < talk_until)) {
+                ::send(p.fd, "chatter", 7, MSG_NOSIGNAL | MSG_DONTWAIT);
+            }
+            // The silent peer reads only once the linger time is over.
+            if (!p.reads && slow) continue;
+            char buffer[65536];
+            const ssize_t n = ::recv(p.fd, buffer, slow && p.reads ? slow_read : sizeof buffer, MSG_DONTWAIT);
+            if (n > 0) {
+                if (bytes.compare(p.got, static_cast<size_t>(n), buffer, static_cast<size_t>(n)) != 0) {
+                    ADD_FAILURE() << "bytes out of order at " << p.got;
+                }
+                p.got += static_cast<size_t>(n);
+            } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+                p.ended = true;
+                p.error = n == 0 ? 0 : errno;
+            }
+        }
+        SDL_Event e;
+        while (poll_notice(&e)) taken.push_back(e);
+        SDL_Delay(tick_ms);
+        ++tick;
+    }
+    for (const peer& p : peers) {
+        if (p.reads) {
+            EXPECT_TRUE(p.ended && p.error == 0 && p.got == bytes.size())
+                << "a reader got " << p.got << " of " << bytes.size() << " bytes, then "
+                << (!p.ended ? "nothing more" : p.error == 0 ? "the end of the data" : std::strerror(p.error));
+        } else {
+            EXPECT_TRUE(p.ended && p.error == ECONNRESET && p.got < bytes.size())
+                << "the silent peer got " << p.got << " of " << bytes.size() << " bytes, then "
+                << (!p.ended ? "nothing more" : p.error == 0 ? "the end of the data" : std::strerror(p.error));
+        }
+        ::close(p.fd);
+    }
 }
 
 TEST_F(GxnetLayer, PeerAddressOfAnAcceptedConnectionIsTheClients) {
@@ -387,6 +491,46 @@ TEST_F(GxnetLayer, NoticesCarryTheGenerationTheirSocketHadWhenPosted) {
     EXPECT_EQ(gxnet_event_generation(&plain), 0u);
 }
 
+// ------------------------------------------------------------ memory
+
+// Full send queues at the quit are many blocks. The caller's thread frees
+// none of them itself (freeing them one by one can make the heap give memory
+// back block by block, which on a loaded machine takes seconds), and yet
+// all of it goes back.
+TEST_F(GxnetLayer, QuitLeavesTheFreeingOfFullQueuesToAnotherThread) {
+    const Uint16 port = free_port();
+    ASSERT_GE(gxnet_tcp_listen(port), 0);
+    std::vector<int> peers;  // they never read
+    for (int i = 0; i < 20; ++i) peers.push_back(posix_connect(port, false, 4096));
+    ASSERT_TRUE(wait_count(taken, GXNET_EVENT_TCP_ACCEPT, static_cast<int>(peers.size())));
+    for (int fd : peers) {
+        // The system takes next to nothing: the bytes wait in the layer.
+        const int least = 4096;
+        ::setsockopt(descriptor_facing(fd), SOL_SOCKET, SO_SNDBUF, &least, sizeof least);
+    }
+    const std::string bytes = pattern(1 << 20, 6);
+    const long storage_before = gxnet_queue_storage();
+    for (const SDL_Event& e : taken) {
+        if (e.user.code != GXNET_EVENT_TCP_ACCEPT) continue;
+        ASSERT_EQ(gxnet_tcp_send(gxnet_event_socket(&e), bytes.data(), static_cast<int>(bytes.size())),
+                  static_cast<int>(bytes.size()));
+    }
+    const long queued = gxnet_queue_storage() - storage_before;
+    ASSERT_GE(queued, 10L << 20);
+    const size_t heap_before = mallinfo2().uordblks;
+    gx_test::count_frees_of_at_least(GXNET_QUEUE_BLOCK_SIZE);
+    gxnet_quit();
+    const long frees = gx_test::counted_frees();
+    gx_test::count_frees_of_at_least(0);
+    for (int fd : peers) ::close(fd);
+    // Under the sanitizers the blocks are still freed, and leak checking
+    // sees that nothing stays.
+    if (!gx_test::free_counting_supported()) return;
+    EXPECT_LE(frees, 2) << "blocks the caller freed itself, of " << queued / GXNET_QUEUE_BLOCK_SIZE;
+    EXPECT_TRUE(pump_until(taken, [&] { return mallinfo2().uordblks + static_cast<size_t>(queued) * 9 / 10 <= heap_before; }))
+        << (heap_before - mallinfo2().uordblks) << " bytes of the heap given back, " << queued << " were queued";
+}
+
 // ------------------------------------------------------------ asynchronous
 
 TEST_F(GxnetLayer, AsyncConnectByNameReportsConnectThenFinish) {
@@ -483,12 +627,11 @@ TEST_F(GxnetLayer, ResolvingNames) {
 // ------------------------------------------------------------ UDP
 
 TEST_F(GxnetLayer, UdpDatagramsArriveWithTheirSendersAddress) {
-    Uint16 port_a = free_port(SOCK_DGRAM), port_b = free_port(SOCK_DGRAM);
-    int a = gxnet_udp_open(port_a, 2048);
-    int b = gxnet_udp_open(port_b, 2048);
+    Uint16 port_a, port_b;
+    int a = udp_open_on_free_port(2048, port_a);
+    int b = udp_open_on_free_port(2048, port_b);
     ASSERT_GE(a, 0);
     ASSERT_GE(b, 0);
-    SDL_Delay(30);  // both in the socket set
     IPaddress to_b;
     ASSERT_EQ(gxnet_resolve_host(&to_b, "127.0.0.1", port_b), 0);
     const std::vector<std::string> messages = {pattern(1500, 2), std::string("\0\0x", 3), "third"};
@@ -515,10 +658,9 @@ TEST_F(GxnetLayer, UdpDatagramsArriveWithTheirSendersAddress) {
 }
 
 TEST_F(GxnetLayer, UdpSendWithoutASocketOfItsOwnUsesTheSendSocket) {
-    Uint16 port = free_port(SOCK_DGRAM);
-    int receiver = gxnet_udp_open(port, 64);
+    Uint16 port;
+    int receiver = udp_open_on_free_port(64, port);
     ASSERT_GE(receiver, 0);
-    SDL_Delay(30);
     IPaddress to;
     ASSERT_EQ(gxnet_resolve_host(&to, "127.0.0.1", port), 0);
     EXPECT_EQ(gxnet_udp_send(-1, &to, "hello", 5), 0);
@@ -531,10 +673,9 @@ TEST_F(GxnetLayer, UdpSendWithoutASocketOfItsOwnUsesTheSendSocket) {
 }
 
 TEST_F(GxnetLayer, AFullUdpQueueHoldsTheRestUntilARead) {
-    Uint16 port = free_port(SOCK_DGRAM);
-    int receiver = gxnet_udp_open(port, 16);
+    Uint16 port;
+    int receiver = udp_open_on_free_port(16, port);
     ASSERT_GE(receiver, 0);
-    SDL_Delay(30);
     IPaddress to_address;
     ASSERT_EQ(gxnet_resolve_host(&to_address, "127.0.0.1", port), 0);
     // The queue takes 256; the rest wait in the operating system until a
@@ -565,10 +706,9 @@ TEST_F(GxnetLayer, AFullUdpQueueHoldsTheRestUntilARead) {
 }
 
 TEST_F(GxnetLayer, ResolveAndSendDeliversOrReportsWhyNot) {
-    Uint16 port = free_port(SOCK_DGRAM);
-    int receiver = gxnet_udp_open(port, 64);
+    Uint16 port;
+    int receiver = udp_open_on_free_port(64, port);
     ASSERT_GE(receiver, 0);
-    SDL_Delay(30);
     IPaddress record;
     gxnet_udp_resolve_and_send_async(-1, "localhost", port, "abc\0d", 5, &record, 31);
     SDL_Event done = wait_notice(taken, GXNET_EVENT_RESOLVE_FINISHED);

@@ -81,13 +81,18 @@ inline int loopback_listener(int backlog, Uint16& port) {
     return fd;
 }
 
+// How long a test waits for something that must happen (a notice, bytes,
+// a thread's end): generous, so that the sanitizers on a loaded machine
+// never reach it; a test that passes never waits for it.
+constexpr int event_deadline_ms = 30000;
+
 // Takes the next event as the event loop does: the layer's kept notices
 // before the kit's queue.
 inline int poll_notice(SDL_Event* e) { return gxnet_take_kept_notice(e) == 1 || gx_eq_poll(e) == 1; }
 
 // Polls the kit's queue until `stop` says so or `ms` milliseconds have
 // passed; every event taken is appended to `taken`. True when stopped.
-inline bool pump_until(std::vector<SDL_Event>& taken, const std::function<bool()>& stop, int ms = 5000) {
+inline bool pump_until(std::vector<SDL_Event>& taken, const std::function<bool()>& stop, int ms = event_deadline_ms) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (true) {
         if (stop()) return true;
@@ -109,12 +114,12 @@ inline int count_code(const std::vector<SDL_Event>& taken, int code) {
 
 // Waits until `n` notices with the code have been taken, counting those
 // taken before the call (notices of different threads come in any order).
-inline bool wait_count(std::vector<SDL_Event>& taken, int code, int n, int ms = 5000) {
+inline bool wait_count(std::vector<SDL_Event>& taken, int code, int n, int ms = event_deadline_ms) {
     return pump_until(taken, [&] { return count_code(taken, code) >= n; }, ms);
 }
 
 // Waits for the next notice with the code; the notice, or one with code -1.
-inline SDL_Event wait_notice(std::vector<SDL_Event>& taken, int code, int ms = 5000) {
+inline SDL_Event wait_notice(std::vector<SDL_Event>& taken, int code, int ms = event_deadline_ms) {
     size_t from = taken.size();
     SDL_Event found{};
     found.user.code = -1;
@@ -136,8 +141,10 @@ inline SDL_Event wait_notice(std::vector<SDL_Event>& taken, int code, int ms = 5
 
 // A plain POSIX TCP client on 127.0.0.1; a non-blocking one returns while
 // the handshake may still be under way (never stuck on a full backlog).
-inline int posix_connect(Uint16 port, bool non_blocking = false) {
+// `window` (above 0) bounds what the system holds for it.
+inline int posix_connect(Uint16 port, bool non_blocking = false, int window = 0) {
     int fd = ::socket(AF_INET, SOCK_STREAM | (non_blocking ? SOCK_NONBLOCK : 0), 0);
+    if (window > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -159,9 +166,10 @@ inline bool posix_send_all(int fd, const std::string& bytes) {
     return true;
 }
 
-// Reads exactly n bytes (or less when the peer closes or 5 s pass).
+// Reads exactly n bytes (or less when the peer closes or no byte comes
+// within the deadline).
 inline std::string posix_read(int fd, size_t n) {
-    timeval tv{5, 0};
+    timeval tv{event_deadline_ms / 1000, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     std::string out;
     char buffer[4096];
@@ -171,6 +179,35 @@ inline std::string posix_read(int fd, size_t n) {
         out.append(buffer, static_cast<size_t>(got));
     }
     return out;
+}
+
+// The descriptor of this process's end of the connection whose other end is
+// `peer` (the layer's own socket, seen from a test in the same process);
+// -1 when none.
+inline int descriptor_facing(int peer) {
+    sockaddr_in near{}, far{};
+    socklen_t len = sizeof near;
+    if (::getsockname(peer, reinterpret_cast<sockaddr*>(&near), &len) != 0) return -1;
+    for (int fd = 0; fd < 4096; ++fd) {
+        len = sizeof far;
+        if (fd != peer && ::getpeername(fd, reinterpret_cast<sockaddr*>(&far), &len) == 0 && far.sin_family == AF_INET &&
+            far.sin_port == near.sin_port && far.sin_addr.s_addr == near.sin_addr.s_addr) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+// A UDP socket of the layer on a free port, the port in `port`. Another
+// program may take a free port before the layer opens it: then the next
+// free one is tried.
+inline int udp_open_on_free_port(int packet_size, Uint16& port) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        port = free_port(SOCK_DGRAM);
+        const int id = gxnet_udp_open(port, packet_size);
+        if (id >= 0) return id;
+    }
+    return -1;
 }
 
 // Closes with a reset instead of an orderly shutdown.

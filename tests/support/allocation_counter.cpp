@@ -10,14 +10,39 @@
 #define GX_TEST_COUNT_ALLOCATIONS 1
 #endif
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define GX_TEST_COUNT_FREES 0
+#else
+#define GX_TEST_COUNT_FREES 1
+#endif
+
 namespace {
 std::atomic<long> allocations{0};
+thread_local std::size_t counted_free_size = 0;  // 0: not counting
+thread_local long frees = 0;
 }
 
 namespace gx_test {
 bool counting_supported() { return GX_TEST_COUNT_ALLOCATIONS != 0; }
 long heap_allocations() { return allocations.load(); }
+bool free_counting_supported() { return GX_TEST_COUNT_FREES != 0; }
+void count_frees_of_at_least(std::size_t bytes) {
+    counted_free_size = bytes;
+    frees = 0;
+}
+long counted_frees() { return frees; }
 }  // namespace gx_test
+
+#if GX_TEST_COUNT_FREES
+// free itself is replaced (every library's free comes here), counting on
+// the threads that asked for it and handing the block to the C library's.
+#include <malloc.h>
+extern "C" void __libc_free(void* p);
+extern "C" void free(void* p) noexcept {
+    if (p != nullptr && counted_free_size != 0 && malloc_usable_size(p) >= counted_free_size) ++frees;
+    __libc_free(p);
+}
+#endif
 
 #if GX_TEST_COUNT_ALLOCATIONS
 // Every plain and nothrow form is replaced, so that whatever a library

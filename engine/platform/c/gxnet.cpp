@@ -59,8 +59,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -104,7 +106,7 @@ struct gxnet_record {
     byte_queue out;      // connection: sent bytes the peer has not taken yet
     Uint32 last_progress;  // connection: when the send queue last shrank
     Uint8 output_shut;     // closing connection: its end of the data has been sent (FIN)
-    Sint32 unacknowledged;  // closing connection: bytes the peer had not acknowledged at the last look
+    Sint32 unacknowledged;  // closing connection: bytes in the system the peer had not acknowledged at the last look
     Uint8 lost_output;     // connection: bytes meant for the peer were dropped (it is reset when closed)
     Sint32 udp_count, udp_head, udp_tail;
     UDPpacket* udp_queue[GXNET_UDP_QUEUE_SIZE];
@@ -415,14 +417,115 @@ unsigned char* bytes_of(byte_block* block) { return reinterpret_cast<unsigned ch
 thread_local byte_block* ready_blocks = nullptr;
 thread_local int ready_count = 0;
 thread_local byte_block* blocks_to_free = nullptr;
+thread_local int blocks_to_free_count = 0;
 
 enum {
     // Blocks the network thread keeps ready for the receives of a pass.
     READY_BLOCKS = 2,
     // Blocks a sending thread keeps ready between sends: enough for a
     // 128 KiB send, so that sends of that size allocate nothing.
-    READY_BLOCKS_FOR_SENDS = 4
+    READY_BLOCKS_FOR_SENDS = 4,
+    // From this many blocks freed at once, the reaper frees them.
+    REAPED_FROM = 16
 };
+
+void free_chain(byte_block* chain) {
+    while (chain != nullptr) {
+        byte_block* next = chain->next;
+        std::free(chain);
+        chain = next;
+    }
+}
+
+// Freeing thousands of blocks (the queues a quit or a failed connection
+// drops) one by one can hold a thread up for seconds: the heap may give
+// memory back to the system after each block, and each time every core
+// stops for it, which on a loaded machine takes long. A batch goes to the
+// reaper thread instead, which frees it lowest address first, so that the
+// heap gives a freed run back in one piece. The reaper ends when nothing is
+// left; the next reaper joins it, and the exit handler joins the last one.
+struct block_reaper {
+    std::mutex lock;
+    byte_block* pending = nullptr;  // under lock
+    std::thread thread;             // under lock: the last reaper started
+    std::thread ended;              // under lock: the one before, which it joins
+    bool running = false;           // under lock
+    std::atomic<bool> stopping{false};  // exit: the rest stays (reachable, so not a leak)
+};
+
+block_reaper& reaper() {
+    static block_reaper* r = new block_reaper;
+    return *r;
+}
+
+void reaper_main() {
+    block_reaper& r = reaper();
+    std::unique_lock<std::mutex> guard(r.lock);
+    std::thread previous = std::move(r.ended);
+    guard.unlock();
+    if (previous.joinable()) previous.join();
+    guard.lock();
+    while (r.pending != nullptr && !r.stopping.load()) {
+        byte_block* chain = r.pending;
+        r.pending = nullptr;
+        guard.unlock();
+        size_t n = 0;
+        for (byte_block* b = chain; b != nullptr; b = b->next) ++n;
+        byte_block** sorted = new (std::nothrow) byte_block*[n];
+        if (sorted == nullptr) {
+            free_chain(chain);
+            guard.lock();
+            continue;
+        }
+        for (size_t i = 0; chain != nullptr; chain = chain->next) sorted[i++] = chain;
+        std::sort(sorted, sorted + n, std::less<byte_block*>());
+        size_t freed = 0;
+        for (; freed < n && !r.stopping.load(); ++freed) std::free(sorted[freed]);
+        guard.lock();
+        for (size_t i = freed; i < n; ++i) {
+            sorted[i]->next = r.pending;
+            r.pending = sorted[i];
+        }
+        delete[] sorted;
+    }
+    r.running = false;
+}
+
+void reap(byte_block* chain) {
+    block_reaper& r = reaper();
+    {
+        std::lock_guard<std::mutex> guard(r.lock);
+        byte_block* last = chain;
+        while (last->next != nullptr) last = last->next;
+        last->next = r.pending;
+        r.pending = chain;
+        if (r.running || r.stopping.load()) return;
+        r.ended = std::move(r.thread);
+        try {
+            r.thread = std::thread(reaper_main);
+            r.running = true;
+            return;
+        } catch (const std::system_error&) {
+            r.thread = std::move(r.ended);
+            chain = r.pending;  // no thread: freed here after all
+            r.pending = nullptr;
+        }
+    }
+    free_chain(chain);
+}
+
+// At exit: the reaper stops and is joined (what it has not freed yet stays
+// reachable). Any thread.
+void stop_reaper() {
+    block_reaper& r = reaper();
+    std::thread last;
+    {
+        std::lock_guard<std::mutex> guard(r.lock);
+        r.stopping.store(true);
+        last = std::move(r.thread);
+    }
+    if (last.joinable()) last.join();
+}
 
 void make_blocks_ready(int wanted = READY_BLOCKS) {
     while (ready_count < wanted) {
@@ -435,22 +538,29 @@ void make_blocks_ready(int wanted = READY_BLOCKS) {
 }
 
 void free_deferred_blocks() {
-    while (blocks_to_free != nullptr) {
-        byte_block* next = blocks_to_free->next;
-        std::free(blocks_to_free);
-        blocks_to_free = next;
+    byte_block* chain = blocks_to_free;
+    if (chain == nullptr) return;
+    const bool many = blocks_to_free_count >= REAPED_FROM;
+    blocks_to_free = nullptr;
+    blocks_to_free_count = 0;
+    if (many) {
+        reap(chain);
+    } else {
+        free_chain(chain);
     }
 }
 
 // The thread keeps at most `kept` ready blocks (and frees those it freed).
 void trim_ready_blocks(int kept = 0) {
-    free_deferred_blocks();
     while (ready_count > kept) {
-        byte_block* next = ready_blocks->next;
-        std::free(ready_blocks);
-        ready_blocks = next;
+        byte_block* block = ready_blocks;
+        ready_blocks = block->next;
         --ready_count;
+        block->next = blocks_to_free;
+        blocks_to_free = block;
+        ++blocks_to_free_count;
     }
+    free_deferred_blocks();
 }
 
 byte_block* new_block() {
@@ -468,6 +578,7 @@ void free_block(byte_block* block) {
     queue_storage.fetch_sub(GXNET_QUEUE_BLOCK_SIZE);
     block->next = blocks_to_free;
     blocks_to_free = block;
+    ++blocks_to_free_count;
 }
 
 // Room for writing at the back, a block added when the last one is full;
@@ -866,29 +977,35 @@ bool flush_output(gxnet_record* record) {
 // then its end of the data, and is closed once the peer has acknowledged
 // every byte: closing it earlier could end in a reset (when bytes from the
 // peer were still unread) that throws away what the system had not sent yet.
-// The peer's bytes are read and dropped meanwhile. It gives up when the peer
-// takes nothing for GXNET_TCP_CLOSE_LINGER_MS. False when the connection
-// can be closed now (record lock held).
+// The peer's bytes are read and dropped meanwhile, so that a peer that also
+// sends never waits on us. It gives up when the peer takes nothing for
+// GXNET_TCP_CLOSE_LINGER_MS: taking counts whether the bytes leave the
+// layer's queue or the system's (which, short of memory, may take no more
+// from the layer for long while the peer still reads). False when the
+// connection can be closed now (record lock held).
 bool close_gently(gxnet_record* record, Uint32 now) {
-    if (!flush_output(record)) return false;
-    if (record->out.count == 0) {
-        const int fd = descriptor_of(record->handle);
-        if (!record->output_shut) {
-            record->output_shut = 1;
-            if (::shutdown(fd, SHUT_WR) != 0) return false;
-        }
+    const int fd = descriptor_of(record->handle);
+    if (!record->input_ended) {
         unsigned char dropped[4096];
-        ssize_t n;
-        while ((n = socket_receive(record->handle, dropped, sizeof dropped)) > 0) {
+        ssize_t n = 0;
+        for (int budget = GXNET_FLUSH_PER_PASS; budget > 0; budget -= static_cast<int>(n)) {
+            n = socket_receive(record->handle, dropped, sizeof dropped);
+            if (n <= 0) break;
         }
-        if (n == 0 || !would_block(n)) return false;  // the peer has closed too, or the connection failed
-        int unacknowledged = 0;
-        if (::ioctl(fd, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged == 0) return false;
-        if (unacknowledged != record->unacknowledged) {
-            record->unacknowledged = unacknowledged;
-            record->last_progress = now;
-        }
+        if (n == 0) record->input_ended = 1;
+        if (n < 0 && !would_block(n)) return false;  // the connection failed
     }
+    if (!flush_output(record)) return false;
+    if (record->out.count == 0 && !record->output_shut) {
+        record->output_shut = 1;
+        if (::shutdown(fd, SHUT_WR) != 0) return false;
+    }
+    int unacknowledged = 0;
+    if (::ioctl(fd, SIOCOUTQ, &unacknowledged) != 0) return false;
+    // All sent and acknowledged, or the peer has closed too.
+    if (record->out.count == 0 && (unacknowledged == 0 || record->input_ended)) return false;
+    if (unacknowledged < record->unacknowledged) record->last_progress = now;
+    record->unacknowledged = unacknowledged;
     return static_cast<Sint32>(now - record->last_progress) < GXNET_TCP_CLOSE_LINGER_MS;
 }
 
@@ -1612,6 +1729,7 @@ void free_socket_table() {
 // more), and a connection whose bytes could not all go is reset rather than
 // ended as if complete. Bounded, so that exit never hangs on the layer.
 void stop_at_exit() {
+    stop_reaper();
     if (!initialised) return;
     done.store(1);
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);

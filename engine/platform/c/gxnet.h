@@ -34,7 +34,10 @@
  *
  * Memory: queued bytes live in blocks of GXNET_QUEUE_BLOCK_SIZE, each freed
  * as soon as its bytes have gone out or been read, so a drained queue holds
- * no storage and a connection's storage goes with it when it ends.
+ * no storage and a connection's storage goes with it when it ends. Many
+ * blocks dropped at once (full queues at gxnet_quit, a failed connection's)
+ * are freed by a short-lived thread of the layer, so that no call waits for
+ * the memory system to take them back.
  *
  * The caller never waits on the layer for long: the network thread holds the
  * lock every call takes only for short sections (flags, never any socket's
