@@ -27,11 +27,11 @@
 //   never one that another thread raised meanwhile; the reference
 //   last_error_message gives stays valid until that thread's next report to
 //   the handler. A program on one thread sees what it always did.
-// - Reports take turns, those of every handler of the process: each one's
+// - The reports of all handlers take turns (log_entry too): each report's
 //   line on standard error and its entry in "error.txt" are written whole,
-//   in the same order in both; the separator is written once, before the
-//   first entry; and repeated warnings of one kind are counted together over
-//   all threads.
+//   in the same order in both; a handler's separator comes once, before its
+//   first entry; and the warnings of one kind are counted together over all
+//   threads.
 // - error_message, is_verbose (nothing changes it) and the message table
 //   (filled once, on first use, then only read) need no turns.
 #pragma once
