@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <filesystem>
+#include <latch>
 #include <cctype>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -178,25 +177,6 @@ TEST(ErrorLog, UnopenableLogDropsTheEntryOnly) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nError 9000: Unknown event of type '300' occured in event loop\n");
 }
 
-// Threads that start their work at the same moment.
-class starting_line {
-public:
-    explicit starting_line(int threads) : waiting_(threads) {}
-    void arrive_and_wait() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (--waiting_ == 0) {
-            go_.notify_all();
-            return;
-        }
-        go_.wait(lock, [this] { return waiting_ == 0; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable go_;
-    int waiting_;
-};
-
 // What a thread reads back: before its first report, the first report it
 // read wrong, and after clearing.
 struct read_back {
@@ -216,7 +196,7 @@ TEST(ErrorHandlerThreads, LastErrorIsTheCallingThreadsOwn) {
     handler.raise_warning(6500);
     constexpr int threads = 4;
     std::vector<read_back> read(threads);
-    starting_line start(threads);
+    std::latch start(threads);
     std::vector<std::thread> running;
     for (int k = 0; k < threads; ++k) {
         running.emplace_back([&, k] {
@@ -273,7 +253,7 @@ TEST(ErrorHandlerThreads, SeparatorAndRepeatCountsAreSharedByAllThreads) {
     for (int run = 0; run < runs; ++run) {
         gx_test::write_file("error.txt", "earlier run\n");
         GX_ERROR_HANDLER handler;
-        starting_line start(threads);
+        std::latch start(threads);
         testing::internal::CaptureStderr();
         std::vector<std::thread> running;
         for (int k = 0; k < threads; ++k) {

@@ -9,10 +9,9 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
-#include <condition_variable>
+#include <latch>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -115,25 +114,6 @@ std::string first_of(const std::vector<std::string>& lines) {
     return shown;
 }
 
-// Threads that start their work at the same moment.
-class starting_line {
-public:
-    explicit starting_line(int threads) : waiting_(threads) {}
-    void arrive_and_wait() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (--waiting_ == 0) {
-            go_.notify_all();
-            return;
-        }
-        go_.wait(lock, [this] { return waiting_ == 0; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable go_;
-    int waiting_;
-};
-
 class TtfFontErrorThreads : public graphics_test {};
 
 // Threads making a font that does not exist over and over: each catches its
@@ -143,7 +123,7 @@ TEST_F(TtfFontErrorThreads, EachThreadGetsItsOwnMissingFontError) {
     constexpr int threads = 6;
     constexpr int fonts_each = 150;
     gx_test::storm_failures failures;
-    starting_line start(threads);
+    std::latch start(threads);
     testing::internal::CaptureStderr();
     std::vector<std::thread> running;
     for (int k = 0; k < threads; ++k) {
