@@ -52,14 +52,14 @@ stage consumer-sanitize run_consumer build-consumer-sanitize -DGX_SANITIZE=ON
 unset ASAN_OPTIONS UBSAN_OPTIONS
 
 # The event-queue kit, the audio bridge and the network layer share state with
-# threads of their own, and TrueType fonts may be used on several threads at
-# once: their tests, and the storm across the subsystems, run once more under
-# ThreadSanitizer.
+# threads of their own, TrueType fonts may be used on several threads at once,
+# and errors may be raised on any of them: their tests, and the storm across
+# the subsystems, run once more under ThreadSanitizer.
 tsan() {
   cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGX_TSAN=ON -DGX_BENCH=OFF >/dev/null &&
-    cmake --build build-tsan -j "$jobs" --target test_platform test_graphics test_widgets &&
+    cmake --build build-tsan -j "$jobs" --target test_base test_platform test_graphics test_widgets &&
     (cd build-tsan && ctest --output-on-failure -j "$jobs" --timeout 300 \
-      -R '^(EventQueue|MusicStreamCallback|FinishedCallbacks|AudioBridgeMixer|AudioDisposal|AudioEventLoop|GxnetLayer|socket_traffic|socket_load|hostile_peer|socket_lifecycle|socket_restart|network_exit|network_storm|TtfFontThreads|cross_storm)\.')
+      -R '^(EventQueue|MusicStreamCallback|FinishedCallbacks|AudioBridgeMixer|AudioDisposal|AudioEventLoop|GxnetLayer|socket_traffic|socket_load|hostile_peer|socket_lifecycle|socket_restart|network_exit|network_storm|TtfFontThreads|cross_storm|ErrorHandlerThreads|TtfFontErrorThreads|error_storm)\.')
 }
 stage tsan tsan
 

@@ -1,7 +1,9 @@
 #include "engine/base/gx_error_handler.h"
 
+#include <atomic>
 #include <cstdio>
 #include <iostream>
+#include <mutex>
 
 namespace GX_ERROR_MESSAGES {
 
@@ -99,18 +101,55 @@ void replace_all(std::string& text, const std::string& placeholder, const std::s
     }
 }
 
+// The reports of every handler take turns: handlers share "error.txt" and
+// standard error, and a report's counting, separator and writing must not
+// interleave with another's.
+std::mutex& reports_turn() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::atomic<uint64_t> next_handler_serial{1};
+
 }  // namespace
 
 GX_ERROR_EXCEPTION::GX_ERROR_EXCEPTION()
     : std::runtime_error(std::string("\nError occurred, please consult ") +
                          GX_ERROR_HANDLER::error_log_file_name + " for a trace.\n") {}
 
-GX_ERROR_HANDLER::GX_ERROR_HANDLER() { clear_last_error(); }
+// A new serial: no thread has a last report to this handler yet.
+GX_ERROR_HANDLER::GX_ERROR_HANDLER() : serial_(next_handler_serial.fetch_add(1)) {}
 
-void GX_ERROR_HANDLER::clear_last_error() {
-    last_error_code_ = 0;
-    last_error_message_.clear();
+GX_ERROR_HANDLER::~GX_ERROR_HANDLER() {
+    // Other threads' records of it are dropped when those threads end.
+    if (auto* reports = reports_of_this_thread()) reports->erase(serial_);
 }
+
+std::unordered_map<uint64_t, GX_ERROR_HANDLER::last_report>* GX_ERROR_HANDLER::reports_of_this_thread() {
+    // A static destructor may still report after the main thread's own
+    // storage has ended; the flag (trivially destroyed) tells it so.
+    thread_local bool ended = false;
+    struct reports {
+        std::unordered_map<uint64_t, last_report> of_handler;
+        ~reports() { ended = true; }
+    };
+    if (ended) return nullptr;
+    thread_local reports own;
+    return &own.of_handler;
+}
+
+GX_ERROR_HANDLER::last_report& GX_ERROR_HANDLER::own_last_report() const {
+    auto* reports = reports_of_this_thread();
+    return reports != nullptr ? (*reports)[serial_] : late_report_;
+}
+
+void GX_ERROR_HANDLER::remember(int32_t code, const std::string& message) {
+    last_report& own = own_last_report();
+    own.code = code;
+    own.message = message;
+}
+
+void GX_ERROR_HANDLER::clear_last_error() { remember(0, ""); }
 
 std::string GX_ERROR_HANDLER::error_message(int32_t code, const GX_ERROR_ARGUMENTS& arguments) const {
     const auto& table = GX_ERROR_MESSAGES::messages();
@@ -124,21 +163,21 @@ std::string GX_ERROR_HANDLER::error_message(int32_t code, const GX_ERROR_ARGUMEN
 }
 
 void GX_ERROR_HANDLER::raise_error(int32_t code, const GX_ERROR_ARGUMENTS& arguments) {
-    last_error_code_ = code;
-    last_error_message_ = error_message(code, arguments);
-    const std::string line = "\nError " + std::to_string(code) + ": " + last_error_message_;
-    if (is_verbose_) {
-        std::cerr << line << '\n' << std::flush;
+    const std::string message = error_message(code, arguments);
+    remember(code, message);
+    {
+        const std::lock_guard<std::mutex> turn(reports_turn());
+        report("\nError " + std::to_string(code) + ": " + message);
     }
-    log_entry(line, true);
     throw GX_ERROR_EXCEPTION();
 }
 
 void GX_ERROR_HANDLER::raise_warning(int32_t code, const GX_ERROR_ARGUMENTS& arguments) {
-    last_error_code_ = code;
-    last_error_message_ = error_message(code, arguments);
-    std::string line = "Warning " + std::to_string(code) + ": " + last_error_message_;
-    const uint64_t count = ++warning_counts_[std::to_string(code) + ":" + last_error_message_];
+    const std::string message = error_message(code, arguments);
+    remember(code, message);
+    std::string line = "Warning " + std::to_string(code) + ": " + message;
+    const std::lock_guard<std::mutex> turn(reports_turn());
+    const uint64_t count = ++warning_counts_[std::to_string(code) + ":" + message];
     if (count == repeated_warnings_written) {
         line += " (" + std::to_string(count) + " times; from now on only counted)";
     } else if (count > repeated_warnings_written) {
@@ -147,13 +186,23 @@ void GX_ERROR_HANDLER::raise_warning(int32_t code, const GX_ERROR_ARGUMENTS& arg
         if (power != count) return;
         line += " (" + std::to_string(count) + " times)";
     }
+    report(line);
+}
+
+void GX_ERROR_HANDLER::report(const std::string& line) {
     if (is_verbose_) {
-        std::cerr << line << '\n' << std::flush;
+        // One write, so that the line reaches standard error whole.
+        std::cerr << line + '\n' << std::flush;
     }
-    log_entry(line, true);
+    write_log_entry(line, true);
 }
 
 void GX_ERROR_HANDLER::log_entry(const std::string& text, bool with_time) {
+    const std::lock_guard<std::mutex> turn(reports_turn());
+    write_log_entry(text, with_time);
+}
+
+void GX_ERROR_HANDLER::write_log_entry(const std::string& text, bool with_time) {
     if (!is_log_prepared_) {
         is_log_prepared_ = true;
         // The separator marks a new run in an existing log, never in a new file.

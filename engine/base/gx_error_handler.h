@@ -18,6 +18,22 @@
 // first use and lives to the end of the run. Each handler keeps its own record
 // of whether it has touched the log file yet (the "------" separator is written
 // at most once per handler).
+//
+// Threads: a handler may be used from any thread, several at once (fonts are
+// made on separate threads, gx_ttf_font.h, and report their errors here).
+// - last_error_code and last_error_message are the calling thread's own: the
+//   last report raised (or clear_last_error called) on that thread, 0 and ""
+//   before the first. A thread that catches an error reads its own error,
+//   never one that another thread raised meanwhile; the reference
+//   last_error_message gives stays valid until that thread's next report to
+//   the handler. A program on one thread sees what it always did.
+// - The reports of all handlers take turns (log_entry too): each report's
+//   line on standard error and its entry in "error.txt" are written whole,
+//   in the same order in both; a handler's separator comes once, before its
+//   first entry; and the warnings of one kind are counted together over all
+//   threads.
+// - error_message, is_verbose (nothing changes it) and the message table
+//   (filled once, on first use, then only read) need no turns.
 #pragma once
 
 #include <cstdint>
@@ -123,15 +139,20 @@ public:
 class GX_ERROR_HANDLER {
 public:
     GX_ERROR_HANDLER();  // make: verbose, no last error
+    ~GX_ERROR_HANDLER();
+    GX_ERROR_HANDLER(const GX_ERROR_HANDLER&) = delete;
+    GX_ERROR_HANDLER& operator=(const GX_ERROR_HANDLER&) = delete;
 
     static constexpr const char* error_log_file_name = "error.txt";
     // How many warnings of one kind are written in full.
     static constexpr uint64_t repeated_warnings_written = 5;
 
-    const std::string& last_error_message() const { return last_error_message_; }
+    // The calling thread's last report (see Threads above).
+    const std::string& last_error_message() const { return own_last_report().message; }
     bool is_verbose() const { return is_verbose_; }
-    int32_t last_error_code() const { return last_error_code_; }
+    int32_t last_error_code() const { return own_last_report().code; }
 
+    // Clears the calling thread's last report.
     void clear_last_error();
 
     // The message of a code with its placeholders filled in.
@@ -142,16 +163,34 @@ public:
     // Reports and logs; the caller goes on.
     void raise_warning(int32_t code, const GX_ERROR_ARGUMENTS& arguments = {});
 
-    // Appends one entry to "error.txt" in the working directory.
+    // Appends one entry to "error.txt" in the working directory (in turn
+    // with the reports).
     void log_entry(const std::string& text, bool with_time);
 
     // The stamp of a log entry: "2026/01/05 09:03:07" or "2026/01/05 09:03:07.045".
     static std::string time_stamp(const GX_LOCAL_TIME& t);
 
 private:
-    std::string last_error_message_;
-    bool is_verbose_ = true;
-    int32_t last_error_code_ = 0;
+    struct last_report {
+        int32_t code = 0;
+        std::string message;
+    };
+    // Each thread's last reports, one per handler it has reported to; null
+    // once the thread's own storage has ended (the program's last static
+    // destructors).
+    static std::unordered_map<uint64_t, last_report>* reports_of_this_thread();
+    last_report& own_last_report() const;
+    void remember(int32_t code, const std::string& message);
+    // Writes a report's line to standard error and the log; the caller
+    // holds the reports' turn.
+    void report(const std::string& line);
+    void write_log_entry(const std::string& text, bool with_time);
+
+    const uint64_t serial_;  // tells this handler's reports from another's on a thread
+    const bool is_verbose_ = true;
+    // The last report once the thread's own storage has ended.
+    mutable last_report late_report_;
+    // Guarded by the reports' turn:
     bool is_log_prepared_ = false;
     // How often each kind of warning ("code:message") has been raised.
     std::unordered_map<std::string, uint64_t> warning_counts_;

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <latch>
 #include <cctype>
+#include <thread>
+#include <vector>
 
 #include "tests/support/test_support.h"
 
@@ -172,6 +175,112 @@ TEST(ErrorLog, UnopenableLogDropsTheEntryOnly) {
     testing::internal::CaptureStderr();
     EXPECT_THROW(handler.raise_error(9000, {300}), GX_ERROR_EXCEPTION);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nError 9000: Unknown event of type '300' occured in event loop\n");
+}
+
+// What a thread reads back: before its first report, the first report it
+// read wrong, and after clearing.
+struct read_back {
+    int32_t code_before = -1;
+    std::string wrong;
+    int32_t code_after_clear = -1;
+    std::string message_after_clear = "?";
+};
+
+// A thread that catches an error reads that error, not the one another
+// thread raised meanwhile, and a thread's report leaves the others' as they
+// were, also the main thread's.
+TEST(ErrorHandlerThreads, LastErrorIsTheCallingThreadsOwn) {
+    gx_test::scoped_work_dir dir;
+    GX_ERROR_HANDLER handler;
+    testing::internal::CaptureStderr();
+    handler.raise_warning(6500);
+    constexpr int threads = 4;
+    std::vector<read_back> read(threads);
+    std::latch start(threads);
+    std::vector<std::thread> running;
+    for (int k = 0; k < threads; ++k) {
+        running.emplace_back([&, k] {
+            read_back& own = read[static_cast<std::size_t>(k)];
+            own.code_before = handler.last_error_code();
+            start.arrive_and_wait();
+            for (int i = 0; i < 200 && own.wrong.empty(); ++i) {
+                const std::string section = "thread " + std::to_string(k) + " round " + std::to_string(i);
+                try {
+                    if (k % 2 == 0) handler.raise_error(9003, {section});
+                    handler.raise_warning(3100, {section});
+                } catch (const GX_ERROR_EXCEPTION&) {
+                }
+                const std::string expected =
+                    k % 2 == 0 ? "A 'this should never happen' error has occured in section '" + section +
+                                     "'. Please notify the developers"
+                               : "Network layer error occured: '" + section + "'";
+                if (handler.last_error_message() != expected) own.wrong = "'" + handler.last_error_message() + "' for " + section;
+            }
+            handler.clear_last_error();
+            own.code_after_clear = handler.last_error_code();
+            own.message_after_clear = handler.last_error_message();
+        });
+    }
+    for (std::thread& t : running) t.join();
+    testing::internal::GetCapturedStderr();
+    for (int k = 0; k < threads; ++k) {
+        const read_back& own = read[static_cast<std::size_t>(k)];
+        EXPECT_EQ(own.code_before, 0) << "thread " << k;
+        EXPECT_EQ(own.wrong, "") << "thread " << k;
+        EXPECT_EQ(own.code_after_clear, 0) << "thread " << k;
+        EXPECT_EQ(own.message_after_clear, "") << "thread " << k;
+    }
+    EXPECT_EQ(handler.last_error_code(), 6500);
+    EXPECT_EQ(handler.last_error_message(), "Failed to enable unicode characters of keyboard events");
+}
+
+// Threads that start a run's log at once into an existing file: one
+// separator, before every entry; and one kind of warning raised on all of
+// them is counted over all of them, its lines written in the count's order.
+TEST(ErrorHandlerThreads, SeparatorAndRepeatCountsAreSharedByAllThreads) {
+    gx_test::scoped_work_dir dir;
+    const std::string refused = "Warning 3100: Network layer error occured: 'GXNET: a TCP accept failed'";
+    const std::vector<std::string> counted = {refused,
+                                              refused,
+                                              refused,
+                                              refused,
+                                              refused + " (5 times; from now on only counted)",
+                                              refused + " (10 times)",
+                                              refused + " (100 times)",
+                                              refused + " (1000 times)"};
+    constexpr int threads = 8;
+    constexpr int runs = 20;
+    for (int run = 0; run < runs; ++run) {
+        gx_test::write_file("error.txt", "earlier run\n");
+        GX_ERROR_HANDLER handler;
+        std::latch start(threads);
+        testing::internal::CaptureStderr();
+        std::vector<std::thread> running;
+        for (int k = 0; k < threads; ++k) {
+            running.emplace_back([&] {
+                start.arrive_and_wait();
+                for (int i = 0; i < 1000 / threads; ++i) handler.raise_warning(3100, {"GXNET: a TCP accept failed"});
+            });
+        }
+        for (std::thread& t : running) t.join();
+        const std::string err = testing::internal::GetCapturedStderr();
+        std::string expected_err;
+        for (const std::string& line : counted) expected_err += line + "\n";
+        ASSERT_EQ(err, expected_err) << "run " << run;
+        const std::string log = gx_test::read_file("error.txt");
+        std::vector<std::string> lines;
+        for (std::size_t from = 0, at = log.find('\n'); at != std::string::npos; from = at + 1, at = log.find('\n', from)) {
+            lines.push_back(log.substr(from, at - from));
+        }
+        ASSERT_EQ(lines.size(), counted.size() + 2) << "run " << run << ":\n" << log;
+        EXPECT_EQ(lines[0], "earlier run");
+        EXPECT_EQ(lines[1], "------") << "run " << run;
+        for (std::size_t i = 0; i < counted.size(); ++i) {
+            const std::size_t stamp = stamp_length(lines[i + 2]);
+            ASSERT_GT(stamp, 0u) << lines[i + 2];
+            EXPECT_EQ(lines[i + 2].substr(stamp), counted[i]) << "run " << run;
+        }
+    }
 }
 
 TEST(ErrorHandler, SharedHandlerIsOneObject) {
