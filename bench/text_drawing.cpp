@@ -6,7 +6,9 @@
 // Vera, and Vera with its units-per-em made 16 (every glyph thousands of
 // pixels wide, drawn as nothing). Then each setting of a TrueType handle
 // toggled before every draw of the text in 14-point Vera, by the engine and,
-// on the next line, by SDL_ttf's blended renderer drawn the same way. Onto a 1024 x 900 surface of the screen's
+// on the next line, by SDL_ttf's blended renderer drawn the same way. And a
+// 220-point font past its own glyph bound, alone and while 60 other fonts
+// fill the glyph cache, beside SDL_ttf. Onto a 1024 x 900 surface of the screen's
 // format, on SDL's dummy video driver. The fonts come from $GX, or from the
 // build tree this program lies in.
 #include <benchmark/benchmark.h>
@@ -18,6 +20,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "engine/application/gx_frame_counter.h"
@@ -178,6 +181,40 @@ GX_TOGGLED_BESIDE_SDL_TTF(italic);
 GX_TOGGLED_BESIDE_SDL_TTF(outline);
 GX_TOGGLED_BESIDE_SDL_TTF(hinting);
 GX_TOGGLED_BESIDE_SDL_TTF(kerning);
+
+// A 220-point font past its own glyph bound: every code in turn, each draw
+// a glyph rendered anew, with `others` fonts' glyphs filling the process's
+// glyph cache (60 fonts of 40 to 69 points, every code). Beside it the same
+// glyphs by SDL_ttf's blended renderer on the same handle, drawn the same way.
+void ttf_large_font_past_its_bound(benchmark::State& state, bool by_sdl_ttf) {
+    const auto surface = target();
+    const std::string vera = gx_bench::use_build_tree() / "resource/font/ttf/bitstream/Vera.ttf";
+    std::vector<std::unique_ptr<GX_TTF_FONT>> others;
+    for (int64_t f = 0; f < state.range(0); ++f) {
+        others.push_back(std::make_unique<GX_TTF_FONT>(vera, static_cast<int32_t>(40 + f / 2)));
+        for (int c = 33; c < 256; ++c) others.back()->draw_char(static_cast<uint8_t>(c), *surface, 100, 200);
+    }
+    GX_TTF_FONT font(vera, 220);
+    const SDL_Color colour = surface->drawing_color()->sdl_color_value();
+    for (int c = 33; c < 256; ++c) font.draw_char(static_cast<uint8_t>(c), *surface, 100, 200);
+    int c = 33;
+    for (auto _ : state) {
+        const auto code = static_cast<uint8_t>(c);
+        c = c == 255 ? 33 : c + 1;
+        if (!by_sdl_ttf) {
+            font.draw_char(code, *surface, 100, 200);
+            continue;
+        }
+        SDL_Surface* rendered = TTF_RenderGlyph_Blended(font.font(), code, colour);
+        if (rendered == nullptr) continue;
+        GX_TTF_SURFACE drawn(rendered);
+        surface->draw_surface_in_rectangle(drawn, GX_RECTANGLE(100, 200, 100 + drawn.width(), 200 + drawn.height()));
+    }
+    state.counters["font_glyph_kib"] = static_cast<double>(font.cached_glyph_bytes()) / 1024.0;
+    state.counters["cache_kib"] = static_cast<double>(GX_TTF_FONT::process_cached_glyph_bytes()) / 1024.0;
+}
+BENCHMARK_CAPTURE(ttf_large_font_past_its_bound, engine, false)->Arg(0)->Arg(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ttf_large_font_past_its_bound, sdl_ttf, true)->Arg(0)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

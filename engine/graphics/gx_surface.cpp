@@ -90,6 +90,10 @@ void GX_SURFACE::unlock() {
     set_modified();
 }
 
+// Out of line: callers index the address, and a compiler that saw the null
+// of a surface without an SDL surface would warn about every such index.
+void* GX_SURFACE::pixels() const { return item_ != nullptr ? item_->pixels : nullptr; }
+
 uint32_t GX_SURFACE::pixel_value(int32_t x, int32_t y) const {
     // Out-of-range reads would touch memory the surface does not own; the
     // OpenGL screen owns none at all.
@@ -107,7 +111,14 @@ uint32_t GX_SURFACE::pixel_value(int32_t x, int32_t y) const {
 // ---------------------------------------------------------------------------
 // Transparency
 
+bool GX_SURFACE::refuses_setting() {
+    if (item_ != nullptr) return false;
+    error_handler().raise_warning(GX_ERROR_CODES::draw_box_failed);
+    return true;
+}
+
 void GX_SURFACE::set_color_key(uint32_t value) {
+    if (refuses_setting()) return;
     if (SDL_SetColorKey(item_, SDL_SRCCOLORKEY, value) < 0) {
         error_handler().raise_error(GX_ERROR_CODES::set_colorkey_failed, {value});
     }
@@ -118,11 +129,13 @@ void GX_SURFACE::set_color_key(uint32_t value) {
 }
 
 void GX_SURFACE::set_transparent_color(int32_t red, int32_t green, int32_t blue) {
+    if (refuses_setting()) return;
     set_color_key(SDL_MapRGB(item_->format, static_cast<Uint8>(red), static_cast<Uint8>(green),
                              static_cast<Uint8>(blue)));
 }
 
 void GX_SURFACE::disable_color_key() {
+    if (refuses_setting()) return;
     if (SDL_SetColorKey(item_, 0, color_key()) < 0) {
         error_handler().raise_error(GX_ERROR_CODES::disable_colorkey_failed);
     }
@@ -132,6 +145,7 @@ void GX_SURFACE::disable_color_key() {
 }
 
 void GX_SURFACE::set_alpha(int32_t alpha) {
+    if (refuses_setting()) return;
     const bool was_on = is_alpha_enabled();
     const uint8_t was = surface_alpha();
     if (SDL_SetAlpha(item_, SDL_SRCALPHA, static_cast<Uint8>(alpha)) == -1) {
@@ -143,6 +157,7 @@ void GX_SURFACE::set_alpha(int32_t alpha) {
 }
 
 void GX_SURFACE::disable_alpha() {
+    if (refuses_setting()) return;
     const bool was_on = is_alpha_enabled();
     if (SDL_SetAlpha(item_, 0, 0) < 0) {
         error_handler().raise_error(GX_ERROR_CODES::disable_alpha_failed);
@@ -151,6 +166,7 @@ void GX_SURFACE::disable_alpha() {
 }
 
 void GX_SURFACE::clear_alpha_mask() {
+    if (refuses_setting()) return;
     if (is_per_pixel_alpha_enabled()) {
         pixel_format().set_amask(0);
         forget_blit_map();

@@ -18,6 +18,13 @@
 // A surface may have no pixel memory (the screen of an OpenGL video mode):
 // fills, primitives and software blits onto it or from it then draw nothing
 // and report their usual warning, and pixel_value reads 0.
+//
+// A surface may even have no SDL surface at all (made over a null pointer).
+// It then reads as an empty one: 0 x 0, no flags, no pixels, a pixel format
+// of zeros (GX_PIXELFORMAT over none, whose setter does nothing), and lock
+// and unlock only count. Everything that would change it warns instead:
+// fills and the colour key and alpha setters draw_box_failed, primitives and
+// blits their own warnings.
 #pragma once
 
 #include <SDL/SDL.h>
@@ -42,16 +49,21 @@ class GX_PIXELFORMAT {
 public:
     explicit GX_PIXELFORMAT(SDL_PixelFormat* format) : sdl_pixel_format_struct_(format) {}
 
-    uint8_t bytes_per_pixel() const { return sdl_pixel_format_struct_->BytesPerPixel; }
-    uint32_t amask() const { return sdl_pixel_format_struct_->Amask; }
-    // Writes the mask into SDL's own record.
-    void set_amask(uint32_t value) { sdl_pixel_format_struct_->Amask = value; }
-    uint32_t colorkey() const { return sdl_pixel_format_struct_->colorkey; }
-    uint8_t alpha() const { return sdl_pixel_format_struct_->alpha; }
+    // A view over no format (of a surface without an SDL surface) reads 0.
+    uint8_t bytes_per_pixel() const { return has_format() ? sdl_pixel_format_struct_->BytesPerPixel : 0; }
+    uint32_t amask() const { return has_format() ? sdl_pixel_format_struct_->Amask : 0; }
+    // Writes the mask into SDL's own record (when there is one).
+    void set_amask(uint32_t value) {
+        if (has_format()) sdl_pixel_format_struct_->Amask = value;
+    }
+    uint32_t colorkey() const { return has_format() ? sdl_pixel_format_struct_->colorkey : 0; }
+    uint8_t alpha() const { return has_format() ? sdl_pixel_format_struct_->alpha : 0; }
 
     SDL_PixelFormat* sdl_pixel_format_struct() const { return sdl_pixel_format_struct_; }
 
 private:
+    bool has_format() const { return sdl_pixel_format_struct_ != nullptr; }
+
     SDL_PixelFormat* sdl_pixel_format_struct_;
 };
 
@@ -65,22 +77,22 @@ public:
 
     // --- Queries (read SDL's structures on every call) ---
     SDL_Surface* item() const { return item_; }
-    // 0 x 0 without an SDL surface.
+    // Without an SDL surface: 0 x 0, and every other query reads 0 (null).
     int32_t width() const { return item_ != nullptr ? item_->w : 0; }
     int32_t height() const { return item_ != nullptr ? item_->h : 0; }
-    uint32_t flags() const { return item_->flags; }
-    uint16_t pitch() const { return item_->pitch; }
+    uint32_t flags() const { return item_ != nullptr ? item_->flags : 0; }
+    uint16_t pitch() const { return item_ != nullptr ? item_->pitch : 0; }
     // Written only between lock() and unlock(), as SDL requires of surfaces
     // that may be encoded: lock() counts as a write (the surface is marked
     // modified, a keyed surface forgets what it learnt of its rows).
-    void* pixels() const { return item_->pixels; }
-    SDL_PixelFormat* pixel_format_address() const { return item_->format; }
-    GX_PIXELFORMAT pixel_format() const { return GX_PIXELFORMAT(item_->format); }
-    uint8_t bytes_per_pixel() const { return item_->format->BytesPerPixel; }
-    uint8_t surface_alpha() const { return item_->format->alpha; }
-    uint32_t color_key() const { return item_->format->colorkey; }
-    bool is_alpha_enabled() const { return (item_->flags & SDL_SRCALPHA) != 0; }
-    bool is_per_pixel_alpha_enabled() const { return is_alpha_enabled() && item_->format->Amask != 0; }
+    void* pixels() const;
+    SDL_PixelFormat* pixel_format_address() const { return item_ != nullptr ? item_->format : nullptr; }
+    GX_PIXELFORMAT pixel_format() const { return GX_PIXELFORMAT(pixel_format_address()); }
+    uint8_t bytes_per_pixel() const { return pixel_format().bytes_per_pixel(); }
+    uint8_t surface_alpha() const { return pixel_format().alpha(); }
+    uint32_t color_key() const { return pixel_format().colorkey(); }
+    bool is_alpha_enabled() const { return (flags() & SDL_SRCALPHA) != 0; }
+    bool is_per_pixel_alpha_enabled() const { return is_alpha_enabled() && pixel_format().amask() != 0; }
 
     // SDL's clip rectangle, read into one buffer that is returned every time.
     GX_BLITTING_RECTANGLE& clipping();
@@ -218,6 +230,9 @@ private:
     // True, after warning `code` and marking the surface as every failed
     // primitive does, when the surface lacks pixels.
     bool refuses_drawing(int32_t code);
+    // True, after warning draw_box_failed, when there is no SDL surface to
+    // set: the colour key and alpha live in SDL's record.
+    bool refuses_setting();
     // The visible area is the surface itself: drawing and pixel coordinates agree.
     bool is_unzoomed() const;
     // SDL_UpperBlit's contract, through the fast paths where they apply.

@@ -144,6 +144,11 @@ struct GX_TTF_FONT::glyph {
 // settings keeps the glyphs of each. Fonts on several threads share it: every
 // call takes its lock, and a glyph found stays alive for its finder when it
 // is evicted meanwhile.
+//
+// Each glyph is in two orders: the process's, whose oldest end makes room
+// under the process bound, and its font's, whose oldest end makes room under
+// the font's bound. So making room never walks past other fonts' glyphs: it
+// costs one step per glyph evicted, however many fonts fill the cache.
 class GX_TTF_FONT::glyph_cache {
 public:
     // Never destroyed: fonts kept in statics are destroyed after it would be.
@@ -156,8 +161,11 @@ public:
         const std::lock_guard<std::mutex> lock(mutex_);
         const auto it = where_.find({owner, index, variant});
         if (it == where_.end()) return nullptr;
-        lru_.splice(lru_.begin(), lru_, it->second);
-        return it->second->item;
+        const auto at = it->second;
+        lru_.splice(lru_.begin(), lru_, at);
+        std::list<entry_ref>& own = at->font->order;
+        own.splice(own.begin(), own, at->in_font);
+        return at->item;
     }
 
     // A glyph larger than a font's bound is not kept; nor is a second copy
@@ -166,33 +174,45 @@ public:
         const std::size_t bytes = item->bytes();
         if (bytes > max_cached_glyph_bytes_per_font) return;
         const std::lock_guard<std::mutex> lock(mutex_);
-        if (where_.count({owner, index, variant}) != 0) return;
-        while (owner_bytes_[owner] + bytes > max_cached_glyph_bytes_per_font) evict_oldest_of(owner);
+        const key id{owner, index, variant};
+        if (where_.count(id) != 0) return;
+        // A font's record stays until the font drops its glyphs, so it
+        // outlives every eviction below.
+        font_glyphs& mine = fonts_[owner];
+        while (mine.bytes + bytes > max_cached_glyph_bytes_per_font) evict(mine.order.back());
         while (total_bytes_ + bytes > max_cached_glyph_bytes) evict(std::prev(lru_.end()));
-        lru_.push_front({{owner, index, variant}, std::move(item), bytes});
-        where_[{owner, index, variant}] = lru_.begin();
-        owner_bytes_[owner] += bytes;
+        lru_.push_front({id, std::move(item), bytes, &mine, {}});
+        mine.order.push_front(lru_.begin());
+        lru_.front().in_font = mine.order.begin();
+        where_.emplace(id, lru_.begin());
+        mine.bytes += bytes;
         total_bytes_ += bytes;
     }
 
     void drop(const void* owner) {
         const std::lock_guard<std::mutex> lock(mutex_);
-        for (auto it = lru_.begin(); it != lru_.end();) {
-            const auto next = std::next(it);
-            if (it->id.owner == owner) evict(it);
-            it = next;
+        const auto it = fonts_.find(owner);
+        if (it == fonts_.end()) return;
+        for (const entry_ref e : it->second.order) {
+            total_bytes_ -= e->bytes;
+            where_.erase(e->id);
+            lru_.erase(e);
         }
-        owner_bytes_.erase(owner);
+        fonts_.erase(it);
     }
 
     std::size_t bytes_of(const void* owner) const {
         const std::lock_guard<std::mutex> lock(mutex_);
-        const auto it = owner_bytes_.find(owner);
-        return it == owner_bytes_.end() ? 0 : it->second;
+        const auto it = fonts_.find(owner);
+        return it == fonts_.end() ? 0 : it->second.bytes;
     }
     std::size_t total_bytes() const {
         const std::lock_guard<std::mutex> lock(mutex_);
         return total_bytes_;
+    }
+    std::size_t room_steps() const {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return room_steps_;
     }
 
 private:
@@ -202,10 +222,19 @@ private:
         uint32_t variant;
         bool operator==(const key&) const = default;
     };
+    struct entry;
+    using entry_ref = std::list<entry>::iterator;
+    // A font's glyphs, most recently used first, and their bytes.
+    struct font_glyphs {
+        std::list<entry_ref> order;
+        std::size_t bytes = 0;
+    };
     struct entry {
         key id;
         std::shared_ptr<const glyph> item;
         std::size_t bytes;
+        font_glyphs* font;
+        std::list<entry_ref>::iterator in_font;
     };
     struct key_hash {
         std::size_t operator()(const key& k) const {
@@ -214,17 +243,10 @@ private:
         }
     };
 
-    void evict_oldest_of(const void* owner) {
-        for (auto it = lru_.end(); it != lru_.begin();) {
-            --it;
-            if (it->id.owner == owner) {
-                evict(it);
-                return;
-            }
-        }
-    }
-    void evict(std::list<entry>::iterator it) {
-        owner_bytes_[it->id.owner] -= it->bytes;
+    void evict(entry_ref it) {
+        ++room_steps_;
+        it->font->bytes -= it->bytes;
+        it->font->order.erase(it->in_font);
         total_bytes_ -= it->bytes;
         where_.erase(it->id);
         lru_.erase(it);
@@ -232,9 +254,10 @@ private:
 
     mutable std::mutex mutex_;
     std::list<entry> lru_;  // most recently used first
-    std::unordered_map<key, std::list<entry>::iterator, key_hash> where_;
-    std::unordered_map<const void*, std::size_t> owner_bytes_;
+    std::unordered_map<key, entry_ref, key_hash> where_;
+    std::unordered_map<const void*, font_glyphs> fonts_;
     std::size_t total_bytes_ = 0;
+    std::size_t room_steps_ = 0;  // glyphs looked at to make room
 };
 
 std::size_t GX_TTF_FONT::glyph::bytes() const { return sizeof(glyph) + coverage.capacity(); }
@@ -244,6 +267,8 @@ std::size_t GX_TTF_FONT::cached_glyph_bytes() const {
 }
 
 std::size_t GX_TTF_FONT::process_cached_glyph_bytes() { return glyph_cache::instance().total_bytes(); }
+
+std::size_t GX_TTF_FONT::glyph_cache_room_steps() { return glyph_cache::instance().room_steps(); }
 
 // A FreeType face on the font's bytes at the size SDL_ttf uses: the glyphs'
 // coverage (one byte a pixel) with the handle's style, outline and hinting,

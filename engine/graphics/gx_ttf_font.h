@@ -151,6 +151,9 @@ public:
     // The bytes of this font's glyphs in the cache, and of all fonts'.
     std::size_t cached_glyph_bytes() const;
     static std::size_t process_cached_glyph_bytes();
+    // The cached glyphs looked at so far to make room for new ones, by all
+    // fonts (for tests and diagnostics): one for each glyph evicted.
+    static std::size_t glyph_cache_room_steps();
 
 private:
     // The engine's own FreeType face, its glyphs and their cache

@@ -18,7 +18,8 @@ void GX_VIDEO_SURFACE::flip() {
         SDL_GL_SwapBuffers();
         return;
     }
-    if (SDL_Flip(item()) < 0) {
+    // SDL_Flip reads the surface it is given, even a null one.
+    if (item() == nullptr || SDL_Flip(item()) < 0) {
         error_handler().raise_warning(GX_ERROR_CODES::flip_failed);
     }
 }
@@ -26,8 +27,9 @@ void GX_VIDEO_SURFACE::flip() {
 void GX_VIDEO_SURFACE::blit_surface(GX_SURFACE& source, int32_t x, int32_t y) {
     if (is_opengl_enabled_) {
         // What SDL refuses to copy (a locked source, one without pixels) the
-        // OpenGL screen does not show either.
-        if (!source.can_be_read()) {
+        // OpenGL screen does not show either; a screen without an SDL surface
+        // has no clip rectangle to draw in.
+        if (!source.can_be_read() || item() == nullptr) {
             error_handler().raise_warning(GX_ERROR_CODES::blit_failed);
             return;
         }
@@ -40,7 +42,7 @@ void GX_VIDEO_SURFACE::blit_surface(GX_SURFACE& source, int32_t x, int32_t y) {
 void GX_VIDEO_SURFACE::blit_surface_part(GX_SURFACE& source, int32_t px, int32_t py, int32_t pw, int32_t ph,
                                          int32_t x, int32_t y) {
     if (is_opengl_enabled_) {
-        if (!source.can_be_read()) {
+        if (!source.can_be_read() || item() == nullptr) {
             error_handler().raise_warning(GX_ERROR_CODES::blit_part_failed);
             return;
         }

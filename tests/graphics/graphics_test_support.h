@@ -19,6 +19,21 @@ constexpr uint32_t green_mask = 0x0000FF00u;
 constexpr uint32_t blue_mask = 0x000000FFu;
 constexpr uint32_t alpha_mask = 0xFF000000u;
 
+// Whether the tests run under a sanitizer, which makes drawing 10 to 20
+// times slower: the heaviest storms then run shorter, within the same kept
+// seeds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool under_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool under_sanitizer = true;
+#else
+constexpr bool under_sanitizer = false;
+#endif
+#else
+constexpr bool under_sanitizer = false;
+#endif
+
 // Makes sure SDL runs with a video mode (another test may have shut it down).
 inline void ensure_video_mode() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {

@@ -2,7 +2,8 @@
 // (software, zoomed, locked, without pixel memory, the OpenGL screen) is
 // driven through all of them. A row draws with two coordinates a and b
 // (small ones draw on a 20 x 20 surface, the ends of the range draw far off)
-// and names the warnings it reports when its surface cannot take it.
+// and names the warnings it reports when its surface cannot take it (a
+// setter's only when the surface has no SDL surface at all: draw_box_failed).
 #pragma once
 
 #include <algorithm>
@@ -44,6 +45,7 @@ enum class call_kind {
     clears,  // the clear (through OpenGL on the OpenGL screen)
     blits,   // copies onto the surface (textured quads on the OpenGL screen)
     reads,   // takes the surface's pixels (as a blit source or one by one)
+    sets,    // changes how the surface blends (colour key, alpha), not its pixels
 };
 
 struct drawing_call {
@@ -166,6 +168,15 @@ inline const std::vector<drawing_call>& drawing_calls() {
              (void)s.pixel_value(a, b);
              s.unlock();
          }},
+        // The setters last, each undone by a later one: on the OpenGL
+        // screen, which every row shares, the table ends as it began.
+        {"set_color_key", k::sets, {}, [](GX_SURFACE& s, m&, int32_t a, int32_t) { s.set_color_key(a); }},
+        {"set_transparent_color", k::sets, {},
+         [](GX_SURFACE& s, m&, int32_t a, int32_t b) { s.set_transparent_color(a, b, a); }},
+        {"disable_color_key", k::sets, {}, [](GX_SURFACE& s, m&, int32_t, int32_t) { s.disable_color_key(); }},
+        {"set_alpha", k::sets, {}, [](GX_SURFACE& s, m&, int32_t a, int32_t) { s.set_alpha(a); }},
+        {"clear_alpha_mask", k::sets, {}, [](GX_SURFACE& s, m&, int32_t, int32_t) { s.clear_alpha_mask(); }},
+        {"disable_alpha", k::sets, {}, [](GX_SURFACE& s, m&, int32_t, int32_t) { s.disable_alpha(); }},
     };
     return calls;
 }

@@ -173,6 +173,8 @@ struct surface_kind {
     // A surface of no area: figures find nothing to draw in it, and any call
     // may end silently or with a drawing warning of its own.
     bool has_no_area = false;
+    // Without one, the colour key and alpha have nowhere to be kept.
+    bool has_sdl_surface = true;
 };
 
 std::unique_ptr<GX_SURFACE> software() { return std::make_unique<GX_SURFACE>(new_rgb(20, 20)); }
@@ -193,7 +195,7 @@ const surface_kind surface_kinds[] = {
              SDL_CreateRGBSurfaceFrom(nullptr, 20, 20, 32, 80, red_mask, green_mask, blue_mask, 0));
      },
      false, false},
-    {"without an SDL surface", [] { return std::make_unique<GX_SURFACE>(nullptr); }, false, false, true},
+    {"without an SDL surface", [] { return std::make_unique<GX_SURFACE>(nullptr); }, false, false, true, false},
 };
 
 bool is_one_of(int32_t code, const std::vector<int32_t>& codes) {
@@ -222,7 +224,21 @@ TEST_F(ExtremeCoordinates, EveryDrawingCallTakesEveryKindOfSurface) {
                 };
                 const int32_t code = drawn(3, 6);
                 const auto drawing_warning = [](int32_t c) { return c == 0 || (c >= 2003 && c <= 2012) || c == 2020; };
-                if (kind.has_no_area) {
+                const auto changed_pixels = [&] {
+                    int changed = 0;
+                    for (int y = 0; y < 20; ++y) {
+                        for (int x = 0; x < 20; ++x) changed += read_pixel(*s, x, y) != background ? 1 : 0;
+                    }
+                    return changed;
+                };
+                if (call.kind == call_kind::sets) {
+                    // Setters work on any SDL surface, with or without pixels,
+                    // and leave the pixels as they are.
+                    EXPECT_EQ(code, kind.has_sdl_surface ? 0 : 2004) << what;
+                    if (kind.has_pixels) {
+                        EXPECT_EQ(changed_pixels(), 0) << what;
+                    }
+                } else if (kind.has_no_area) {
                     EXPECT_TRUE(drawing_warning(code) || is_one_of(code, call.warnings)) << what << ": " << code;
                 } else if (!kind.has_pixels) {
                     if (call.warnings.empty()) {
@@ -234,17 +250,15 @@ TEST_F(ExtremeCoordinates, EveryDrawingCallTakesEveryKindOfSurface) {
                     EXPECT_TRUE(is_one_of(code, call.warnings)) << what << ": " << code;  // SDL blits no locked surface
                 } else if (call.kind != call_kind::reads) {
                     EXPECT_EQ(code, 0) << what;
-                    int changed = 0;
-                    for (int y = 0; y < 20; ++y) {
-                        for (int x = 0; x < 20; ++x) changed += read_pixel(*s, x, y) != background ? 1 : 0;
-                    }
-                    EXPECT_GT(changed, 0) << what;
+                    EXPECT_GT(changed_pixels(), 0) << what;
                 }
                 for (const int32_t a : extremes) {
                     for (const int32_t b : extremes) {
                         const int32_t far_code = drawn(a, b);
-                        EXPECT_TRUE(far_code == 0 || is_one_of(far_code, call.warnings) ||
-                                    (kind.has_no_area && drawing_warning(far_code)))
+                        EXPECT_TRUE(call.kind == call_kind::sets
+                                        ? far_code == code
+                                        : far_code == 0 || is_one_of(far_code, call.warnings) ||
+                                              (kind.has_no_area && drawing_warning(far_code)))
                             << what << " at " << a << ", " << b << ": " << far_code;
                     }
                 }

@@ -7,7 +7,10 @@
 #include <functional>
 
 #include "engine/base/gx_error_handler.h"
+#include "engine/graphics/gx_bitmap.h"
+#include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_rectangle.h"
+#include "engine/graphics/gx_video_surface.h"
 #include "graphics_test_support.h"
 #include "engine/base/gx_color.h"
 
@@ -93,10 +96,15 @@ TEST_F(SurfaceCreation, ASurfaceWithoutSdlSurfaceIsReleasedWithoutFreeing) {
 }
 
 // A surface over no SDL surface is 0 x 0: filling, clearing and blitting it
-// or from it warn as the drawing primitives do.
+// or from it warn as the drawing primitives do, and so do the colour key and
+// alpha setters, a bitmap and a screen over none (the drawing calls on it
+// are in test_extreme_coordinates.cpp).
 TEST_F(SurfaceCreation, ASurfaceWithoutSdlSurfaceWarnsInsteadOfDrawing) {
     GX_SURFACE empty(nullptr);
     GX_SURFACE other(new_rgb(4, 4));
+    GX_BITMAP empty_bitmap(nullptr);
+    empty_bitmap.set_visibility(true);
+    GX_VIDEO_SURFACE empty_screen(nullptr, false);
     struct call {
         const char* name;
         std::function<void()> draw;
@@ -108,6 +116,19 @@ TEST_F(SurfaceCreation, ASurfaceWithoutSdlSurfaceWarnsInsteadOfDrawing) {
         {"blit onto it", [&] { empty.blit_surface(other, 0, 0); }, 2007},
         {"blit from it", [&] { other.blit_surface(empty, 0, 0); }, 2007},
         {"stretched draw from it", [&] { other.draw_surface_in_rectangle(empty, GX_RECTANGLE(0, 0, 3, 3)); }, 2020},
+        {"set_color_key", [&] { empty.set_color_key(5); }, 2004},
+        {"set_transparent_color", [&] { empty.set_transparent_color(1, 2, 3); }, 2004},
+        {"disable_color_key", [&] { empty.disable_color_key(); }, 2004},
+        {"set_alpha", [&] { empty.set_alpha(128); }, 2004},
+        {"disable_alpha", [&] { empty.disable_alpha(); }, 2004},
+        {"clear_alpha_mask", [&] { empty.clear_alpha_mask(); }, 2004},
+        {"a part of it cut out", [&] { bitmap_factory().create_bitmap_from_surface_part(empty, 0, 0, 2, 2); }, 2020},
+        {"a bitmap over none drawn", [&] { other.draw_object(empty_bitmap); }, 2020},
+        {"a part of a bitmap over none drawn",
+         [&] { empty_bitmap.draw_part(GX_BLITTING_RECTANGLE(0, 0, 2, 2), other); }, 2020},
+        {"a screen over none flipped", [&] { empty_screen.flip(); }, 2002},
+        {"a screen over none cleared", [&] { empty_screen.clear(); }, 2004},
+        {"a blit onto a screen over none", [&] { empty_screen.blit_surface_part(other, 0, 0, 2, 2, 0, 0); }, 2020},
     };
     for (const call& c : calls) {
         error_handler().clear_last_error();
@@ -116,6 +137,42 @@ TEST_F(SurfaceCreation, ASurfaceWithoutSdlSurfaceWarnsInsteadOfDrawing) {
     }
     EXPECT_EQ(empty.width(), 0);
     EXPECT_TRUE(empty.is_modified());
+    EXPECT_FALSE(empty.has_transparent_colorkey());
+}
+
+// The queries of a surface over no SDL surface read as those of an empty
+// one; its lock only counts, and its clipping is empty.
+TEST_F(SurfaceCreation, ASurfaceWithoutSdlSurfaceReadsAsAnEmptyOne) {
+    GX_SURFACE empty(nullptr);
+    error_handler().clear_last_error();
+    EXPECT_EQ(empty.flags(), 0u);
+    EXPECT_EQ(empty.pitch(), 0);
+    EXPECT_EQ(empty.pixels(), nullptr);
+    EXPECT_EQ(empty.pixel_format_address(), nullptr);
+    EXPECT_EQ(empty.bytes_per_pixel(), 0);
+    EXPECT_EQ(empty.surface_alpha(), 0);
+    EXPECT_EQ(empty.color_key(), 0u);
+    EXPECT_FALSE(empty.is_alpha_enabled());
+    EXPECT_FALSE(empty.is_per_pixel_alpha_enabled());
+    const GX_PIXELFORMAT format = empty.pixel_format();
+    EXPECT_EQ(format.sdl_pixel_format_struct(), nullptr);
+    GX_PIXELFORMAT writable = empty.pixel_format();
+    writable.set_amask(0xFF000000u);
+    EXPECT_EQ(writable.amask(), 0u);
+    EXPECT_EQ(format.bytes_per_pixel(), 0);
+    EXPECT_EQ(format.colorkey(), 0u);
+    EXPECT_EQ(format.alpha(), 0);
+    EXPECT_FALSE(empty.can_be_read());
+    empty.lock();
+    EXPECT_EQ(empty.lock_calls(), 1);
+    EXPECT_EQ(empty.pixel_value(0, 0), 0u);
+    empty.unlock();
+    EXPECT_EQ(empty.lock_calls(), 0);
+    empty.set_clip_rectangle(GX_BLITTING_RECTANGLE(1, 2, 3, 4));
+    const GX_BLITTING_RECTANGLE& clip = empty.clipping();
+    EXPECT_EQ(clip.width(), 0);
+    EXPECT_EQ(clip.height(), 0);
+    EXPECT_EQ(error_handler().last_error_code(), 0);
 }
 
 class SurfacePixels : public graphics_test {};

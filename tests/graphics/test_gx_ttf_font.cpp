@@ -620,6 +620,10 @@ TEST_F(TtfFontAsSdlTtf, GlyphCacheStormStaysWithinItsBoundsAndDrawsAsSdlTtf) {
         {installed_font(system_font("DejaVuSans.ttf"), "fonts-dejavu-core"), 550}};
     const std::vector<handle_setting> settings = every_handle_setting();
     beside_sdl_ttf beside(96, 80);
+    // Under a sanitizer (ten times slower) each seed runs the first 300
+    // steps of its storm: every font's bound is still filled, the process's
+    // to more than half (the plain run fills it).
+    const int steps = under_sanitizer ? 300 : 800;
     for (const unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(seed);
@@ -627,7 +631,7 @@ TEST_F(TtfFontAsSdlTtf, GlyphCacheStormStaysWithinItsBoundsAndDrawsAsSdlTtf) {
         std::vector<std::unique_ptr<GX_TTF_FONT>> fonts;
         std::size_t largest_font = 0;
         std::size_t largest_process = 0;
-        for (int step = 0; step < 800; ++step) {
+        for (int step = 0; step < steps; ++step) {
             const std::size_t op = pick(20);
             if (fonts.empty() || (op < 4 && fonts.size() < 14)) {
                 const font_case& k = kinds[pick(kinds.size())];
@@ -662,9 +666,58 @@ TEST_F(TtfFontAsSdlTtf, GlyphCacheStormStaysWithinItsBoundsAndDrawsAsSdlTtf) {
         }
         // The storm filled the cache to its bounds, so eviction ran.
         EXPECT_GT(largest_font, GX_TTF_FONT::max_cached_glyph_bytes_per_font * 3 / 4);
-        EXPECT_GT(largest_process, GX_TTF_FONT::max_cached_glyph_bytes * 3 / 4);
+        EXPECT_GT(largest_process, GX_TTF_FONT::max_cached_glyph_bytes / 4 * (under_sanitizer ? 2 : 3));
         fonts.clear();
     }
+}
+
+// A 220-point font past its own bound, while 60 other fonts' glyphs fill
+// much of the process's cache: each glyph it draws anew makes room by
+// evicting its own oldest ones, one step a glyph, and never walks past (or
+// evicts) the other fonts' glyphs. Every code in two styles is more than
+// the font's bound holds, so every draw of the second round is new.
+TEST_F(TtfFont, MakingRoomForAGlyphStepsOverNoOtherFontsGlyphs) {
+    const std::string vera = vera_dir() + "Vera.ttf";
+    GX_SURFACE target(new_rgb(8, 8));
+    // The others stay below the process bound by more than the big font's
+    // bound, so that only the big font's own bound evicts.
+    const std::size_t others_at_most =
+        GX_TTF_FONT::max_cached_glyph_bytes - 2 * GX_TTF_FONT::max_cached_glyph_bytes_per_font;
+    // Under a sanitizer fewer glyphs each: still thousands of steps a glyph
+    // for a walk past them.
+    const int codes_end = under_sanitizer ? 57 : 127;
+    std::vector<std::unique_ptr<GX_TTF_FONT>> others;
+    for (int f = 0; f < 60; ++f) {
+        others.push_back(std::make_unique<GX_TTF_FONT>(vera, 40 + f / 2));
+        for (int c = 33; c < codes_end && GX_TTF_FONT::process_cached_glyph_bytes() < others_at_most; ++c) {
+            others.back()->draw_char(static_cast<uint8_t>(c), target, 0, 0);
+        }
+    }
+    std::size_t others_bytes = 0;
+    for (const auto& font : others) others_bytes += font->cached_glyph_bytes();
+    ASSERT_GT(others_bytes, GX_TTF_FONT::max_cached_glyph_bytes / (under_sanitizer ? 16 : 4));
+
+    GX_TTF_FONT big(vera, 220);
+    int draws = 0;
+    const auto draw_every_code = [&] {
+        for (const int style : {TTF_STYLE_NORMAL, TTF_STYLE_ITALIC}) {
+            TTF_SetFontStyle(big.font(), style);
+            for (int c = 33; c < 256; ++c, ++draws) big.draw_char(static_cast<uint8_t>(c), target, 0, 0);
+        }
+    };
+    draw_every_code();
+    ASSERT_GT(big.cached_glyph_bytes(), GX_TTF_FONT::max_cached_glyph_bytes_per_font * 3 / 4);
+    const std::size_t steps_before = GX_TTF_FONT::glyph_cache_room_steps();
+    draws = 0;
+    draw_every_code();
+    const std::size_t steps = GX_TTF_FONT::glyph_cache_room_steps() - steps_before;
+    // At most one eviction a new glyph, plus the glyphs it held before.
+    EXPECT_LE(steps, 2u * static_cast<std::size_t>(draws));
+    EXPECT_GT(steps, 0u);
+    std::size_t others_after = 0;
+    for (const auto& font : others) others_after += font->cached_glyph_bytes();
+    EXPECT_EQ(others_after, others_bytes);
+    EXPECT_LE(big.cached_glyph_bytes(), GX_TTF_FONT::max_cached_glyph_bytes_per_font);
 }
 
 // A bitmap strike that claims to be 32767 pixels tall while its glyphs are 8
