@@ -219,7 +219,11 @@ void GX_COMPONENT_SCENE::handle_key_down_event(const std::shared_ptr<GX_KEYBOARD
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
     input_owner_.check_before_input();
-    if (GX_COMPONENT* c = key_receiver()) c->key_down_event.publish(event);
+    if (GX_COMPONENT* c = key_receiver()) {
+        // The receiver lives through its notice, whatever its subscribers drop.
+        const auto held = gx_keep_alive(*c);
+        c->key_down_event.publish(event);
+    }
     input_owner_.check();
 }
 
@@ -229,7 +233,11 @@ void GX_COMPONENT_SCENE::handle_key_up_event(const std::shared_ptr<GX_KEYBOARD_E
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
     input_owner_.check_before_input();
-    if (GX_COMPONENT* c = key_receiver()) c->key_up_event.publish(event);
+    if (GX_COMPONENT* c = key_receiver()) {
+        // The receiver lives through its notice, whatever its subscribers drop.
+        const auto held = gx_keep_alive(*c);
+        c->key_up_event.publish(event);
+    }
     input_owner_.check();
 }
 
