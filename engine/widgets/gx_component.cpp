@@ -172,49 +172,62 @@ void GX_COMPONENT::refresh() {
     draw();
 }
 
+// Each handler holds the component while it publishes: a subscriber may
+// drop its last owner and then still read it (gx_lifetime.h, rule 2).
 void GX_COMPONENT::handle_mouse_button_down(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
+    const auto self = gx_keep_alive(*this);
     if (GX_INPUT_OWNER* owner = GX_INPUT_OWNER::current()) owner->note_press_receiver(*this);
     mouse_button_down_event.publish(event, nullptr);
     GX_INPUT_OWNER::notice_published();
 }
 void GX_COMPONENT::handle_mouse_button_up(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
+    const auto self = gx_keep_alive(*this);
     if (GX_INPUT_OWNER* owner = GX_INPUT_OWNER::current()) owner->note_release_delivered();
     mouse_button_up_event.publish(event, nullptr);
     GX_INPUT_OWNER::notice_published();
 }
 void GX_COMPONENT::handle_mouse_clicked(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
+    const auto self = gx_keep_alive(*this);
     mouse_clicked_event.publish(event, nullptr);
     GX_INPUT_OWNER::notice_published();
 }
 void GX_COMPONENT::handle_mouse_moved(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
+    const auto self = gx_keep_alive(*this);
     mouse_moved_event.publish(event, nullptr);
     GX_INPUT_OWNER::notice_published();
 }
 void GX_COMPONENT::handle_mouse_dragged(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
+    const auto self = gx_keep_alive(*this);
     mouse_dragged_event.publish(event, nullptr);
     GX_INPUT_OWNER::notice_published();
 }
 void GX_COMPONENT::handle_mouse_drag_start(const std::shared_ptr<GX_MOUSE_EVENT>& event) {
+    const auto self = gx_keep_alive(*this);
     mouse_drag_start_event.publish(event, nullptr);
     GX_INPUT_OWNER::notice_published();
 }
 void GX_COMPONENT::handle_mouse_drag_stop(const std::shared_ptr<GX_MOUSE_EVENT>& event) {
+    const auto self = gx_keep_alive(*this);
     mouse_drag_stop_event.publish(event, nullptr);
     GX_INPUT_OWNER::notice_published();
 }
 void GX_COMPONENT::handle_mouse_wheel_up() {
+    const auto self = gx_keep_alive(*this);
     mouse_wheel_up_event.publish(nullptr);
     GX_INPUT_OWNER::notice_published();
 }
 void GX_COMPONENT::handle_mouse_wheel_down() {
+    const auto self = gx_keep_alive(*this);
     mouse_wheel_down_event.publish(nullptr);
     GX_INPUT_OWNER::notice_published();
 }
 void GX_COMPONENT::handle_mouse_entered() {
+    const auto self = gx_keep_alive(*this);
     mouse_entered_event.publish(nullptr);
     GX_INPUT_OWNER::notice_published();
 }
 void GX_COMPONENT::handle_mouse_exited() {
+    const auto self = gx_keep_alive(*this);
     mouse_exited_event.publish(nullptr);
     GX_INPUT_OWNER::notice_published();
 }

@@ -10,6 +10,7 @@
 #include "engine/base/gx_time.h"
 #include "engine/graphics/gx_video_subsystem.h"
 #include "engine/graphics/gx_video_surface.h"
+#include "engine/platform/c/gx_event_queue.h"
 #include "engine/widgets/gx_component_event_queue.h"
 #include "engine/widgets/gx_borders.h"
 #include "engine/widgets/gx_focus.h"
@@ -151,8 +152,21 @@ void GX_COMPONENT_SCENE::make_relative(GX_MOUSE_EVENT& event) const {
 void GX_COMPONENT_SCENE::initialize_scene() {
     const GX_INPUT_OWNER::scope owning(input_owner_);
     // A button held since another scene is held here too (its press went
-    // elsewhere, so its drags and release reach nobody).
-    held_buttons_ = SDL_GetMouseState(nullptr, nullptr) & ~(SDL_BUTTON(SDL_BUTTON_WHEELUP) | SDL_BUTTON(SDL_BUTTON_WHEELDOWN));
+    // elsewhere, so its drags and release reach nobody). SDL's state already
+    // counts the button events still queued, which this scene will hear: a
+    // button whose first queued event is a press was up before it.
+    uint32_t held = SDL_GetMouseState(nullptr, nullptr);
+    SDL_Event queued[GX_EQ_CAPACITY + 1];
+    const int count = SDL_PeepEvents(queued, GX_EQ_CAPACITY + 1, SDL_PEEKEVENT,
+                                     SDL_EVENTMASK(SDL_MOUSEBUTTONDOWN) | SDL_EVENTMASK(SDL_MOUSEBUTTONUP));
+    uint32_t seen = 0;
+    for (int i = 0; i < count; ++i) {
+        const SDL_MouseButtonEvent& e = queued[i].button;
+        const uint32_t b = e.button >= 1 && e.button <= 32 ? uint32_t{1} << (e.button - 1) : 0;
+        if (e.type == SDL_MOUSEBUTTONDOWN && (seen & b) == 0) held &= ~b;
+        seen |= b;
+    }
+    held_buttons_ = held & ~uint32_t{SDL_BUTTON(SDL_BUTTON_WHEELUP) | SDL_BUTTON(SDL_BUTTON_WHEELDOWN)};
     gesture_button_ = 0;
     is_drag_started_ = false;
     is_mouse_dragged_ = false;
@@ -219,7 +233,11 @@ void GX_COMPONENT_SCENE::handle_key_down_event(const std::shared_ptr<GX_KEYBOARD
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
     input_owner_.check_before_input();
-    if (GX_COMPONENT* c = key_receiver()) c->key_down_event.publish(event);
+    if (GX_COMPONENT* c = key_receiver()) {
+        // The receiver lives through its notice, whatever its subscribers drop.
+        const auto held = gx_keep_alive(*c);
+        c->key_down_event.publish(event);
+    }
     input_owner_.check();
 }
 
@@ -229,7 +247,11 @@ void GX_COMPONENT_SCENE::handle_key_up_event(const std::shared_ptr<GX_KEYBOARD_E
     const GX_INPUT_ARRIVAL arrival;
     mark_input_arrival(arrival);
     input_owner_.check_before_input();
-    if (GX_COMPONENT* c = key_receiver()) c->key_up_event.publish(event);
+    if (GX_COMPONENT* c = key_receiver()) {
+        // The receiver lives through its notice, whatever its subscribers drop.
+        const auto held = gx_keep_alive(*c);
+        c->key_up_event.publish(event);
+    }
     input_owner_.check();
 }
 
@@ -290,11 +312,14 @@ void GX_COMPONENT_SCENE::handle_mouse_button_down_event(const std::shared_ptr<GX
     }
     if ((held_buttons_ & bit) != 0) {
         // A button pressed again was released where this scene did not
-        // hear it: whatever it began is over.
-        held_buttons_ = 0;
-        gesture_button_ = 0;
-        is_mouse_dragged_ = false;
-        input_owner_.release_press();
+        // hear it: the press it began, if any, is over. The other buttons
+        // are still held.
+        held_buttons_ &= ~bit;
+        if (event->button() == gesture_button_) {
+            gesture_button_ = 0;
+            is_mouse_dragged_ = false;
+            input_owner_.release_press();
+        }
     }
     const bool is_first = held_buttons_ == 0;
     held_buttons_ |= bit;

@@ -15,6 +15,8 @@ void GX_KEYBOARD_FOCUS::set_focus(GX_COMPONENT* c) {
     const bool could_take_input = c != nullptr && c->can_take_input();
     if (old != nullptr) {
         current_focus_.reset();
+        // Each holder lives through its own notice (gx_lifetime.h, rule 2).
+        const auto held = gx_keep_alive(*old);
         old->focus_lost_event.publish();
         GX_INPUT_OWNER::notice_published();
         if (current_focus() != nullptr) return;
@@ -25,6 +27,7 @@ void GX_KEYBOARD_FOCUS::set_focus(GX_COMPONENT* c) {
     if (taker != nullptr && could_take_input && !taker->can_take_input()) taker = nullptr;
     current_focus_ = taker != nullptr ? taker : default_focus_.get();
     if (GX_COMPONENT* now = current_focus()) {
+        const auto held = gx_keep_alive(*now);
         now->focus_received_event.publish();
         GX_INPUT_OWNER::notice_published();
     }
@@ -83,6 +86,7 @@ void publish_to_all(const std::vector<GX_GUARD<GX_COMPONENT>>& list, C GX_JOYSTI
             // Wherever the component is: the list is the program's, not a scene's.
             GX_COMPONENT* c = g.get();
             if (c->is_input_reachable() && c->has_input_arrived()) {
+                const auto held = gx_keep_alive(*c);
                 (c->*channel).publish(event);
                 GX_INPUT_OWNER::notice_published();
             }

@@ -272,6 +272,10 @@ void GX_WIDGET::draw() {
 }
 
 // --- mouse forwarding ------------------------------------------------------------------
+//
+// Every handler, and update_mouse_focus for the child it enters, holds the
+// widget that publishes: a subscriber may take it out of its parent or the
+// scene (its last owner) and still read it.
 
 GX_WIDGET* GX_WIDGET::focused_child() const {
     GX_WIDGET* child = mouse_focus();
@@ -293,7 +297,6 @@ GX_WIDGET* GX_WIDGET::forward_target(GX_MOUSE_EVENT& event, bool retarget) {
 
 void GX_WIDGET::handle_mouse_button_down(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
     if (!takes_input_now()) return;
-    // The entry notices of a new pointer child may drop this widget.
     const auto self = gx_keep_alive(*this);
     // The press finds its child by its own position.
     update_mouse_focus(event->x(), event->y());
@@ -332,13 +335,13 @@ void GX_WIDGET::follow_pointer(int32_t x, int32_t y) {
 
 void GX_WIDGET::handle_mouse_button_up(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
     if (!takes_input_now()) return;
+    const auto self = gx_keep_alive(*this);
     if (hears_gesture()) {
         GX_INPUT_OWNER::current()->note_release_delivered();
         mouse_button_up_event.publish(event, this);
         GX_INPUT_OWNER::notice_published();
         return;
     }
-    const auto self = gx_keep_alive(*this);
     update_mouse_focus(event->x(), event->y());
     if (!takes_input_now()) return;
     if (GX_WIDGET* child = forward_target(*event)) {
@@ -354,6 +357,7 @@ void GX_WIDGET::handle_mouse_button_up(const std::shared_ptr<GX_MOUSEBUTTON_EVEN
 
 void GX_WIDGET::handle_mouse_clicked(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {
     if (!takes_input_now()) return;
+    const auto self = gx_keep_alive(*this);
     if (hears_gesture()) {
         mouse_clicked_event.publish(event, this);
         GX_INPUT_OWNER::notice_published();
@@ -370,7 +374,6 @@ void GX_WIDGET::handle_mouse_clicked(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>
 
 void GX_WIDGET::handle_mouse_moved(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
     if (!takes_input_now()) return;
-    // The exit and entry notices may drop this widget's last owner.
     const auto self = gx_keep_alive(*this);
     update_mouse_focus(event->x(), event->y());
     if (GX_WIDGET* child = forward_target(*event)) {
@@ -383,6 +386,7 @@ void GX_WIDGET::handle_mouse_moved(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& 
 
 void GX_WIDGET::handle_mouse_dragged(const std::shared_ptr<GX_MOUSEMOTION_EVENT>& event) {
     if (!takes_input_now()) return;
+    const auto self = gx_keep_alive(*this);
     if (hears_gesture()) {
         mouse_dragged_event.publish(event, this);
         GX_INPUT_OWNER::notice_published();
@@ -390,7 +394,6 @@ void GX_WIDGET::handle_mouse_dragged(const std::shared_ptr<GX_MOUSEMOTION_EVENT>
     }
     // Drags follow the pointer into and out of children as moves do, so a
     // nested button hears that the pointer left it during a press.
-    const auto self = gx_keep_alive(*this);
     update_mouse_focus(event->x(), event->y());
     if (GX_WIDGET* child = forward_target(*event)) {
         child->handle_mouse_dragged(event);
@@ -402,6 +405,7 @@ void GX_WIDGET::handle_mouse_dragged(const std::shared_ptr<GX_MOUSEMOTION_EVENT>
 
 void GX_WIDGET::handle_mouse_drag_start(const std::shared_ptr<GX_MOUSE_EVENT>& event) {
     if (!takes_input_now()) return;
+    const auto self = gx_keep_alive(*this);
     if (hears_gesture()) {
         mouse_drag_start_event.publish(event, this);
         GX_INPUT_OWNER::notice_published();
@@ -417,6 +421,7 @@ void GX_WIDGET::handle_mouse_drag_start(const std::shared_ptr<GX_MOUSE_EVENT>& e
 
 void GX_WIDGET::handle_mouse_drag_stop(const std::shared_ptr<GX_MOUSE_EVENT>& event) {
     if (!takes_input_now()) return;
+    const auto self = gx_keep_alive(*this);
     if (hears_gesture()) {
         mouse_drag_stop_event.publish(event, this);
         GX_INPUT_OWNER::notice_published();
@@ -433,6 +438,7 @@ void GX_WIDGET::handle_mouse_drag_stop(const std::shared_ptr<GX_MOUSE_EVENT>& ev
 
 void GX_WIDGET::handle_mouse_wheel_up() {
     if (!takes_input_now()) return;
+    const auto self = gx_keep_alive(*this);
     if (hears_gesture()) {
         mouse_wheel_up_event.publish(this);
         GX_INPUT_OWNER::notice_published();
@@ -448,6 +454,7 @@ void GX_WIDGET::handle_mouse_wheel_up() {
 
 void GX_WIDGET::handle_mouse_wheel_down() {
     if (!takes_input_now()) return;
+    const auto self = gx_keep_alive(*this);
     if (hears_gesture()) {
         mouse_wheel_down_event.publish(this);
         GX_INPUT_OWNER::notice_published();
@@ -463,6 +470,7 @@ void GX_WIDGET::handle_mouse_wheel_down() {
 
 void GX_WIDGET::handle_mouse_entered() {
     if (!takes_input_now()) return;
+    const auto self = gx_keep_alive(*this);
     if (GX_WIDGET* child = focused_child()) {
         child->handle_mouse_entered();
     } else {
@@ -504,6 +512,7 @@ void GX_WIDGET::update_mouse_focus(int32_t x, int32_t y) {
     if (hit == nullptr || hit->parent_widget() != this) return;
     mouse_focus_ = hit;
     if (hit->takes_input_now()) {
+        const auto held = gx_keep_alive(*hit);
         hit->mouse_entered_event.publish(hit);
         GX_INPUT_OWNER::notice_published();
     }

@@ -246,6 +246,91 @@ TEST_F(PressGestureTest, OtherButtonsAndLostReleasesKeepTheGestureWhole) {
     }
 }
 
+// SDL counts a button as held from its press to its release, whatever came
+// before: a press it posts again after a lost release leaves the other
+// buttons held, and a scene that starts while button events are queued
+// starts from what SDL held before them. Each case starts with the buttons
+// SDL holds from before the scene, posts its first stage before the scene
+// starts and each later one after a frame; after every stage the scene
+// holds a button exactly while SDL does. The logged pair A and B in a plain
+// scene.
+TEST_F(PressGestureTest, SceneHoldsTheButtonsSdlHoldsThroughLostReleasesAndAtItsStart) {
+    const int left = SDL_BUTTON_LEFT, middle = SDL_BUTTON_MIDDLE, right = SDL_BUTTON_RIGHT;
+    const log_type middle_click_on_a = {"A entered", "A moved 5,5", "A down 5,5", "A up 5,5", "A clicked 5,5"};
+    struct held_case {
+        const char* name;
+        uint8_t held_before;
+        std::vector<std::vector<SDL_Event>> stages;
+        log_type want;
+    };
+    const held_case cases[] = {
+        {"a left press posted again while the middle is held: the middle stays held and a left click is ignored",
+         0,
+         {{motion(15, 15)},
+          {button(true, 15, 15, middle), button(true, 15, 15, left)},
+          {button(true, 15, 15, left), button(false, 15, 15, left)},
+          {button(true, 15, 15, left), button(false, 15, 15, left)},
+          {button(false, 15, 15, middle)}},
+         middle_click_on_a},
+        {"the same without a lost release",
+         0,
+         {{motion(15, 15)},
+          {button(true, 15, 15, middle), button(true, 15, 15, left)},
+          {button(false, 15, 15, left)},
+          {button(true, 15, 15, left), button(false, 15, 15, left)},
+          {button(false, 15, 15, middle)}},
+         middle_click_on_a},
+        {"a right press posted again during a left press: the left press goes on",
+         0,
+         {{motion(15, 15)},
+          {button(true, 15, 15, left), button(true, 15, 15, right)},
+          {button(true, 15, 15, right), button(false, 15, 15, right), motion(16, 15)},
+          {button(false, 16, 15, left)}},
+         {"A entered", "A moved 5,5", "A down 5,5", "A drag start 6,5", "A dragged 6,5", "A up 6,5",
+          "A drag stop 6,5"}},
+        {"a left press queued as the scene starts, with the middle held since before: the middle stays held",
+         SDL_BUTTON(middle),
+         {{motion(15, 15), button(true, 15, 15, left)}, {button(false, 15, 15, left)}, {button(false, 15, 15, middle)}},
+         {"A entered"}},
+        {"two presses queued as the scene starts: the first begins the press, the second is another button",
+         0,
+         {{motion(15, 15), button(true, 15, 15, left), button(true, 15, 15, right)},
+          {button(false, 15, 15, right), button(false, 15, 15, left)}},
+         {"A entered", "A moved 5,5", "A down 5,5", "A up 5,5", "A clicked 5,5"}},
+        {"a release queued as the scene starts ends a button held since before",
+         SDL_BUTTON(left),
+         {{motion(15, 15), button(false, 15, 15, left)}, {motion(65, 15)}},
+         {"A entered", "A moved 5,5", "A exited", "B entered", "B moved 5,5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_sdl_mouse_buttons(c.held_before);
+        log_type log;
+        plain_scene scene;
+        add_logged_pair(scene, log);
+        std::vector<std::string> differences;
+        auto post = [](const std::vector<SDL_Event>& stage) {
+            for (const SDL_Event& e : stage) post_mouse_event(e);
+        };
+        scene.on_update = [&](int n) {
+            if (scene.is_mouse_down() != (sdl_held_buttons() != 0)) {
+                differences.push_back("after stage " + std::to_string(n - 1) + ": SDL holds " +
+                                      std::to_string(sdl_held_buttons()));
+            }
+            if (static_cast<std::size_t>(n) < c.stages.size()) {
+                post(c.stages[static_cast<std::size_t>(n)]);
+            } else {
+                scene.end_scene();
+            }
+        };
+        post(c.stages[0]);
+        scene.initialize_scene();
+        scene.run(video_subsystem().video_surface());
+        EXPECT_EQ(differences, std::vector<std::string>{});
+        EXPECT_EQ(log, c.want);
+    }
+}
+
 TEST_F(PressGestureTest, PressedComponentTakenOutMidDragHearsNoMoreAndTheReleaseStillEndsThePress) {
     log_type log;
     plain_scene scene;

@@ -305,6 +305,8 @@ public:
     std::unique_ptr<scene_type> owned_scene = std::make_unique<scene_type>();
     scene_type& scene = *owned_scene;
     long changes = 0;
+    // Changes a handler made to its own publisher.
+    long own_changes = 0;
 
     // Runs `frames` frames with a few random events each.
     long reach_checks = 0;
@@ -319,22 +321,35 @@ public:
             changes_seen_ = changes;
         };
         scene.on_press = [this](const GX_MOUSEBUTTON_EVENT& e) {
-            // A press that begins a gesture (nothing held, or its own button
-            // again after a release the scene never heard).
+            // A press that begins a gesture: no other button held (its own
+            // may be, after a release that SDL lost).
             const uint32_t bit = bit_of(e.button());
-            if (bit != 0 && (held_ == 0 || (held_ & bit) != 0)) gesture_ = gesture{};
+            if (bit != 0 && (held_ & ~bit) == 0) gesture_ = gesture{};
         };
         scene.on_button_handled = [this](const GX_MOUSEBUTTON_EVENT& e, bool down) {
+            // As SDL counts them: a press sets its button, a release clears it.
             const uint32_t bit = bit_of(e.button());
-            if (down && (held_ & bit) != 0) held_ = 0;
             held_ = down ? held_ | bit : held_ & ~bit;
             check_buttons_and_sliders();
         };
+        // What SDL holds as the scene starts (the last world may have left
+        // buttons held); events still queued were posted after the last
+        // check, which the first frame makes again.
+        pushed_held_ = sdl_held_buttons();
+        is_synced_ = false;
         listen_to(scene);
         for (int i = 0; i < 6; ++i) add_child(&scene);
         scene.on_update = [this, frames](int n) {
             budget_ = 40;
             check_tree();
+            // Everything posted has been heard: the scene holds what SDL holds.
+            if (scene.is_mouse_down() != (sdl_held_buttons() != 0)) {
+                ADD_FAILURE() << "at a frame, the scene's button state " << scene.is_mouse_down() << ", SDL's buttons "
+                              << sdl_held_buttons();
+                stop_here();
+            }
+            held_ = sdl_held_buttons();
+            is_synced_ = true;
             // Keeps the scene populated; the notices do the rest.
             if (alive_widgets() < 8) add_child(random_widget());
             if (n >= frames || ::testing::Test::HasFailure()) {
@@ -361,14 +376,64 @@ private:
 
     // --- the changes ---
 
-    // Called by every handler; the sender is a guard, never held here.
-    void on_notice(const GX_GUARD<GX_WIDGET>& sender) {
+    // Called by every handler; the sender is a guard, never held here. When
+    // the sender published the notice, it is alive for the whole notice, so
+    // the handler may take it away (its last owner may go) and still read it.
+    void on_notice(const GX_GUARD<GX_WIDGET>& sender, bool is_publisher = true) {
         if (budget_ <= 0 || depth_ > 6 || !chance(35)) return;
         --budget_;
         ++depth_;
         ++changes;
-        change(sender.get());
+        GX_WIDGET* s = sender.get();
+        if (is_publisher && s != nullptr && s != &scene && chance(45)) {
+            change_own(*s);
+            ++own_changes;
+            read(*s);
+        } else {
+            change(s);
+        }
         --depth_;
+    }
+
+    // Takes the publisher away, hides it or gives it another parent (a
+    // widget, a panel outside the scene, or the scene itself).
+    void change_own(GX_WIDGET& s) {
+        switch (pick(3)) {
+            case 0: drop(&s); break;
+            case 1: s.hide(); break;
+            case 2: reparent(s); break;
+        }
+    }
+
+    // Reads what a freed widget would no longer have (the sanitizer build
+    // reports a freed one).
+    void read(GX_WIDGET& s) {
+        read_sum_ += s.width() + s.height() + s.x() + (s.is_visible() ? 1 : 0) + (s.parent_widget() != nullptr ? 1 : 0);
+    }
+
+    void reparent(GX_WIDGET& s) {
+        auto* window = dynamic_cast<GX_WINDOW*>(&s);
+        GX_WIDGET* p = s.parent_widget();
+        // A menu's items stay its elements; a shown window stays on its scene.
+        if ((window != nullptr && window->parent_scene() != nullptr) || dynamic_cast<GX_CONTEXT_MENU*>(p) != nullptr) {
+            return;
+        }
+        const auto held = std::static_pointer_cast<GX_WIDGET>(gx_keep_alive(s));
+        if (!held) return;
+        // A menu put back into the scene by hand is no pop-up of its item
+        // (the item opens it as one): it goes to other widgets only.
+        if (dynamic_cast<GX_CONTEXT_MENU*>(&s) == nullptr && chance(25)) {
+            // To the top of the scene, out of its parent or up the scene's list.
+            if (p != nullptr) p->remove_widget(s);
+            scene.remove_component(s);
+            s.set_position(pick(120), pick(100));
+            scene.add_component(held);
+            return;
+        }
+        GX_WIDGET* to = chance(15) ? outside_.get() : random_widget();
+        if (owns(s, to)) return;
+        if (p == nullptr) scene.remove_component(s);
+        to->add_widget(held);
     }
 
     void change(GX_WIDGET* s) {
@@ -599,7 +664,7 @@ private:
     // no slider moved but the one that heard the press.
     void check_buttons_and_sliders() {
         if (!is_current() && GX_INPUT_OWNER::current() != nullptr) return;
-        if (scene.is_mouse_down() != (held_ != 0)) {
+        if (is_synced_ && scene.is_mouse_down() != (held_ != 0)) {
             ADD_FAILURE() << "the scene's button state " << scene.is_mouse_down() << ", SDL's buttons " << held_;
             stop_here();
         }
@@ -658,6 +723,24 @@ private:
         return random_held(list).get();
     }
 
+    // Whether `owner` holds `w`, or one of w's owners: up every chain of
+    // owners (a widget's parent, a submenu's menu item, which may lie in
+    // another chain than the submenu's own parent).
+    static bool owns(const GX_WIDGET& owner, GX_WIDGET* w) {
+        std::vector<GX_WIDGET*> open{w};
+        std::vector<GX_WIDGET*> seen;
+        while (!open.empty()) {
+            GX_WIDGET* a = open.back();
+            open.pop_back();
+            if (a == nullptr || std::find(seen.begin(), seen.end(), a) != seen.end()) continue;
+            if (a == &owner) return true;
+            seen.push_back(a);
+            open.push_back(a->parent_widget());
+            if (auto* menu = dynamic_cast<GX_CONTEXT_MENU*>(a)) open.push_back(menu->parent_menu_item());
+        }
+        return false;
+    }
+
     // A dialog to the front, or a child widget to another parent (never to
     // one that it owns, which would make a cycle of owners).
     void move_widget() {
@@ -668,12 +751,7 @@ private:
         std::shared_ptr<GX_WIDGET> w = random_held(widgets_);
         GX_WIDGET* to = chance(15) ? outside_.get() : random_widget();
         if (!w || w->parent_widget() == nullptr || dynamic_cast<GX_CONTEXT_MENU*>(w->parent_widget()) != nullptr) return;
-        // Up the chain of owners: parents, and a submenu's menu item.
-        for (GX_WIDGET* a = to; a != nullptr;) {
-            if (a == w.get()) return;
-            auto* menu = dynamic_cast<GX_CONTEXT_MENU*>(a);
-            a = a->parent_widget() != nullptr || menu == nullptr ? a->parent_widget() : menu->parent_menu_item();
-        }
+        if (owns(*w, to)) return;
         to->add_widget(std::move(w));
     }
 
@@ -701,7 +779,7 @@ private:
                 for (int i = 1 + pick(8); i > 0; --i) box->add_element(std::string(1, static_cast<char>('a' + i)));
                 box->list()->selection_changed_event.subscribe([this, g = GX_GUARD<GX_WIDGET>(box.get())](const auto&) {
                     check_state("list selection");
-                    on_notice(g);
+                    on_notice(g, false);
                     if (depth_ == 0) changes_seen_ = changes;
                 });
                 combos_.push_back(box);
@@ -856,15 +934,25 @@ private:
             c->unchecked_event.subscribe(hear);
         }
         if (auto* m = dynamic_cast<GX_CONTEXT_MENU*>(&w)) m->selection_changed_event.subscribe(hear);
+        if (auto* slider = dynamic_cast<GX_SLIDER*>(&w)) slider->position_changed_event.subscribe(hear);
+        if (auto* box = dynamic_cast<GX_TEXTBOX*>(&w)) {
+            box->text_changed_event.subscribe(hear);
+            box->return_pressed_event.subscribe(hear);
+        }
         if (auto* window = dynamic_cast<GX_WINDOW*>(&w)) {
-            // The modal layer speaks for its window.
+            // The modal layer speaks for its window (which did not publish).
             GX_WINDOW_LAYER& layer = *window->window_layer();
-            layer.mouse_button_down_event.subscribe(hear);
-            layer.mouse_clicked_event.subscribe(hear);
-            layer.mouse_moved_event.subscribe(hear);
-            layer.mouse_entered_event.subscribe(hear);
-            layer.mouse_exited_event.subscribe(hear);
-            layer.key_down_event.subscribe(hear);
+            auto for_window = [this, g](auto&&...) {
+                check_state("notice");
+                on_notice(g, false);
+                if (depth_ == 0) changes_seen_ = changes;
+            };
+            layer.mouse_button_down_event.subscribe(for_window);
+            layer.mouse_clicked_event.subscribe(for_window);
+            layer.mouse_moved_event.subscribe(for_window);
+            layer.mouse_entered_event.subscribe(for_window);
+            layer.mouse_exited_event.subscribe(for_window);
+            layer.key_down_event.subscribe(for_window);
         }
     }
 
@@ -874,7 +962,7 @@ private:
         GX_DRAWABLE_CONTAINER& container = *c;
         listen_drawable(panel, container);
         const GX_GUARD<GX_WIDGET> g(panel);
-        auto hear = [this, g](auto&&...) { on_notice(g); };
+        auto hear = [this, g](auto&&...) { on_notice(g, false); };
         container.mouse_button_down_on_item_event.subscribe(hear);
         container.mouse_button_up_on_item_event.subscribe(hear);
         container.mouse_motion_on_item_event.subscribe(hear);
@@ -884,7 +972,7 @@ private:
         const GX_GUARD<GX_WIDGET> g(panel);
         auto hear = [this, g](auto&&...) {
             if (chance(30)) change_items();
-            on_notice(g);
+            on_notice(g, false);
         };
         d.mouse_button_down_event().subscribe(hear);
         d.mouse_button_up_event().subscribe(hear);
@@ -900,7 +988,7 @@ private:
     // along its edges, wheel ticks and other buttons in between, and a
     // release wherever the pointer is.
     void push_events() {
-        auto push = [](SDL_Event e) { gx_eq_push(&e); };
+        auto push = [](SDL_Event e) { post_mouse_event(e); };
         for (int i = pick(12); i > 0; --i) {
             const int kind = pick(100);
             if (kind < 52) {
@@ -918,6 +1006,10 @@ private:
                     const int wheel = chance(50) ? SDL_BUTTON_WHEELUP : SDL_BUTTON_WHEELDOWN;
                     push(button(true, x_, y_, wheel));
                     push(button(false, x_, y_, wheel));
+                } else if ((pushed_held_ & bit_of(b)) != 0 && chance(15)) {
+                    // Pressed again: SDL lost its release (it happened
+                    // outside the window, say).
+                    push(button(true, x_, y_, b));
                 } else if ((pushed_held_ & bit_of(b)) != 0 || (pushed_held_ != 0 && chance(60))) {
                     // Released where the pointer is: often at the window's edge.
                     const int held = (pushed_held_ & bit_of(b)) != 0 ? b : first_held();
@@ -1002,6 +1094,8 @@ private:
     // The buttons held as the scene has handled them, and as pushed.
     uint32_t held_ = 0;
     uint32_t pushed_held_ = 0;
+    // held_ follows SDL's count from the first frame on.
+    bool is_synced_ = false;
     std::vector<std::pair<std::weak_ptr<GX_SLIDER>, int32_t>> sliders_;
     // Sliders that heard their press or drag since the last input.
     std::vector<const GX_SLIDER*> slider_moves_;
@@ -1013,6 +1107,7 @@ private:
     std::vector<std::weak_ptr<GX_CONTEXT_MENU>> menus_;
     int budget_ = 0;
     int depth_ = 0;
+    long read_sum_ = 0;
     int32_t x_ = 80;
     int32_t y_ = 60;
     std::vector<std::weak_ptr<GX_WIDGET>> unreachable_;
@@ -1039,8 +1134,11 @@ TEST_F(WidgetSceneStressTest, NoticeHandlersMayChangeTheSceneAtRandom) {
         SCOPED_TRACE(testing::Message() << "seed " << seed << " (GX_STRESS_SEED=" << seed << " replays it)");
         // Also written here, for a run that the sanitizer ends without a report.
         std::fprintf(stderr, "widget scene stress: seed %u\n", seed);
-        // Two scenes one after the other: the second starts with what the
-        // first left in the shared focus holders and a resting pointer.
+        // Each seed from no button held; two scenes one after the other: the
+        // second starts with what the first left in the shared focus
+        // holders, the buttons SDL still holds and a resting pointer.
+        set_sdl_mouse_buttons(0);
+        gx_test::drain_stale_events();
         stress_world world(seed);
         set_running_scene(&world.scene);
         world.run(300);
@@ -1051,6 +1149,7 @@ TEST_F(WidgetSceneStressTest, NoticeHandlersMayChangeTheSceneAtRandom) {
         set_running_scene(nullptr);
         for (stress_world* w : {&world, &next}) {
             EXPECT_GT(w->changes, 500);
+            EXPECT_GT(w->own_changes, 100);
             EXPECT_GT(w->reach_checks, 500);
             EXPECT_GT(w->state_checks, 500);
             EXPECT_GT(w->gesture_checks, 100);

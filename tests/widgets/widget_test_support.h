@@ -22,6 +22,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/graphics/pixels.h"
 #include "tests/support/platform/stale_events.h"
+#include "tests/widgets/sdl_mouse_buttons.h"
 
 namespace gx_widget_test {
 
@@ -158,6 +159,7 @@ protected:
         keyboard_focus().set_focus(nullptr);
         keyboard_focus().clear_new_focus();
         mouse_focus().set_focus(nullptr);
+        set_sdl_mouse_buttons(0);
     }
     void TearDown() override {
         component_event_queue().flush();
