@@ -17,7 +17,9 @@
 //
 // A surface may have no pixel memory (the screen of an OpenGL video mode):
 // fills, primitives and software blits onto it or from it then draw nothing
-// and report their usual warning, and pixel_value reads 0.
+// and report their usual warning, and pixel_value reads 0. A run-length
+// encoded surface (SDL_RLEACCEL) keeps none while unlocked, but is drawn on
+// as any other: the drawing call locks it for its own duration.
 #pragma once
 
 #include <SDL/SDL.h>
@@ -212,8 +214,10 @@ private:
     void make(SDL_Surface* item, bool owns_item);
     // An area without pixel memory behind it: software drawing would write
     // through a null pointer. (A surface of no area draws nothing anyway.)
+    // A run-length encoded surface has its pixels back under a lock.
     bool lacks_pixels() const {
-        return item_ == nullptr || (item_->pixels == nullptr && item_->w > 0 && item_->h > 0);
+        return item_ == nullptr ||
+               (item_->pixels == nullptr && item_->w > 0 && item_->h > 0 && (item_->flags & SDL_RLEACCEL) == 0);
     }
     // True, after warning `code` and marking the surface as every failed
     // primitive does, when the surface lacks pixels.
