@@ -122,6 +122,9 @@ public:
     uint32_t pixel_value(int32_t x, int32_t y) const;
 
     // --- Transparency ---
+    // As SDL_SetColorKey with SDL_SRCCOLORKEY or 0 alone, these drop a
+    // run-length encoding asked for through SDL; the engine's own round
+    // trips of a key (part copies, texture uploads) give it back.
     void set_color_key(uint32_t value);  // error set_colorkey_failed
     void set_transparent_color(int32_t red, int32_t green, int32_t blue);
     void disable_color_key();  // error disable_colorkey_failed
