@@ -89,7 +89,7 @@ int32_t nearest(double v) { return static_cast<int32_t>(std::lround(v)); }
 // caller holds is doubled for the call, so that SDL never really unlocks
 // the surface under it, and the count is then set back. An encoded surface
 // is locked for the whole call, so that it is decoded and encoded once
-// (SDL_gfx locks per line or pixel, and some of its routines not at all).
+// (SDL_gfx would lock it per line or pixel).
 template <typename... Args>
 int keeping_lock(int (*routine)(SDL_Surface*, Args...), SDL_Surface* s, std::type_identity_t<Args>... args) {
     const Uint32 held = s->locked;
