@@ -26,9 +26,9 @@ using namespace gx_graphics_test;
 
 // The formats a locked surface comes in; SDL locks a run-length encoded one
 // for real (it decodes the pixels and encodes them again at the last unlock).
-// An encoded surface keeps no pixels while unlocked (the engine draws on it
-// only under a lock), so the picture expected of it is drawn on the same
-// format unencoded.
+// An encoded surface keeps no pixels while unlocked, so the picture expected
+// of it is drawn on the same format unencoded (drawing on it without a lock
+// is checked on its own below).
 struct locked_format {
     const char* name;
     std::function<SDL_Surface*()> make;
