@@ -126,7 +126,10 @@ std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_bitmap_from_surface_part(GX
     const bool keyed = surface.has_transparent_colorkey();
     const uint32_t key = keyed ? surface.color_key() : 0;
     const uint32_t amask = surface.item() != nullptr ? surface.pixel_format().amask() : 0;
-    if (keyed) {
+    const uint32_t rle = surface.item() != nullptr ? surface.flags() & SDL_RLEACCELOK : 0;
+    // A locked surface is refused by the blit below; its key stays as it is.
+    const bool swap_key = keyed && surface.item() != nullptr && surface.item()->locked == 0;
+    if (swap_key) {
         // The key-coloured pixels are copied as they are.
         surface.disable_color_key();
     }
@@ -136,14 +139,18 @@ std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_bitmap_from_surface_part(GX
         error_handler().raise_error(GX_ERROR_CODES::bitmap_from_part_failed, {x, y, width, height});
     }
     b->blit_surface_part(surface, x, y, width, height, 0, 0);
-    if (keyed) {
+    if (swap_key) {
         surface.set_color_key(key);
+        // So does the run-length encoding its owner asked for.
+        if (rle != 0) SDL_SetColorKey(surface.item(), SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
         // An alpha channel that SDL blends beside the key (one given back
         // through the format) is dropped by set_color_key: it goes back.
         if (surface.pixel_format().amask() != amask) {
             surface.pixel_format().set_amask(amask);
             surface.forget_blit_map();
         }
+    }
+    if (keyed) {
         b->set_color_key(key);
     }
     b->set_anti_aliasing(surface.is_anti_aliasing_enabled());
@@ -156,15 +163,25 @@ std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_stretched_bitmap(GX_SURFACE
     last_bitmap_.reset();
     // A surface without pixel memory (the OpenGL screen) or without an SDL
     // surface has nothing to scale.
-    const SDL_Surface* source = surface.item();
-    const bool has_pixels = source != nullptr && (source->pixels != nullptr || source->w == 0 || source->h == 0);
+    // An encoded one has its pixels back under SDL's lock.
+    SDL_Surface* source = surface.item();
+    const bool has_pixels = source != nullptr && (source->pixels != nullptr || (source->flags & SDL_RLEACCEL) != 0 ||
+                                                  source->w == 0 || source->h == 0);
     SDL_Surface* zoomed =
         has_pixels ? zoomSurface(surface.item(), factor_x, factor_y, surface.is_anti_aliasing_enabled() ? 1 : 0)
                    : nullptr;
     if (zoomed != nullptr) {
         last_bitmap_ = std::make_shared<GX_BITMAP>(zoomed);
+        // A copy in the source's own format blends as the source does: by
+        // its alpha channel, its surface alpha or not at all.
+        const bool same_format = source->format->BitsPerPixel == 32 || source->format->BitsPerPixel == 8;
+        if (same_format) SDL_SetAlpha(zoomed, source->flags & SDL_SRCALPHA, source->format->alpha);
         if (surface.has_transparent_colorkey()) {
             last_bitmap_->set_color_key(surface.color_key());
+        }
+        if (same_format && zoomed->format->Amask != source->format->Amask) {
+            last_bitmap_->pixel_format().set_amask(source->format->Amask);
+            last_bitmap_->forget_blit_map();
         }
         last_bitmap_->set_anti_aliasing(surface.is_anti_aliasing_enabled());
     }

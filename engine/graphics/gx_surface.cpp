@@ -111,6 +111,23 @@ uint32_t GX_SURFACE::pixel_value(int32_t x, int32_t y) const {
 // ---------------------------------------------------------------------------
 // Transparency
 
+namespace {
+
+// SDL decodes an encoded surface before changing its key or alpha; under a
+// lock it is decoded already and its encoding freed, and SDL would decode it
+// again from nothing (a crash). The setter runs as on a plain surface, and
+// SDL encodes the surface again at the last unlock when it still may.
+template <typename Setter>
+int set_blending(SDL_Surface* s, Setter&& setter) {
+    const Uint32 encoded = s != nullptr && s->locked > 0 ? s->flags & SDL_RLEACCEL : 0;
+    if (encoded != 0) s->flags &= ~encoded;
+    const int result = setter();
+    if (encoded != 0 && (s->flags & SDL_RLEACCELOK) != 0) s->flags |= encoded;
+    return result;
+}
+
+}  // namespace
+
 bool GX_SURFACE::refuses_setting() {
     if (item_ != nullptr) return false;
     error_handler().raise_warning(GX_ERROR_CODES::draw_box_failed);
@@ -119,7 +136,7 @@ bool GX_SURFACE::refuses_setting() {
 
 void GX_SURFACE::set_color_key(uint32_t value) {
     if (refuses_setting()) return;
-    if (SDL_SetColorKey(item_, SDL_SRCCOLORKEY, value) < 0) {
+    if (set_blending(item_, [&] { return SDL_SetColorKey(item_, SDL_SRCCOLORKEY, value); }) < 0) {
         error_handler().raise_error(GX_ERROR_CODES::set_colorkey_failed, {value});
     }
     has_transparent_colorkey_ = true;
@@ -136,7 +153,7 @@ void GX_SURFACE::set_transparent_color(int32_t red, int32_t green, int32_t blue)
 
 void GX_SURFACE::disable_color_key() {
     if (refuses_setting()) return;
-    if (SDL_SetColorKey(item_, 0, color_key()) < 0) {
+    if (set_blending(item_, [&] { return SDL_SetColorKey(item_, 0, color_key()); }) < 0) {
         error_handler().raise_error(GX_ERROR_CODES::disable_colorkey_failed);
     }
     has_transparent_colorkey_ = false;
@@ -148,7 +165,7 @@ void GX_SURFACE::set_alpha(int32_t alpha) {
     if (refuses_setting()) return;
     const bool was_on = is_alpha_enabled();
     const uint8_t was = surface_alpha();
-    if (SDL_SetAlpha(item_, SDL_SRCALPHA, static_cast<Uint8>(alpha)) == -1) {
+    if (set_blending(item_, [&] { return SDL_SetAlpha(item_, SDL_SRCALPHA, static_cast<Uint8>(alpha)); }) == -1) {
         error_handler().raise_error(GX_ERROR_CODES::set_alpha_failed, {alpha});
     }
     // The OpenGL texture carries the alpha with which blits blend.
@@ -159,7 +176,7 @@ void GX_SURFACE::set_alpha(int32_t alpha) {
 void GX_SURFACE::disable_alpha() {
     if (refuses_setting()) return;
     const bool was_on = is_alpha_enabled();
-    if (SDL_SetAlpha(item_, 0, 0) < 0) {
+    if (set_blending(item_, [&] { return SDL_SetAlpha(item_, 0, 0); }) < 0) {
         error_handler().raise_error(GX_ERROR_CODES::disable_alpha_failed);
     }
     if (was_on) set_modified();
@@ -180,15 +197,17 @@ void GX_SURFACE::forget_blit_map() {
     // setters changes the surface; its invalidation is not exported, so the
     // alpha switch goes off and on again, which leaves everything as it was
     // (switching it on takes SDL_RLEACCELOK along; switching off keeps it).
+    if (refuses_setting()) return;
     const uint32_t rle = (item_->flags & SDL_RLEACCELOK) != 0 ? SDL_RLEACCEL : 0;
-    if (is_alpha_enabled()) {
-        const uint8_t alpha = item_->format->alpha;
-        SDL_SetAlpha(item_, 0, 0);
-        SDL_SetAlpha(item_, SDL_SRCALPHA | rle, alpha);
-    } else {
+    set_blending(item_, [&] {
+        if (is_alpha_enabled()) {
+            const uint8_t alpha = item_->format->alpha;
+            SDL_SetAlpha(item_, 0, 0);
+            return SDL_SetAlpha(item_, SDL_SRCALPHA | rle, alpha);
+        }
         SDL_SetAlpha(item_, SDL_SRCALPHA | rle, SDL_ALPHA_OPAQUE);
-        SDL_SetAlpha(item_, 0, SDL_ALPHA_OPAQUE);
-    }
+        return SDL_SetAlpha(item_, 0, SDL_ALPHA_OPAQUE);
+    });
     // The format was written behind SDL's back: the pixels blend anew, and
     // the OpenGL texture must take them as they now blend.
     set_modified();
@@ -454,6 +473,46 @@ struct axis {
 
 }  // namespace
 
+namespace {
+
+// The part of a surface that blends by alpha, in the surface's own format
+// with its pixels as they are and blending as the surface does (the
+// factory's part copy is opaque, so the alpha would be blended onto black).
+// The source must have pixels and be unlocked.
+std::shared_ptr<GX_BITMAP> alpha_part(GX_SURFACE& source, int32_t x, int32_t y, int32_t w, int32_t h) {
+    SDL_Surface* from = source.item();
+    const SDL_PixelFormat* f = from->format;
+    SDL_Surface* to = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask,
+                                           f->Amask);
+    if (to == nullptr) {
+        error_handler().raise_error(GX_ERROR_CODES::bitmap_from_part_failed, {x, y, w, h});
+    }
+    auto part = std::make_shared<GX_BITMAP>(to);
+    if (f->palette != nullptr) SDL_SetColors(to, f->palette->colors, 0, f->palette->ncolors);
+    // A lock of SDL's own: an encoded source is decoded for the copy, and
+    // nothing of the source's state changes.
+    if (SDL_LockSurface(from) == 0) {
+        const std::size_t row = static_cast<std::size_t>(w) * f->BytesPerPixel;
+        for (int32_t r = 0; r < h; ++r) {
+            std::memcpy(static_cast<uint8_t*>(to->pixels) + static_cast<std::ptrdiff_t>(r) * to->pitch,
+                        static_cast<const uint8_t*>(from->pixels) + static_cast<std::ptrdiff_t>(y + r) * from->pitch +
+                            static_cast<std::ptrdiff_t>(x) * f->BytesPerPixel,
+                        row);
+        }
+        SDL_UnlockSurface(from);
+    }
+    SDL_SetAlpha(to, from->flags & SDL_SRCALPHA, f->alpha);
+    if (source.has_transparent_colorkey()) part->set_color_key(f->colorkey);
+    if (to->format->Amask != f->Amask) {
+        part->pixel_format().set_amask(f->Amask);
+        part->forget_blit_map();
+    }
+    part->set_anti_aliasing(source.is_anti_aliasing_enabled());
+    return part;
+}
+
+}  // namespace
+
 void GX_SURFACE::draw_surface_part_in_rectangle(GX_SURFACE& source, const GX_RECTANGLE& part,
                                                 const GX_RECTANGLE& target) {
     draw_part_in_box(source, part.min_x(), part.min_y(), part.max_x(), part.max_y(), target.min_x(),
@@ -492,8 +551,9 @@ void GX_SURFACE::draw_part_in_box(GX_SURFACE& source, double part_x1, double par
     }
     // A zoomed copy, released right after the blit; when less than half of
     // the source shows in one direction only that part is scaled. A source
-    // without pixel memory has nothing to scale.
-    if (source.lacks_pixels()) {
+    // without pixel memory has nothing to scale, and a locked one is refused
+    // as the unzoomed blit refuses it.
+    if (source.lacks_pixels() || source.item()->locked != 0) {
         error_handler().raise_warning(GX_ERROR_CODES::blit_part_failed);
         set_modified();
         return;
@@ -506,7 +566,8 @@ void GX_SURFACE::draw_part_in_box(GX_SURFACE& source, double part_x1, double par
     int32_t ix = 0;
     int32_t iy = 0;
     if (2 * static_cast<int64_t>(sw) < source.width() || 2 * static_cast<int64_t>(sh) < source.height()) {
-        cut = factory.create_bitmap_from_surface_part(source, sx, sy, sw, sh);
+        cut = source.is_alpha_enabled() ? alpha_part(source, sx, sy, sw, sh)
+                                        : factory.create_bitmap_from_surface_part(source, sx, sy, sw, sh);
         unscaled = cut.get();
     } else {
         // Where the shown pixels start in the whole zoomed source, exactly;

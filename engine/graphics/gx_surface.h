@@ -17,7 +17,9 @@
 //
 // A surface may have no pixel memory (the screen of an OpenGL video mode):
 // fills, primitives and software blits onto it or from it then draw nothing
-// and report their usual warning, and pixel_value reads 0.
+// and report their usual warning, and pixel_value reads 0. A run-length
+// encoded surface (SDL_RLEACCEL) keeps none while unlocked, but is drawn on
+// as any other: the drawing call locks it for its own duration.
 //
 // A surface may even have no SDL surface at all (made over a null pointer).
 // It then reads as an empty one: 0 x 0, no flags, no pixels, a pixel format
@@ -132,6 +134,9 @@ public:
     uint32_t pixel_value(int32_t x, int32_t y) const;
 
     // --- Transparency ---
+    // As SDL_SetColorKey with SDL_SRCCOLORKEY or 0 alone, these drop a
+    // run-length encoding asked for through SDL; the engine's own round
+    // trips of a key (part copies, texture uploads) give it back.
     void set_color_key(uint32_t value);  // error set_colorkey_failed
     void set_transparent_color(int32_t red, int32_t green, int32_t blue);
     void disable_color_key();  // error disable_colorkey_failed
@@ -224,8 +229,10 @@ private:
     void make(SDL_Surface* item, bool owns_item);
     // An area without pixel memory behind it: software drawing would write
     // through a null pointer. (A surface of no area draws nothing anyway.)
+    // A run-length encoded surface has its pixels back under a lock.
     bool lacks_pixels() const {
-        return item_ == nullptr || (item_->pixels == nullptr && item_->w > 0 && item_->h > 0);
+        return item_ == nullptr ||
+               (item_->pixels == nullptr && item_->w > 0 && item_->h > 0 && (item_->flags & SDL_RLEACCEL) == 0);
     }
     // True, after warning `code` and marking the surface as every failed
     // primitive does, when the surface lacks pixels.

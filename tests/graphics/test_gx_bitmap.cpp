@@ -196,6 +196,47 @@ TEST_F(BitmapFactory, APartOfAKeyedSurfaceKeepsTheKeyOnBoth) {
     EXPECT_EQ(read_pixel(*part, 1, 0), rgb(*part, 9, 9, 9));
 }
 
+// The key is taken off the source for the copy and given back with all
+// that its owner set: the run-length encoding too. A locked source is
+// refused by the copy's blit and its key is not touched.
+TEST_F(BitmapFactory, APartLeavesTheSourcesKeyAsItWas) {
+    struct source_case {
+        const char* name;
+        Uint32 key_flags;
+        bool encoded;
+        bool locked;
+    };
+    const source_case cases[] = {
+        {"keyed", SDL_SRCCOLORKEY, false, false},
+        {"keyed, encoding asked for", SDL_SRCCOLORKEY | SDL_RLEACCEL, false, false},
+        {"keyed and encoded", SDL_SRCCOLORKEY | SDL_RLEACCEL, true, false},
+        {"keyed, encoded and locked", SDL_SRCCOLORKEY | SDL_RLEACCEL, true, true},
+    };
+    for (const source_case& c : cases) {
+        GX_SURFACE source(new_rgb(4, 4));
+        source.fill(GX_COLOR(255, 0, 255));
+        source.set_transparent_color(255, 0, 255);
+        SDL_SetColorKey(source.item(), c.key_flags, source.color_key());
+        if (c.encoded) {
+            GX_SURFACE target(new_rgb(4, 4));
+            target.blit_surface(source, 0, 0);
+            ASSERT_EQ(source.pixels(), nullptr) << c.name;
+        }
+        if (c.locked) source.lock();
+        const Uint32 flags = source.flags() & ~SDL_RLEACCEL;  // whether encoded just now
+        const Uint32 key = source.color_key();
+        error_handler().clear_last_error();
+        const auto part = bitmap_factory().create_bitmap_from_surface_part(source, 1, 1, 2, 2);
+        EXPECT_EQ(error_handler().last_error_code(), c.locked ? GX_ERROR_CODES::blit_part_failed : 0) << c.name;
+        EXPECT_EQ(source.flags() & ~SDL_RLEACCEL, flags) << c.name;
+        EXPECT_EQ(source.color_key(), key) << c.name;
+        EXPECT_TRUE(source.has_transparent_colorkey()) << c.name;
+        EXPECT_EQ(part->color_key(), key) << c.name;
+        EXPECT_EQ(source.item()->locked, c.locked ? 1u : 0u) << c.name;
+        if (c.locked) source.unlock();
+    }
+}
+
 TEST_F(BitmapFactory, StretchedCopiesScaleEachAxisAndKeepTheKey) {
     GX_SURFACE source(new_rgb(10, 10));
     source.set_color_key(rgb(source, 1, 2, 3));

@@ -122,6 +122,7 @@ TEST_F(SurfaceCreation, ASurfaceWithoutSdlSurfaceWarnsInsteadOfDrawing) {
         {"set_alpha", [&] { empty.set_alpha(128); }, 2004},
         {"disable_alpha", [&] { empty.disable_alpha(); }, 2004},
         {"clear_alpha_mask", [&] { empty.clear_alpha_mask(); }, 2004},
+        {"forget_blit_map", [&] { empty.forget_blit_map(); }, 2004},
         {"a part of it cut out", [&] { bitmap_factory().create_bitmap_from_surface_part(empty, 0, 0, 2, 2); }, 2020},
         {"a bitmap over none drawn", [&] { other.draw_object(empty_bitmap); }, 2020},
         {"a part of a bitmap over none drawn",

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -313,6 +315,66 @@ TEST_F(StretchedDraw, OnlyTheVisiblePartOfALargeSourceIsScaled) {
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             ASSERT_EQ(source_of(dst, x, y), std::pair(10 + x / 2, 10 + y / 2)) << x << "," << y;
+        }
+    }
+}
+
+// A picture that blends (by its alpha channel, by its surface alpha, or not
+// at all with its channel switched off or a key set) blends onto the target
+// zoomed as it does unzoomed: each of its pixels becomes a 2 x 2 block of the
+// colour it blends to at zoom 1. Small pictures are scaled whole, large ones
+// (of which less than half shows) by their visible part.
+TEST_F(StretchedDraw, AZoomedPictureBlendsAsItDoesUnzoomed) {
+    struct alpha_case {
+        const char* name;
+        std::function<void(GX_SURFACE&)> blending;
+    };
+    const alpha_case cases[] = {
+        {"alpha channel", [](GX_SURFACE& s) { SDL_SetAlpha(s.item(), SDL_SRCALPHA, 255); }},
+        {"surface alpha", [](GX_SURFACE& s) { SDL_SetAlpha(s.item(), SDL_SRCALPHA, 128); }},
+        {"alpha channel switched off", [](GX_SURFACE& s) { s.disable_alpha(); }},
+        {"alpha channel and key", [](GX_SURFACE& s) { s.set_transparent_color(1, 2, 3); }},
+        {"alpha channel and key, encoded",
+         [](GX_SURFACE& s) {
+             s.set_transparent_color(1, 2, 3);
+             SDL_SetColorKey(s.item(), SDL_SRCCOLORKEY | SDL_RLEACCEL, s.color_key());
+         }},
+    };
+    for (const alpha_case& c : cases) {
+        for (const int size : {8, 48}) {
+            const std::string what = std::string(c.name) + (size == 8 ? ", scaled whole" : ", scaled by its part");
+            // Red and green follow the position, alpha runs through its range,
+            // and every third pixel is the key colour, opaque.
+            auto picture = std::make_unique<GX_SURFACE>(new_rgba(size, size));
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) {
+                    const bool key = (x + y) % 3 == 0;
+                    static_cast<uint32_t*>(picture->pixels())[y * picture->pitch() / 4 + x] =
+                        key ? SDL_MapRGBA(picture->item()->format, 1, 2, 3, 255)
+                            : SDL_MapRGBA(picture->item()->format, static_cast<Uint8>(8 * x + 20),
+                                          static_cast<Uint8>(5 * y + 30), 250,
+                                          static_cast<Uint8>((x * 37 + y * 11) % 256));
+                }
+            }
+            picture->set_anti_aliasing(false);
+            c.blending(*picture);
+            GX_SURFACE unzoomed(new_rgb(40, 40));
+            GX_SURFACE zoomed(new_rgb(40, 40));
+            for (GX_SURFACE* s : {&unzoomed, &zoomed}) s->fill(GX_COLOR(30, 90, 160));
+            zoom_in(zoomed, 2);
+            for (GX_SURFACE* s : {&unzoomed, &zoomed}) {
+                s->draw_surface_in_rectangle(*picture, GX_RECTANGLE(0, 0, size, size));
+            }
+            for (int y = 0; y < 40; ++y) {
+                for (int x = 0; x < 40; ++x) {
+                    Uint8 a[3], b[3];
+                    SDL_GetRGB(read_pixel(zoomed, x, y), zoomed.item()->format, &a[0], &a[1], &a[2]);
+                    SDL_GetRGB(read_pixel(unzoomed, x / 2, y / 2), unzoomed.item()->format, &b[0], &b[1], &b[2]);
+                    for (int k = 0; k < 3; ++k) {
+                        ASSERT_LE(std::abs(a[k] - b[k]), 2) << what << " at " << x << "," << y << ", channel " << k;
+                    }
+                }
+            }
         }
     }
 }

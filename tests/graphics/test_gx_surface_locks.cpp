@@ -26,9 +26,9 @@ using namespace gx_graphics_test;
 
 // The formats a locked surface comes in; SDL locks a run-length encoded one
 // for real (it decodes the pixels and encodes them again at the last unlock).
-// An encoded surface keeps no pixels while unlocked (the engine draws on it
-// only under a lock), so the picture expected of it is drawn on the same
-// format unencoded.
+// An encoded surface keeps no pixels while unlocked, so the picture expected
+// of it is drawn on the same format unencoded (drawing on it without a lock
+// is checked on its own below).
 struct locked_format {
     const char* name;
     std::function<SDL_Surface*()> make;
@@ -135,6 +135,203 @@ TEST_F(SurfaceLocks, EveryDrawingCallKeepsTheCallersLock) {
             }
         }
     }
+}
+
+// Surfaces that SDL run-length encodes, each made twice: encoded (by a
+// first blit) and the same not yet encoded.
+struct encoded_format {
+    const char* name;
+    std::function<SDL_Surface*(bool encode)> make;
+};
+
+// SDL encodes an alpha channel for the surface it last blitted onto and
+// reads that surface's format again whenever it encodes anew: the target
+// stays for the whole program.
+SDL_Surface* encoded_by_a_blit(SDL_Surface* s) {
+    static SDL_Surface* const target = new_rgb(64, 64);
+    SDL_BlitSurface(s, nullptr, target, nullptr);
+    return s;
+}
+
+const encoded_format encoded_formats[] = {
+    {"colour-keyed",
+     [](bool encode) {
+         SDL_Surface* s = new_rgb(20, 20);
+         SDL_SetColorKey(s, SDL_SRCCOLORKEY | SDL_RLEACCEL, 0x123456);
+         return encode ? encoded_by_a_blit(s) : s;
+     }},
+    {"with an alpha channel",
+     [](bool encode) {
+         SDL_Surface* s = new_rgba(20, 20);
+         SDL_SetAlpha(s, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
+         return encode ? encoded_by_a_blit(s) : s;
+     }},
+};
+
+// An encoded surface has no pixels while unlocked; every call draws on it,
+// copies onto it and reads it as on the same surface unencoded, without a
+// warning and without a lock of the caller's, and leaves it unlocked and
+// encoded.
+TEST_F(SurfaceLocks, AnEncodedSurfaceIsDrawnOnWithoutTheCallersLock) {
+    for (const encoded_format& format : encoded_formats) {
+        for (const bool smooth : {false, true}) {
+            for (const drawing_call& call : drawing_calls()) {
+                if (call.kind == call_kind::reads && call.warnings.empty()) continue;  // pixel_value locks itself
+                const std::string what = std::string(format.name) + ", " + call.name + (smooth ? ", smooth" : "");
+                drawing_materials plain_with;
+                drawing_materials encoded_with;
+                GX_SURFACE plain(format.make(false));
+                GX_SURFACE encoded(format.make(true));
+                ASSERT_EQ(encoded.pixels(), nullptr) << what << ": not encoded";
+                for (GX_SURFACE* s : {&plain, &encoded}) {
+                    s->set_anti_aliasing(smooth);
+                    s->fill(GX_COLOR(10, 20, 30));
+                }
+                call.draw(plain, plain_with, 3, 6);
+                error_handler().clear_last_error();
+                call.draw(encoded, encoded_with, 3, 6);
+                EXPECT_EQ(error_handler().last_error_code(), 0) << what;
+                EXPECT_EQ(encoded.item()->locked, 0u) << what;
+                EXPECT_EQ(encoded.lock_calls(), 0) << what;
+                EXPECT_NE(encoded.flags() & SDL_RLEACCELOK, 0u) << what;
+                EXPECT_TRUE(pixels_of(encoded) == pixels_of(plain)) << what << ": not the unencoded picture";
+                EXPECT_TRUE(pixels_of(*encoded_with.reader) == pixels_of(*plain_with.reader))
+                    << what << ": read differently from the unencoded surface";
+            }
+        }
+    }
+}
+
+// SDL decodes an encoded surface before its key or alpha changes, from an
+// encoding a lock has already freed: every setter under a lock leaves the
+// surface as on one never encoded, and it draws the same once unlocked.
+TEST_F(SurfaceLocks, AnEncodedSurfaceTakesEverySetterUnderALock) {
+    struct setter {
+        const char* name;
+        std::function<void(GX_SURFACE&)> apply;
+    };
+    const setter setters[] = {
+        {"set_color_key", [](GX_SURFACE& s) { s.set_color_key(0x0A141E); }},
+        {"set_transparent_color", [](GX_SURFACE& s) { s.set_transparent_color(1, 2, 3); }},
+        {"disable_color_key", [](GX_SURFACE& s) { s.disable_color_key(); }},
+        {"set_alpha", [](GX_SURFACE& s) { s.set_alpha(128); }},
+        {"disable_alpha", [](GX_SURFACE& s) { s.disable_alpha(); }},
+        {"clear_alpha_mask", [](GX_SURFACE& s) { s.clear_alpha_mask(); }},
+        {"forget_blit_map", [](GX_SURFACE& s) { s.forget_blit_map(); }},
+    };
+    for (const encoded_format& format : encoded_formats) {
+        for (const setter& set : setters) {
+            const std::string what = std::string(format.name) + ", " + set.name;
+            GX_SURFACE plain(format.make(false));
+            GX_SURFACE encoded(format.make(true));
+            encoded.lock();
+            for (GX_SURFACE* s : {&plain, &encoded}) {
+                static_cast<uint32_t*>(s->pixels())[5] = SDL_MapRGB(s->item()->format, 10, 20, 30);
+                set.apply(*s);
+            }
+            encoded.unlock();
+            EXPECT_EQ(encoded.flags() & ~SDL_RLEACCEL, plain.flags() & ~SDL_RLEACCEL) << what;
+            EXPECT_EQ(encoded.color_key(), plain.color_key()) << what;
+            EXPECT_EQ(encoded.surface_alpha(), plain.surface_alpha()) << what;
+            EXPECT_EQ(encoded.pixel_format().amask(), plain.pixel_format().amask()) << what;
+            GX_SURFACE from_plain(new_rgb(20, 20));
+            GX_SURFACE from_encoded(new_rgb(20, 20));
+            for (int i = 0; i < 2; ++i) {  // the second blit reads the surface encoded anew
+                from_plain.blit_surface(plain, 0, 0);
+                from_encoded.blit_surface(encoded, 0, 0);
+                EXPECT_TRUE(pixels_of(from_encoded) == pixels_of(from_plain)) << what << ", blit " << i;
+            }
+        }
+    }
+}
+
+// Every path that draws a source onto a surface, each with the warning of
+// the blit it ends in: zoomed or not, a locked source is refused as the
+// plain blit refuses it.
+struct source_draw {
+    const char* name;
+    int32_t warning;
+    std::function<void(GX_SURFACE& target, GX_BITMAP& source)> draw;
+};
+
+// Zooms the target by 2 around its origin for one draw.
+void zoomed_by_2(GX_SURFACE& target, const std::function<void()>& draw) {
+    target.set_clip_rectangle(GX_BLITTING_RECTANGLE(0, 0, target.width(), target.height()));
+    target.fit_visible_area(GX_RECTANGLE(0.0, 0.0, target.width() / 2.0, target.height() / 2.0));
+    draw();
+    target.fit_visible_area(GX_RECTANGLE(0.0, 0.0, target.width(), target.height()));
+}
+
+const source_draw source_draws[] = {
+    {"blit_surface", 2007, [](GX_SURFACE& t, GX_BITMAP& s) { t.blit_surface(s, 2, 3); }},
+    {"blit_surface_part", 2020, [](GX_SURFACE& t, GX_BITMAP& s) { t.blit_surface_part(s, 1, 1, 8, 8, 2, 3); }},
+    {"draw_surface_in_rectangle at its size", 2020,
+     [](GX_SURFACE& t, GX_BITMAP& s) { t.draw_surface_in_rectangle(s, GX_RECTANGLE(2, 3, 18, 19)); }},
+    {"draw_surface_in_rectangle stretched", 2020,
+     [](GX_SURFACE& t, GX_BITMAP& s) { t.draw_surface_in_rectangle(s, GX_RECTANGLE(2, 3, 42, 27)); }},
+    {"draw_surface_part_in_rectangle of a small part, stretched", 2020,
+     [](GX_SURFACE& t, GX_BITMAP& s) {
+         t.draw_surface_part_in_rectangle(s, GX_RECTANGLE(1, 1, 5, 5), GX_RECTANGLE(2, 3, 18, 19));
+     }},
+    {"draw_object of a bitmap", 2020,
+     [](GX_SURFACE& t, GX_BITMAP& s) {
+         s.set_x_y(2, 3);
+         t.draw_object(s);
+     }},
+    {"draw_object of a bitmap, zoomed", 2020,
+     [](GX_SURFACE& t, GX_BITMAP& s) {
+         s.set_x_y(2, 3);
+         zoomed_by_2(t, [&] { t.draw_object(s); });
+     }},
+    {"draw_part of a bitmap, zoomed", 2020,
+     [](GX_SURFACE& t, GX_BITMAP& s) {
+         s.set_x_y(2, 3);
+         zoomed_by_2(t, [&] { s.draw_part(GX_BLITTING_RECTANGLE(0, 0, 4, 4), t); });
+     }},
+};
+
+// A locked 16 x 16 white picture (once locked, once twice).
+std::shared_ptr<GX_BITMAP> locked_picture(int depth) {
+    auto picture = bitmap_factory().create_empty_bitmap(16, 16);
+    picture->fill(GX_COLOR(255, 255, 255));
+    for (int i = 0; i < depth; ++i) picture->lock();
+    return picture;
+}
+
+TEST_F(SurfaceLocks, EveryDrawOfALockedSourceIsRefused) {
+    for (const int depth : {1, 2}) {
+        for (const source_draw& d : source_draws) {
+            const std::string what = std::string(d.name) + ", locked " + std::to_string(depth) + " times";
+            const auto picture = locked_picture(depth);
+            GX_SURFACE target(new_rgb(60, 40));
+            target.fill(GX_COLOR(0, 0, 200));
+            const std::vector<uint32_t> before = pixels_of(target);
+            error_handler().clear_last_error();
+            d.draw(target, *picture);
+            EXPECT_EQ(error_handler().last_error_code(), d.warning) << what;
+            EXPECT_TRUE(pixels_of(target) == before) << what << ": drawn";
+            EXPECT_EQ(picture->item()->locked, static_cast<Uint32>(depth)) << what;
+            for (int i = 0; i < depth; ++i) picture->unlock();
+        }
+    }
+}
+
+TEST_F(OpenGlScreen, EveryDrawOfALockedSourceIsRefused) {
+    GX_SURFACE background(new_rgb(screen_w, screen_h));
+    background.fill(GX_COLOR(0, 0, 200));
+    screen->enable_opengl_blitting();
+    for (const source_draw& d : source_draws) {
+        const auto picture = locked_picture(1);
+        screen->clear();
+        screen->blit_surface(background, 0, 0);
+        const std::vector<rgba> before = frame();
+        error_handler().clear_last_error();
+        d.draw(*screen, *picture);
+        EXPECT_EQ(error_handler().last_error_code(), d.warning) << d.name;
+        EXPECT_EQ(first_difference(frame(), before), "") << d.name << ": drawn";
+        picture->unlock();
+    }
+    screen->disable_opengl_blitting();
 }
 
 // Drawn under a lock, a picture is refused by the OpenGL screen as by the

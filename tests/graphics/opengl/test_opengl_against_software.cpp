@@ -1,7 +1,8 @@
 // The OpenGL screen against a software screen: one seeded random sequence of
 // picture changes (painting with primitives and direct writes, also under a
 // lock, lock and unlock, colour keys, alpha channels, surface alpha, the
-// format written directly, SDL's own alpha switch) on pictures of every
+// format written directly, SDL's own alpha switch, run-length encoding
+// asked for through SDL, so that pictures are drawn on while encoded) on pictures of every
 // depth (32 bits with and without alpha channel, 16 bits with the alpha
 // layouts 4444 and 1555, an 8-bit palette) and draws (whole and partial
 // blits with parts past their source, zoomed draws, draw_object at any zoom,
@@ -9,7 +10,8 @@
 // back and compared. Only the differences the screen's header names are
 // allowed: blended pixels may lie blend_tolerance apart for each blend.
 // Frames are drawn under random clip rectangles too. No draw may change the
-// SDL state (flags, key, alpha, alpha mask, lock count) of a picture.
+// SDL state (flags, key, alpha, alpha mask, lock count) of a picture, and a
+// draw of a picture the run holds locked draws nothing, zoomed or not.
 //
 // GX_TEST_SEED sets the first seed, GX_GL_STORM_SEEDS the number of seeds
 // and GX_GL_STORM_STEPS the steps of each, for long runs; a failure prints
@@ -247,6 +249,9 @@ bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
         } else if (op == 2) {
             if (whole(0, 1) == 0) {
                 p.set_transparent_color(255, 0, 255);
+                if (whole(0, 1) == 0 && locks[which] == 0) {
+                    SDL_SetColorKey(p.item(), SDL_SRCCOLORKEY | SDL_RLEACCEL, p.color_key());
+                }
             } else if (p.has_transparent_colorkey()) {
                 p.disable_color_key();
             }
@@ -276,8 +281,9 @@ bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
             } else if (choice == 1) {
                 p.pixel_format().set_amask(amasks[which]);
                 p.forget_blit_map();
-            } else {
-                SDL_SetAlpha(p.item(), SDL_SRCALPHA, whole(0, 1) == 0 ? 255 : byte());
+            } else if (locks[which] == 0) {
+                SDL_SetAlpha(p.item(), SDL_SRCALPHA | (whole(0, 1) == 0 ? SDL_RLEACCEL : 0),
+                             whole(0, 1) == 0 ? 255 : byte());
             }
         } else {
             // A frame of draws on both screens.
@@ -287,10 +293,13 @@ bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
             std::vector<std::function<void(GX_SURFACE&)>> draws;
             std::vector<std::string> names;
             std::vector<std::string> described;
+            // Draws of a picture the run holds locked, which must draw nothing.
+            std::vector<bool> refused;
             for (int i = whole(1, 6); i > 0; --i) {
                 const int k = whole(0, static_cast<int>(pictures.size()) - 1);
                 GX_BITMAP& q = *pictures[static_cast<std::size_t>(k)];
                 bool blended = blends(q);
+                refused.push_back(locks[k] != 0);
                 described.push_back(describe(q));
                 const int x = whole(-50, screen_w + 10);
                 const int y = whole(-50, screen_h + 10);
@@ -369,6 +378,7 @@ bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
                         });
                         break;
                     case 6: {
+                        refused.back() = false;
                         names.push_back("bitmap-font text");
                         blended = blended || zoom != 1.0;
                         const char* text = texts[whole(0, 3)];
@@ -380,6 +390,7 @@ bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
                         break;
                     }
                     default: {
+                        refused.back() = false;
                         names.push_back("TrueType text");
                         blended = true;  // its glyphs have alpha edges
                         const char* text = texts[whole(0, 3)];
@@ -409,6 +420,7 @@ bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
                 int32_t codes[2] = {0, 0};
                 std::vector<picture_state> states;
                 for (auto& q : pictures) states.emplace_back(*q);
+                const std::vector<rgba> before = refused[i] ? frame_of(software) : std::vector<rgba>();
                 for (int side = 0; side < 2; ++side) {
                     error_handler().clear_last_error();
                     draws[i](*screens[side]);
@@ -419,6 +431,10 @@ bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
                                           ", draw " + std::to_string(i) + " (" + names[i] + ")";
                 if (codes[0] != codes[1]) {
                     ADD_FAILURE() << where << ": OpenGL warns " << codes[0] << ", software " << codes[1];
+                    return false;
+                }
+                if (refused[i] && !first_difference(frame_of(software), before).empty()) {
+                    ADD_FAILURE() << where << ": a locked picture was drawn; " << described[i];
                     return false;
                 }
                 for (std::size_t k = 0; k < pictures.size(); ++k) {
