@@ -177,6 +177,7 @@ TEST_F(SurfaceLocks, AnEncodedSurfaceIsDrawnOnWithoutTheCallersLock) {
         for (const bool smooth : {false, true}) {
             for (const drawing_call& call : drawing_calls()) {
                 if (call.kind == call_kind::reads && call.warnings.empty()) continue;  // pixel_value locks itself
+                if (call.kind == call_kind::sets) continue;  // the setters' own test follows
                 const std::string what = std::string(format.name) + ", " + call.name + (smooth ? ", smooth" : "");
                 drawing_materials plain_with;
                 drawing_materials encoded_with;
