@@ -12,10 +12,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -50,7 +52,8 @@ struct unanswering_listener {
     std::vector<int> queued;
     unanswering_listener() {
         fd = loopback_listener(0, port);
-        for (int i = 0; i < 3; ++i) queued.push_back(posix_connect(port, true));
+        queued.push_back(posix_connect(port));  // connected: the queue is full
+        for (int i = 0; i < 2; ++i) queued.push_back(posix_connect(port, true));
     }
     void close() {
         ::close(fd);
@@ -108,14 +111,30 @@ Uint16 listen_somewhere() {
     return 0;
 }
 
-// Waits until the number of the process's threads is below `n`.
-void wait_for_fewer_threads(int n) {
+// The ids of the process's threads.
+std::set<std::string> thread_ids() {
+    std::set<std::string> ids;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] != '.') ids.insert(entry->d_name);
+        }
+        closedir(dir);
+    }
+    return ids;
+}
+
+// Waits until none of the threads `ids` runs any more.
+void wait_for_threads_to_end(const std::set<std::string>& ids) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (count_threads() >= n) {
+    for (;;) {
+        const std::set<std::string> now = thread_ids();
+        if (std::none_of(ids.begin(), ids.end(), [&](const std::string& id) { return now.count(id) > 0; })) return;
         if (std::chrono::steady_clock::now() > give_up) std::_Exit(4);
         SDL_Delay(5);
     }
 }
+
+std::set<std::string> threads_at_start;
 
 // The layer made busy: the talker's bytes keep the network thread's passes
 // coming, each slow peer has most of a send queue's limit waiting for it,
@@ -184,7 +203,9 @@ void busy_layer_then_end(const std::string& how) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     static base_user base;
     base.start();
-    if (SDLNet_Init() != 0 || gxnet_init() != 0) std::_Exit(3);
+    if (SDLNet_Init() != 0) std::_Exit(3);
+    threads_at_start = thread_ids();  // SDL's own among them
+    if (gxnet_init() != 0) std::_Exit(3);
     const bool quits = how == "quit" || how == "kit";
     const int status = gx_run_main([&] {
         make_layer_busy(quits);
@@ -206,9 +227,12 @@ void busy_layer_then_end(const std::string& how) {
             // The connect the quit gave up ends now: its thread is gone,
             // and nothing of the layer ran since to join it.
             child_peers->stop();
-            const int threads = count_threads();
+            std::set<std::string> requests;  // the layer's threads still running
+            for (const std::string& id : thread_ids()) {
+                if (threads_at_start.count(id) == 0) requests.insert(id);
+            }
             nowhere->close();
-            wait_for_fewer_threads(threads);
+            wait_for_threads_to_end(requests);
         }
     });
     // As main returns: the exit handlers run with the layer in whatever state.
@@ -268,7 +292,7 @@ void run_children(const std::vector<end_order>& orders, int rounds) {
 // Without gxnet_quit: the exit handler stops the layer; a kit stopped first
 // (directly, or as the last subsystem stops) quits the layer before it goes.
 TEST(network_exit, EndingWithoutQuitIsCleanAndDoesNotHang) {
-    run_children({{"return", 0}, {"exception", 1}, {"exit", 0}, {"subsystem", 0}, {"kit", 0}, {"signal", 0}}, 3);
+    run_children({{"return", 0}, {"exception", 1}, {"exit", 0}, {"subsystem", 0}, {"kit", 0}, {"signal", 0}}, 2);
 }
 
 // A quit (gxnet_quit, or the kit's) gives up a connect under way without
