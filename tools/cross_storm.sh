@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Runs the cross-subsystem storm (the cross_storm test of
+# Runs the cross-subsystem storm (the cross_storm tests of
 # test_widgets) for longer than CI does, seed after seed, and prints the
-# seed of the first failing run so that it replays.
+# seed of the first failing run so that it replays. Each seed runs the storm
+# in this process, then once per end order in child processes side by side
+# (the video or the kit stopped first, return, exit(), an exception, a
+# signal), each child's storm for the same seconds, ending with large queues
+# waiting for slow peers that also send.
 #   GX_CROSS_STORM_SEED     first seed (default: a random one)
 #   GX_CROSS_STORM_SECONDS  seconds per seed (default 10)
 #   GX_CROSS_STORM_RUNS     how many seeds, one after the other (default 1)

@@ -8,7 +8,8 @@
 // or SDL_Init and gx_eq_init without a window): SDLNet_Init, then
 // gxnet_init (engine/platform/c/gxnet.h), which starts the network thread.
 // At the end, on the main thread and before the kit stops (the thread posts
-// into it): gxnet_quit, then SDLNet_Quit. Until gxnet_init, every socket
+// into it): gxnet_quit, then SDLNet_Quit; a kit that stops first (the last
+// subsystem's disable) quits the layer itself. Until gxnet_init, every socket
 // open fails: a free port gives error 3101 (TCP) or 3020 (UDP), "Port is
 // probably taken". docs/own_program.md and examples/echo_server.cpp show
 // the whole sequence.

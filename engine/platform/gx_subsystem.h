@@ -2,8 +2,9 @@
 //
 // All subsystems share one start-up of the SDL base (timer and video) and of
 // the event-queue kit, counted by base_use_count: the first subsystem to start
-// the base initialises both, the last one to stop it shuts the kit down. SDL
-// itself stays up for the rest of the run.
+// the base initialises both, the last one to stop it shuts the kit down
+// (which quits the network layer first when it still runs, see
+// gx_event_queue.h). SDL itself stays up for the rest of the run.
 #pragma once
 
 #include <cstdint>

@@ -233,4 +233,67 @@ TEST(EventQueue, ManyPushersEveryEventOnceInPerThreadOrder) {
     EXPECT_EQ(gx_eq_poll(&e), 0);
 }
 
+// A layer's thread that floods the kit and is stopped by its stopper: it
+// may be waiting for room when the kit is asked to stop.
+struct flooding_layer {
+    static flooding_layer* current;
+    std::atomic<bool> stopping{false};
+    std::thread thread;
+    int stopped_with_kit_running = -1;  // what the stopper saw
+    int stops = 0;
+
+    flooding_layer() {
+        current = this;
+        thread = std::thread([this] {
+            while (!stopping.load()) {
+                SDL_Event e = user_event(1);
+                gx_eq_push(&e);
+            }
+        });
+    }
+    ~flooding_layer() {
+        if (thread.joinable()) stop();
+        current = nullptr;
+    }
+    void stop() {
+        ++stops;
+        stopped_with_kit_running = gx_eq_is_running();
+        stopping = true;
+        SDL_Event e;
+        while (gx_eq_poll(&e)) {  // its push may be waiting for room
+        }
+        thread.join();
+    }
+    static void stopper() { current->stop(); }
+};
+flooding_layer* flooding_layer::current = nullptr;
+
+TEST(EventQueue, QuitStopsTheRegisteredPushersFirstAndForgetsThem) {
+    {
+        gx_test::sdl_session sdl;
+        flooding_layer layer;
+        ASSERT_EQ(gx_eq_add_stopper(flooding_layer::stopper), 0);
+        ASSERT_EQ(gx_eq_add_stopper(flooding_layer::stopper), 0);  // once however often
+        SDL_Event e;
+        while (!gx_eq_poll(&e)) {
+        }
+        gx_eq_quit();
+        EXPECT_EQ(layer.stops, 1);
+        EXPECT_EQ(layer.stopped_with_kit_running, 1);
+        EXPECT_FALSE(layer.thread.joinable());
+        EXPECT_FALSE(gx_eq_is_running());
+        ASSERT_EQ(gx_eq_init(), 0);  // the session's end quits again: nothing is called
+    }
+    {
+        gx_test::sdl_session sdl;
+        flooding_layer layer;
+        ASSERT_EQ(gx_eq_add_stopper(flooding_layer::stopper), 0);
+        gx_eq_remove_stopper(flooding_layer::stopper);
+        layer.stop();
+        gx_eq_quit();
+        EXPECT_EQ(layer.stops, 1);
+        ASSERT_EQ(gx_eq_init(), 0);
+    }
+}
+
 }  // namespace

@@ -25,6 +25,9 @@
 
 #include <SDL/SDL_mixer.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -46,6 +49,7 @@
 
 #include "engine/application/gx_application.h"
 #include "engine/base/gx_error_handler.h"
+#include "engine/base/gx_run_main.h"
 #include "engine/base/gx_time.h"
 #include "engine/graphics/gx_video_subsystem.h"
 #include "engine/platform/c/gx_audio_bridge.h"
@@ -59,6 +63,7 @@
 #include "engine/widgets/gx_theme.h"
 #include "engine/widgets/gx_widget_scene.h"
 #include "tests/platform/test_gxnet_support.h"
+#include "tests/support/child_process.h"
 #include "tests/support/platform/stale_events.h"
 #include "tests/support/storm_support.h"
 #include "tests/support/test_support.h"
@@ -110,10 +115,18 @@ size_t occurrences(const std::string& text, const std::string& what) {
 
 // The peers: plain POSIX sockets on a thread of their own. Each writes its
 // stream id first, then talks (its own stream, id + talk_offset) and checks
-// that what it reads is its stream, in order. Now and then one hangs up.
+// that what it reads is its stream, in order. Now and then one hangs up;
+// slow ones never do, read through a small window a little at a time (and
+// still talk), and keep how each ended.
 class peer_side {
 public:
-    peer_side(uint32_t seed, failures& found) : random_(seed), found_(found) {
+    struct ending {
+        uint32_t id;
+        uint64_t received;
+        bool clean;  // the end of the data, not a reset
+    };
+
+    peer_side(uint32_t seed, failures& found, bool slow = false) : random_(seed), found_(found), slow_(slow) {
         thread_ = std::thread([this] { run(); });
     }
     ~peer_side() { stop(); }
@@ -123,6 +136,10 @@ public:
     // Peers keep their connections open and quiet from now on.
     void set_calm(bool calm) { calm_.store(calm); }
     int open_peers() const { return open_.load(); }
+    std::vector<ending> endings() const {
+        std::lock_guard<std::mutex> guard(endings_lock_);
+        return endings_;
+    }
     void stop() {
         if (!thread_.joinable()) return;
         stopping_.store(true);
@@ -145,6 +162,10 @@ private:
 
     void adopt(int fd) {
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        if (slow_) {
+            const int window = 4096;
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+        }
         peer p{fd, next_id_++, 0, 0, clock_type::now()};
         if (::send(fd, &p.id, sizeof p.id, MSG_NOSIGNAL) != sizeof p.id) {
             ::close(fd);
@@ -157,7 +178,7 @@ private:
     // False when the peer is done.
     bool read_some(peer& p) {
         char buffer[65536];
-        const ssize_t n = ::recv(p.fd, buffer, sizeof buffer, 0);
+        const ssize_t n = ::recv(p.fd, buffer, slow_ ? 1024 : sizeof buffer, 0);
         if (n > 0) {
             for (ssize_t i = 0; i < n; ++i) {
                 if (buffer[i] != stream_byte(p.id, p.received + static_cast<uint64_t>(i))) {
@@ -170,7 +191,14 @@ private:
             p.received += static_cast<uint64_t>(n);
             return true;
         }
-        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        note_end(p, n == 0);
+        return false;
+    }
+
+    void note_end(const peer& p, bool clean) {
+        std::lock_guard<std::mutex> guard(endings_lock_);
+        endings_.push_back(ending{p.id, p.received, clean});
     }
 
     void run() {
@@ -179,14 +207,15 @@ private:
             intake_.take([this](int fd) { adopt(fd); });
             fds.clear();
             for (const peer& p : peers_) fds.push_back(pollfd{p.fd, POLLIN, 0});
-            ::poll(fds.data(), fds.size(), 2);
+            if (slow_) std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the pace of a slow reader
+            ::poll(fds.data(), fds.size(), slow_ ? 0 : 2);
             const auto now = clock_type::now();
             const bool calm = calm_.load();
             for (size_t i = peers_.size(); i-- > 0;) {
                 peer& p = peers_[i];
                 bool alive = fds[i].revents == 0 || read_some(p);
                 if (alive && !calm && now >= p.next_talk) {
-                    if (pick(400) == 0) {
+                    if (!slow_ && pick(400) == 0) {
                         alive = false;  // hangs up
                     } else {
                         const std::string bytes =
@@ -194,6 +223,11 @@ private:
                         const ssize_t n = ::send(p.fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
                         if (n > 0) p.talked += static_cast<uint64_t>(n);
                         p.next_talk = now + std::chrono::milliseconds(1 + pick(10));
+                        if (slow_ && n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+                            // The send took the reset: a read would now see a plain end.
+                            alive = false;
+                            note_end(p, false);
+                        }
                     }
                 }
                 if (!alive) {
@@ -207,6 +241,9 @@ private:
 
     std::mt19937 random_;
     failures& found_;
+    const bool slow_;
+    mutable std::mutex endings_lock_;
+    std::vector<ending> endings_;  // under endings_lock_
     gxnet_test::peer_intake intake_;
     std::vector<peer> peers_;       // peer thread only
     uint32_t next_id_ = 1;
@@ -278,6 +315,33 @@ public:
         finish();
     }
 
+    // The storm of a child process: programs as run() makes them, but the
+    // last one ends in `order` (see end_orders). Once the time is up it
+    // connects to slow peers outside the process, queues most of a send
+    // queue's limit for each, writes what it sent into `sent_file` (a line
+    // "stream bytes" each) and ends. The status gx_run_main gives, or 5 when
+    // the storm found a fault (listed on standard error). Nothing is closed
+    // or checked at the end: the process is to end with everything running.
+    int run_then_end(const std::string& order, Uint16 outside_port, const std::string& sent_file) {
+        end_order_ = order;
+        outside_port_ = outside_port;
+        sent_file_ = sent_file;
+        int status = 0;
+        if (prepare()) {
+            peers_ = std::make_unique<peer_side>(seed_ * 2654435761u, found_);
+            listen_port_ = gxnet_test::free_port();
+            std::thread([this] { watch_for_hangs(watching_); }).detach();  // lives as long as the process
+            end_ = clock_type::now() +
+                   std::chrono::duration_cast<clock_type::duration>(std::chrono::duration<double>(seconds_));
+            status = gx_run_main([this] {
+                // A program that ends in the frame its finale starts leaves
+                // the finale to the next one.
+                while (!finale_queued_ && !found_.any()) run_program();
+            });
+        }
+        return report_child_failures() ? 5 : status;
+    }
+
     std::vector<std::string> failures_found() const { return found_.list(); }
     long operations() const { return operations_; }
     int programs() const { return programs_; }
@@ -296,12 +360,13 @@ public:
         heartbeat();
     }
     int next_scene_serial() { return ++scene_serial_; }
-    // The time is up (or a fault was found): the program is asked to end.
+    // The time is up (or a fault was found): the program is asked to end
+    // (a child's, once its finale is ready).
     void ask_to_end_when_due(storm_scene& scene) {
-        if (clock_type::now() >= end_ || found_.any()) {
-            quit_asked_ = true;
-            scene.quit();
-        }
+        if (clock_type::now() < end_ && !found_.any()) return;
+        if (!end_order_.empty() && !found_.any() && !finale()) return;
+        quit_asked_ = true;
+        scene.quit();
     }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
     void heartbeat() { heartbeat_.store(clock_type::now().time_since_epoch().count()); }
@@ -377,6 +442,57 @@ private:
         alive_.reset();
     }
 
+    // The child's last program, step by step on its frame updates: true when
+    // its loop is to quit now. The end orders that end inside the loop do so
+    // here.
+    bool finale() {
+        if (!finale_started_) {
+            finale_started_ = true;
+            finale_deadline_ = clock_type::now() + std::chrono::seconds(30);
+            for (int i = 0; i < 4; ++i) {
+                auto c = std::make_shared<connection>();
+                c->socket = std::make_shared<GX_TCP_CLIENT_SOCKET>();
+                watch(c);
+                finale_.push_back(c);
+                c->socket->connect("127.0.0.1", outside_port_);
+            }
+            return false;
+        }
+        if (finale_queued_) return false;  // waits for the quit event
+        for (const connection_ptr& c : finale_) {
+            if (c->id != 0) continue;
+            if (clock_type::now() > finale_deadline_) {
+                found_.add("the peers outside did not answer");
+                return true;
+            }
+            return false;
+        }
+        std::ofstream sent(sent_file_);
+        const size_t size = GXNET_TCP_SEND_LIMIT - 512 * 1024;
+        for (const connection_ptr& c : finale_) {
+            if (c->socket->send(stream_bytes(c->id, c->sent, size)) == static_cast<int32_t>(size)) c->sent += size;
+            sent << c->id << ' ' << c->sent << '\n';
+        }
+        sent.close();
+        finale_queued_ = true;
+        if (end_order_ == "exit") std::exit(report_child_failures() ? 5 : 0);
+        if (end_order_ == "exception") {
+            error_handler().raise_error(GX_ERROR_CODES::should_never_happen, {std::string("the program gives up")});
+        }
+        if (end_order_ == "signal") {
+            std::fputs("busy\n", stdout);  // the parent's cue
+            std::fflush(stdout);
+            return false;
+        }
+        return true;
+    }
+
+    bool report_child_failures() const {
+        const auto found = found_.list();
+        if (!found.empty()) std::fprintf(stderr, "storm faults (seed %u):%s\n", seed_, gx_test::failure_lines(found).c_str());
+        return !found.empty();
+    }
+
     void watch_for_hangs(const std::atomic<bool>& watching) {
         heartbeat();
         while (watching.load()) {
@@ -403,7 +519,15 @@ private:
             try {
                 application.launch();
             } catch (const GX_ERROR_EXCEPTION&) {
+                if (finale_queued_ && end_order_ == "exception") throw;  // out of main
                 ended_by_error = true;
+            }
+            if (finale_queued_) {
+                // As a program goes on after its scenes: the video goes
+                // (which stops the kit), or the kit itself, or nothing.
+                if (end_order_ == "video" || end_order_ == "signal") video_subsystem().disable();
+                if (end_order_ == "kit") gx_eq_quit();
+                return;
             }
             application_ = nullptr;
             running_scene_ = nullptr;
@@ -681,6 +805,15 @@ private:
 
     uint32_t seed_;
     double seconds_;
+    // A child's end (empty: none) and its finale.
+    std::string end_order_;
+    Uint16 outside_port_ = 0;
+    std::string sent_file_;
+    std::atomic<bool> watching_{true};
+    bool finale_started_ = false;
+    bool finale_queued_ = false;
+    clock_type::time_point finale_deadline_;
+    std::vector<connection_ptr> finale_;
     clock_type::time_point end_;
     std::mt19937 random_;
     failures found_;
@@ -788,7 +921,8 @@ void storm::scene_ending(storm_scene& scene) {
 void storm::act(const char* origin, storm_scene* scene) {
     (void)origin;
     // Handlers reached through an operation act again at most this deep.
-    if (depth_ >= 3 || scene == nullptr || application_ == nullptr) return;
+    // A child's finale is the end: nothing else happens.
+    if (depth_ >= 3 || scene == nullptr || application_ == nullptr || finale_started_) return;
     ++depth_;
     struct leave {
         int& depth;
@@ -883,6 +1017,117 @@ const gx_test::storm_case fixed_cases[] = {
 
 TEST(cross_storm, FixedSeeds) {
     gx_test::run_storm_seeds("GX_CROSS_STORM_SEED", "GX_CROSS_STORM_SECONDS", fixed_cases, 3.0, run_storm);
+}
+
+// How a program may end, and the exit status it gives: after its scenes it
+// stops the video (which stops the event-queue kit), stops the kit itself or
+// returns with everything running; a handler calls exit() or raises an error
+// that leaves main; or a signal makes SDL post its quit event, and the
+// program ends as after its scenes, the video stopped. None calls gxnet_quit.
+struct end_order {
+    const char* name;
+    int status;
+};
+const end_order end_orders[] = {{"video", 0}, {"kit", 0}, {"return", 0}, {"exit", 0}, {"exception", 1}, {"signal", 0}};
+
+const char* const end_variable = "GX_CROSS_STORM_END";
+const char* const outside_port_variable = "GX_CROSS_STORM_OUTSIDE_PORT";
+const char* const sent_variable = "GX_CROSS_STORM_SENT";
+
+TEST(cross_storm, DISABLED_EndingProgram) {
+    const char* order = std::getenv(end_variable);
+    if (order == nullptr) return;
+    // A directory of its own, for its error.txt.
+    if (::mkdir(order, 0755) != 0 || ::chdir(order) != 0) std::exit(3);
+    storm s(static_cast<uint32_t>(std::strtoul(std::getenv("GX_CROSS_STORM_SEED"), nullptr, 10)),
+            std::atof(std::getenv("GX_CROSS_STORM_SECONDS")));
+    // The storm is never destroyed: the exit handlers run with all of it going.
+    std::exit(s.run_then_end(order, static_cast<Uint16>(std::atoi(std::getenv(outside_port_variable))),
+                             std::getenv(sent_variable)));
+}
+
+// Each end order in a child process of its own, side by side, with slow
+// peers here that also send. Each must end with its status, with no
+// sanitizer report and no fault its storm found; every peer gets correct
+// bytes, and a peer that saw a clean end got all that its program sent
+// (whatever could not go is reset, never cut behind a clean end).
+void run_end_orders(uint32_t seed, double seconds) {
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    self[length] = '\0';
+    gx_test::scoped_work_dir dir;
+    failures found;
+    peer_side outside(seed, found, true);
+    constexpr size_t n = std::size(end_orders);
+    gx_test::scoped_child children[n];
+    for (size_t i = 0; i < n; ++i) {
+        const std::string name = end_orders[i].name;
+        children[i].c = gx_test::start(
+            {self, "--gtest_filter=cross_storm.DISABLED_EndingProgram", "--gtest_also_run_disabled_tests"},
+            {std::string(end_variable) + "=" + name, "GX_CROSS_STORM_SEED=" + std::to_string(seed + i),
+             "GX_CROSS_STORM_SECONDS=" + std::to_string(seconds),
+             std::string(outside_port_variable) + "=" + std::to_string(outside.listen_port()),
+             std::string(sent_variable) + "=" + dir.path() + "/" + name + ".sent",
+             "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=66", "TSAN_OPTIONS=exitcode=66"},
+            name + ".out", name + ".err");
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const std::string name = end_orders[i].name;
+        SCOPED_TRACE(name + " (seed " + std::to_string(seed + i) + ")");
+        const auto give_up = clock_type::now() + std::chrono::seconds(120);
+        if (name == "signal") {
+            while (gx_test::read_file(name + ".out").find("busy\n") == std::string::npos && clock_type::now() < give_up &&
+                   children[i].c.pid > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            ::kill(children[i].c.pid, SIGTERM);
+        }
+        const int status = gx_test::wait_for(
+            children[i].c, std::chrono::duration_cast<std::chrono::milliseconds>(give_up - clock_type::now()));
+        const std::string err = gx_test::read_file(name + ".err");
+        EXPECT_NE(status, -1) << "the program did not end";
+        EXPECT_EQ(status, end_orders[i].status) << err;
+        EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err;
+        EXPECT_EQ(err.find("storm faults"), std::string::npos) << err;
+    }
+    // The programs are gone: so are their connections, soon.
+    const auto give_up = clock_type::now() + std::chrono::seconds(30);
+    while (outside.open_peers() > 0 && clock_type::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(outside.open_peers(), 0);
+    outside.stop();
+    std::map<uint32_t, uint64_t> sent;
+    std::map<uint32_t, std::string> sender;
+    for (const end_order& order : end_orders) {
+        std::istringstream lines(gx_test::read_file(std::string(order.name) + ".sent"));
+        uint32_t id = 0;
+        uint64_t bytes = 0;
+        while (lines >> id >> bytes) {
+            sent[id] = bytes;
+            sender[id] = order.name;
+        }
+    }
+    int reset = 0;
+    for (const peer_side::ending& e : outside.endings()) {
+        reset += !e.clean;
+        if (e.clean && e.received != sent[e.id]) {
+            found.add("peer " + std::to_string(e.id) + " (" + sender[e.id] + "): a clean end after " +
+                      std::to_string(e.received) + " of " + std::to_string(sent[e.id]) + " bytes");
+        }
+    }
+    const auto faults = found.list();
+    EXPECT_TRUE(faults.empty()) << "seed " << seed << gx_test::failure_lines(faults);
+    std::printf("seed %u: %zu end orders, %zu peers outside (%d reset)\n", seed, n, outside.endings().size(), reset);
+}
+
+const gx_test::storm_case end_order_cases[] = {
+    {7, "every end order, with large queues and slow peers that also send"},
+};
+
+TEST(cross_storm, EveryEndOrder) {
+    gx_test::run_storm_seeds("GX_CROSS_STORM_SEED", "GX_CROSS_STORM_SECONDS", end_order_cases, 1.5, run_end_orders);
 }
 
 }  // namespace

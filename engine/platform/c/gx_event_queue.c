@@ -4,6 +4,30 @@ static SDL_mutex* gx_eq_lock = NULL;
 static SDL_cond* gx_eq_room_or_event = NULL;
 /* The thread that drains the queue; under the lock once the kit runs. */
 static Uint32 gx_eq_drainer = 0;
+/* Main thread only. */
+static gx_eq_stopper gx_eq_stoppers[GX_EQ_STOPPERS];
+static int gx_eq_stopper_count = 0;
+
+int gx_eq_add_stopper(gx_eq_stopper stop) {
+    int i;
+    for (i = 0; i < gx_eq_stopper_count; ++i) {
+        if (gx_eq_stoppers[i] == stop) return 0;
+    }
+    if (gx_eq_stopper_count == GX_EQ_STOPPERS) return -1;
+    gx_eq_stoppers[gx_eq_stopper_count++] = stop;
+    return 0;
+}
+
+void gx_eq_remove_stopper(gx_eq_stopper stop) {
+    int i;
+    for (i = 0; i < gx_eq_stopper_count; ++i) {
+        if (gx_eq_stoppers[i] == stop) {
+            for (; i + 1 < gx_eq_stopper_count; ++i) gx_eq_stoppers[i] = gx_eq_stoppers[i + 1];
+            --gx_eq_stopper_count;
+            return;
+        }
+    }
+}
 
 int gx_eq_init(void) {
     if (gx_eq_lock != NULL) return 0;
@@ -18,6 +42,8 @@ int gx_eq_init(void) {
 }
 
 void gx_eq_quit(void) {
+    /* A stopper may remove itself (or others) while it runs. */
+    while (gx_eq_stopper_count > 0) gx_eq_stoppers[--gx_eq_stopper_count]();
     if (gx_eq_room_or_event != NULL) SDL_DestroyCond(gx_eq_room_or_event);
     if (gx_eq_lock != NULL) SDL_DestroyMutex(gx_eq_lock);
     gx_eq_room_or_event = NULL;

@@ -17,7 +17,10 @@
  *
  * The kit is started by the first subsystem that starts SDL and shut down by
  * the last one (gx_eq_init / gx_eq_quit); SDL's video (or event) subsystem
- * must be initialised before anything is pushed or polled.
+ * must be initialised before anything is pushed or polled. A layer whose own
+ * threads push (the network layer) registers a stopper while they may push:
+ * gx_eq_quit calls it first, so the kit never goes while one of them still
+ * uses it, whichever of the two a program stops first.
  */
 #ifndef GX_EVENT_QUEUE_H
 #define GX_EVENT_QUEUE_H
@@ -42,9 +45,20 @@ extern "C" {
 /* Creates the lock and the wake-up condition: 0, or -1 on failure.
  * A second init while running succeeds and changes nothing. */
 int gx_eq_init(void);
-/* Releases them; nothing when not initialised. No thread may be pushing or
+/* Main thread: calls the registered stoppers (the last registered first) and
+ * forgets them, then releases the lock and the condition; nothing more when
+ * not initialised. Threads that did not register may not be pushing or
  * waiting any more. */
 void gx_eq_quit(void);
+/* Ends every push of a layer's threads before it returns; it runs on the
+ * thread that stops the kit, while the kit still runs. */
+typedef void (*gx_eq_stopper)(void);
+/* Main thread: registers a stopper (once, however often it is added);
+ * 0, or -1 when GX_EQ_STOPPERS are registered already. */
+#define GX_EQ_STOPPERS 8
+int gx_eq_add_stopper(gx_eq_stopper stop);
+/* Main thread: forgets a stopper; nothing when it is not registered. */
+void gx_eq_remove_stopper(gx_eq_stopper stop);
 /* 1 while the kit runs (after gx_eq_init, before gx_eq_quit), else 0. */
 int gx_eq_is_running(void);
 /* Main thread: takes at most one event into *event. 1 when it took one, 0 when

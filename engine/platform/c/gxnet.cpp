@@ -155,6 +155,7 @@ const char* const text_no_udp_send_socket = "GXNET: can't open the UDP send sock
 const char* const text_no_network_thread = "GXNET: can't start the network thread";
 const char* const text_no_event_queue =
     "GXNET: the event-queue kit is not running, gx_eq_init must come before gxnet_init";
+const char* const text_no_kit_stopper = "GXNET: the event-queue kit takes no more stoppers";
 // Set when the wait for activity fails (not posted).
 const char* const text_check_failed = "GXNET: the CheckSockets call failed";
 const char* const text_add_tcp = "GXNET: can't add a TCP socket to the socket set";
@@ -1325,20 +1326,49 @@ struct gxnet_request {
 
 gxnet_request* requests_under_way = nullptr;  // under the request lock
 
-// Joins the request threads that have ended (request lock held); those still
-// running, abandoned or not, are joined by a later call.
-void reap_async_threads() {
-    gxnet_async_thread** link = &async_threads;
-    while (*link != nullptr) {
+std::condition_variable& launch_signal();
+
+// Takes the request threads that have ended out of the list (request lock
+// held), for join_threads; those still running, abandoned or not, stay.
+gxnet_async_thread* take_ended_threads() {
+    gxnet_async_thread* ended = nullptr;
+    for (gxnet_async_thread** link = &async_threads; *link != nullptr;) {
         gxnet_async_thread* tracker = *link;
         if (tracker->finished.load()) {
             *link = tracker->next;
-            SDL_WaitThread(tracker->thread, nullptr);
-            delete tracker;
+            tracker->next = ended;
+            ended = tracker;
         } else {
             link = &tracker->next;
         }
     }
+    return ended;
+}
+
+// Joins them, without the lock (joining can take a while on a loaded machine).
+void join_threads(gxnet_async_thread* ended) {
+    while (ended != nullptr) {
+        gxnet_async_thread* next = ended->next;
+        SDL_WaitThread(ended->thread, nullptr);
+        delete ended;
+        ended = next;
+    }
+}
+
+void join_ended_threads() {
+    gxnet_async_thread* ended;
+    {
+        std::lock_guard<std::mutex> guard(request_lock());
+        ended = take_ended_threads();
+    }
+    join_threads(ended);
+}
+
+bool any_thread_ended() {  // request lock held
+    for (gxnet_async_thread* t = async_threads; t != nullptr; t = t->next) {
+        if (t->finished.load()) return true;
+    }
+    return false;
 }
 
 void free_request(gxnet_request* request) {
@@ -1525,7 +1555,11 @@ int async_thread_main(void* argument) {
     }
     if (socket != nullptr) SDLNet_TCP_Close(socket);  // abandoned: nobody takes it
     free_request(request);
+    // Whoever joins ended threads now may: the launcher, the next init, the
+    // exit handler (the lock keeps the wake-up from being missed).
+    std::lock_guard<std::mutex> guard(request_lock());
     tracker->finished.store(1);
+    launch_signal().notify_all();
     return 0;
 }
 
@@ -1573,23 +1607,20 @@ void refuse_started_request(gxnet_request* request) {
 int launcher_main(void*) {
     std::unique_lock<std::mutex> guard(request_lock());
     while (true) {
-        launch_signal().wait(guard, [] { return launcher_stopping || launch_queue != nullptr; });
+        // Request threads are joined as they end, those of earlier runs too.
+        launch_signal().wait(guard,
+                             [] { return launcher_stopping || launch_queue != nullptr || any_thread_ended(); });
         if (launcher_stopping) break;
+        gxnet_async_thread* ended = take_ended_threads();
         gxnet_request* request = launch_queue;
+        if (request == nullptr) {
+            guard.unlock();
+            join_threads(ended);
+            guard.lock();
+            continue;
+        }
         launch_queue = request->launch_next;
         if (launch_queue == nullptr) launch_queue_end = &launch_queue;
-        // Threads that have ended are joined here, without the lock.
-        gxnet_async_thread* ended = nullptr;
-        for (gxnet_async_thread** link = &async_threads; *link != nullptr;) {
-            gxnet_async_thread* tracker = *link;
-            if (tracker->finished.load()) {
-                *link = tracker->next;
-                tracker->next = ended;
-                ended = tracker;
-            } else {
-                link = &tracker->next;
-            }
-        }
         gxnet_async_thread* tracker = new (std::nothrow) gxnet_async_thread;
         if (tracker != nullptr) {
             tracker->finished.store(0);
@@ -1597,12 +1628,7 @@ int launcher_main(void*) {
             request->tracker = tracker;
         }
         guard.unlock();
-        while (ended != nullptr) {
-            gxnet_async_thread* next = ended->next;
-            SDL_WaitThread(ended->thread, nullptr);
-            delete ended;
-            ended = next;
-        }
+        join_threads(ended);
         SDL_Thread* thread = tracker != nullptr ? SDL_CreateThread(async_thread_main, request) : nullptr;
         if (thread == nullptr) {
             delete tracker;
@@ -1727,12 +1753,34 @@ void free_socket_table() {
 // handlers run. They are stopped here, before anything they could use goes:
 // the notices they may be blocked on are thrown away (nobody reads them any
 // more), and a connection whose bytes could not all go is reset rather than
-// ended as if complete. Bounded, so that exit never hangs on the layer.
+// ended as if complete. The request threads, abandoned by an earlier quit
+// or not, are joined as they end. Bounded, so that exit never hangs on the
+// layer: a thread still blocked in a connect or a resolution after 2 s is
+// left to the end of the process.
 void stop_at_exit() {
     stop_reaper();
-    if (!initialised) return;
-    done.store(1);
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    auto join_request_threads = [&] {
+        std::unique_lock<std::mutex> guard(request_lock());
+        for (;;) {
+            gxnet_async_thread* ended = take_ended_threads();
+            const bool all = async_threads == nullptr;
+            guard.unlock();
+            join_threads(ended);
+            guard.lock();
+            if (all || !launch_signal().wait_until(guard, give_up, [] {
+                    return async_threads == nullptr || any_thread_ended();
+                })) {
+                return;
+            }
+        }
+    };
+    if (!initialised) {
+        join_request_threads();
+        return;
+    }
+    gx_eq_remove_stopper(gxnet_quit);  // the layer is stopped here for good
+    done.store(1);
     auto wait_for = [&](const std::atomic<int>& ended) {
         while (!ended.load() && std::chrono::steady_clock::now() < give_up) {
             SDL_Event discarded;
@@ -1757,10 +1805,7 @@ void stop_at_exit() {
         SDL_WaitThread(launcher_thread, nullptr);
         launcher_thread = nullptr;
     }
-    {
-        std::lock_guard<std::mutex> guard(request_lock());
-        reap_async_threads();
-    }
+    join_request_threads();
     if (!network_ended) return;
     lock_data();
     for (int id = 0; id < record_count; ++id) {
@@ -1785,11 +1830,16 @@ extern "C" {
 int gxnet_init(void) {
     if (initialised) return 0;
     // Every notice goes through the kit's queue: without it none would ever
-    // arrive.
+    // arrive. The kit quits the layer before it goes.
     if (!gx_eq_is_running()) {
         gxnet_set_error(text_no_event_queue, -1);
         return -1;
     }
+    if (gx_eq_add_stopper(gxnet_quit) != 0) {
+        gxnet_set_error(text_no_kit_stopper, -1);
+        return -1;
+    }
+    join_ended_threads();  // of an earlier run
     gxnet_set_error(nullptr, -1);
     done.store(0);
     network_thread_ended.store(0);
@@ -1836,6 +1886,7 @@ int gxnet_init(void) {
 
 void gxnet_quit(void) {
     if (!initialised) return;
+    gx_eq_remove_stopper(gxnet_quit);
     done.store(1);
     // Drain the queue so that no thread stays blocked in a push. Events of
     // other origins are put back once the layer's threads have stopped, and
@@ -1897,8 +1948,9 @@ void gxnet_quit(void) {
     }
     launch_queue_end = &launch_queue;
     ++current_run;
-    reap_async_threads();
+    gxnet_async_thread* ended = take_ended_threads();
     request_lock().unlock();
+    join_threads(ended);  // the others as they end: by the next run, or the exit handler
     free_socket_table();
     trim_ready_blocks();  // the blocks the caller's sends kept ready go too
     net_udp_close(udp_send_socket);

@@ -25,6 +25,11 @@
  * then code 8 for one by name), a resolve-and-send is not sent (code 7 with
  * 3052, then code 8), and a resolution ends with GXNET_HOST_ABANDONED in
  * the record's host word (then code 8), not with the failed-lookup mark.
+ * Every thread the layer starts is joined: gxnet_quit joins the network
+ * thread, the launcher and the request threads that have ended; one still
+ * under way is joined as it ends by the launcher of the next run, else by
+ * the next gxnet_init or by the exit handler (which waits for it at most
+ * 2 s, so exit never hangs on a name server).
  *
  * Closing: gxnet_tcp_close of a listener and gxnet_udp_close close the
  * socket before they return, so its port can be opened again at once. Any
@@ -91,10 +96,14 @@
  * queue when gxnet_quit returns came after what it kept, so the kept
  * notices still come before any notice of the next run.
  *
- * A program that ends without gxnet_quit (it returns from main, or an
- * exception leaves it) is safe: an exit handler stops the layer's threads
- * (waiting at most 2 s) before anything they use goes, and resets the
- * connections whose bytes could not all go.
+ * A program that ends without gxnet_quit (it returns from main, calls
+ * exit(), or an exception leaves it) is safe: an exit handler stops the
+ * layer's threads (waiting at most 2 s) before anything they use goes, and
+ * resets the connections whose bytes could not all go. The kit's shutdown
+ * (gx_eq_quit, which the last subsystem's disable makes) never comes while
+ * the layer posts into it: while the layer runs, gxnet_quit is registered
+ * as the kit's stopper, so stopping the kit first quits the layer (on the
+ * main thread, as any gxnet_quit) and the program can still end either way.
  *
  * Descriptors: sockets are watched through epoll and never handed to
  * select(), so a program that raises its descriptor limit may hold sockets
