@@ -29,7 +29,9 @@
  * thread, the launcher and the request threads that have ended; one still
  * under way is joined as it ends by the launcher of the next run, else by
  * the next gxnet_init or by the exit handler (which waits for it at most
- * 2 s, so exit never hangs on a name server).
+ * 2 s, so exit never hangs on a name server). The thread that frees
+ * dropped blocks (see Memory) is joined by the next such thread or by the
+ * exit handler.
  *
  * Closing: gxnet_tcp_close of a listener and gxnet_udp_close close the
  * socket before they return, so its port can be opened again at once. Any
