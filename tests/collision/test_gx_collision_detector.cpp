@@ -298,6 +298,27 @@ public:
     mutable std::function<void()> hook;
 };
 
+// A meddler M and A in set 1, B, C and D in set 2; pairs are named by letter.
+struct meddled_sets {
+    std::shared_ptr<meddling_box> meddler = std::make_shared<meddling_box>();
+    PTR m = meddler, a = box(0, 0), b = box(0, 0), cc = box(0, 0), dd = box(0, 0);
+    GX_COLLISION_DETECTOR d{2};
+    meddled_sets() {
+        d.add(m, 1);
+        d.add(a, 1);
+        d.add_all({b, cc, dd}, 2);
+    }
+    std::string pairs() {
+        return named_pairs(d, {{m.get(), 'M'}, {a.get(), 'A'}, {b.get(), 'B'}, {cc.get(), 'C'}, {dd.get(), 'D'}});
+    }
+    std::size_t pairs_of_a_new_check() {
+        d.check();
+        std::size_t next = 0;
+        for (const auto& group : d.last_collisions()) next += static_cast<std::size_t>(group->count());
+        return next;
+    }
+};
+
 TEST(CollisionDetectorChangedFromItsOwnCheck, TheCheckWalksTheSetsAsTheyWereAndSkipsWhatLeft) {
     // Set 1: M (the meddler), A; set 2: B, C, D; all overlap. M's first test
     // is against B.
@@ -344,22 +365,16 @@ TEST(CollisionDetectorChangedFromItsOwnCheck, TheCheckWalksTheSetsAsTheyWereAndS
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto meddler = std::make_shared<meddling_box>();
-        const PTR m = meddler, a = box(0, 0), b = box(0, 0), cc = box(0, 0), dd = box(0, 0);
-        GX_COLLISION_DETECTOR d(2);
-        d.add(m, 1);
-        d.add(a, 1);
-        d.add_all({b, cc, dd}, 2);
+        meddled_sets sets;
+        auto& [meddler, m, a, b, cc, dd, d] = sets;
         std::vector<PTR> added;
         meddler->hook = [&] { c.change(d, m, added); };
         d.check();
 
-        EXPECT_EQ(named_pairs(d, {{m.get(), 'M'}, {a.get(), 'A'}, {b.get(), 'B'}, {cc.get(), 'C'}, {dd.get(), 'D'}}),
+        EXPECT_EQ(sets.pairs(),
                   c.expected);
 
-        d.check();
-        std::size_t next = 0;
-        for (const auto& group : d.last_collisions()) next += static_cast<std::size_t>(group->count());
+        const std::size_t next = sets.pairs_of_a_new_check();
         EXPECT_EQ(next, c.expected_next_pairs);
     }
 }
@@ -379,12 +394,8 @@ TEST(CollisionDetectorChangedFromItsOwnCheck, ACheckFromInsideItsOwnCheckIsRefus
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto meddler = std::make_shared<meddling_box>();
-        const PTR m = meddler, a = box(0, 0), b = box(0, 0), cc = box(0, 0), dd = box(0, 0);
-        GX_COLLISION_DETECTOR d(2);
-        d.add(m, 1);
-        d.add(a, 1);
-        d.add_all({b, cc, dd}, 2);
+        meddled_sets sets;
+        auto& [meddler, m, a, b, cc, dd, d] = sets;
         // The first pair is recorded before the meddler's second test checks again.
         std::function<void()> check_again = [&] {
             error_handler().clear_last_error();
@@ -401,13 +412,11 @@ TEST(CollisionDetectorChangedFromItsOwnCheck, ACheckFromInsideItsOwnCheckIsRefus
         EXPECT_NE(error_handler().last_error_message().find("GX_COLLISION_DETECTOR.check: called from inside its own check"),
                   std::string::npos);
 
-        EXPECT_EQ(named_pairs(d, {{m.get(), 'M'}, {a.get(), 'A'}, {b.get(), 'B'}, {cc.get(), 'C'}, {dd.get(), 'D'}}),
+        EXPECT_EQ(sets.pairs(),
                   c.expected);
 
         // The detector is usable again, sets untouched.
-        d.check();
-        std::size_t next = 0;
-        for (const auto& group : d.last_collisions()) next += static_cast<std::size_t>(group->count());
+        const std::size_t next = sets.pairs_of_a_new_check();
         EXPECT_EQ(next, 6u);
     }
 }

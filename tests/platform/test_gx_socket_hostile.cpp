@@ -356,26 +356,6 @@ TEST_F(hostile_peer, OutOfDescriptorsTheNetworkThreadWaitsInsteadOfSpinning) {
     for (int fd : clients) ::close(fd);
 }
 
-// A listener whose queue is full and never accepts: connects to it hang.
-struct unanswering_listener {
-    int fd = -1;
-    Uint16 port = 0;
-    std::vector<int> queued;
-    unanswering_listener() {
-        fd = loopback_listener(0, port);
-        for (int i = 0; i < 3; ++i) queued.push_back(posix_connect(port, true));
-        SDL_Delay(50);
-    }
-    void close() {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-    }
-    ~unanswering_listener() {
-        close();
-        for (int q : queued) ::close(q);
-    }
-};
-
 TEST_F(hostile_peer, QuittingWhileAConnectHangsEndsTheConnectAtOnce) {
     const int threads_before = count_threads();
     unanswering_listener nowhere;

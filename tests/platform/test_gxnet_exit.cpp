@@ -44,23 +44,6 @@ public:
     void stop() { finalize_base_system(); }
 };
 
-// A listener whose queue is full and never accepts: a connect to it hangs
-// until the listener closes (then the connect's next handshake try fails).
-struct unanswering_listener {
-    int fd = -1;
-    Uint16 port = 0;
-    std::vector<int> queued;
-    unanswering_listener() {
-        fd = loopback_listener(0, port);
-        queued.push_back(posix_connect(port));  // connected: the queue is full
-        for (int i = 0; i < 2; ++i) queued.push_back(posix_connect(port, true));
-    }
-    void close() {
-        ::close(fd);
-        fd = -1;
-    }
-};
-
 // The peers of the child, on threads of their own: one talker, and slow
 // peers that read a little at a time and also send. They run until stopped,
 // also once their connection has ended: a thread that ended unjoined would

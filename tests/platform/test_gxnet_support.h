@@ -297,4 +297,27 @@ inline int count_threads() {
     return n;
 }
 
+// A listener whose queue is full and never accepts: a connect to it hangs
+// until the listener closes (then the connect's next handshake try fails).
+struct unanswering_listener {
+    int fd = -1;
+    Uint16 port = 0;
+    std::vector<int> queued;
+    unanswering_listener() {
+        fd = loopback_listener(0, port);
+        queued.push_back(posix_connect(port));  // connected: the queue is full
+        for (int i = 0; i < 2; ++i) queued.push_back(posix_connect(port, true));
+    }
+    unanswering_listener(const unanswering_listener&) = delete;
+    unanswering_listener& operator=(const unanswering_listener&) = delete;
+    void close() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    ~unanswering_listener() {
+        close();
+        for (int q : queued) ::close(q);
+    }
+};
+
 }  // namespace gxnet_test
