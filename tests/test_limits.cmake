@@ -15,6 +15,7 @@ set(gx_long_tests
   OpenGlAgainstSoftware.RandomSequencesLookTheSame
   OpenGlAgainstSoftware.SeedsThatFoundDifferences
   StretchedDraw.AZoomedDrawCoversItsTargetToThePixel
+  WidgetSceneStressTest.NoticeHandlersMayChangeTheSceneAtRandom
   ApplicationProcess.OpensARealWindowAndEndsWhenTheWindowManagerClosesIt
   cross_storm.FixedSeeds
   network_storm.FixedSeeds
