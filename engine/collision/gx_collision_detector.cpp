@@ -12,6 +12,11 @@ GX_COLLISION_DETECTOR::GX_COLLISION_DETECTOR(int32_t n)
       clipping_(0.0, 0.0),
       draw_circumcircle_color_(gx_new_white_color()) {}
 
+GX_COLLISION_DETECTOR::~GX_COLLISION_DETECTOR() {
+    // A check or add_collision running below this destruction stops at once.
+    *alive_ = false;
+}
+
 std::size_t GX_COLLISION_DETECTOR::index_of(int32_t i, const char* operation) const {
     if (i < 1 || i > count()) {
         error_handler().raise_error(GX_ERROR_CODES::should_never_happen,
@@ -110,11 +115,18 @@ void GX_COLLISION_DETECTOR::check() {
     walk.gone_in_set.assign(n, 0);
     for (std::size_t i = 0; i < n; ++i) walk.gone[i].assign(walk.sets[i].size(), 0);
     walk_ = &walk;
+    // A shape's call may destroy the detector: from then on nothing of it is
+    // touched, and the walk ends.
+    const std::shared_ptr<const bool> alive_holder = alive_;
+    const bool& alive = *alive_holder;
     // Also when a shape's test throws: the detector stays usable.
     struct walk_end {
-        WALK*& current;
-        ~walk_end() { current = nullptr; }
-    } end{walk_};
+        GX_COLLISION_DETECTOR& detector;
+        const bool& alive;
+        ~walk_end() {
+            if (alive) detector.walk_ = nullptr;
+        }
+    } end{*this, alive};
 
     // The copy and its flags keep their sizes for the whole walk.
     for (std::size_t i = 0; i < n; ++i) {
@@ -131,13 +143,15 @@ void GX_COLLISION_DETECTOR::check() {
                     if (gone_b[kb]) continue;
                     const std::shared_ptr<GX_COLLIDABLE>& b = set_b[kb];
                     const GX_PAIR<bool, double> found = a->collision_and_time(*b, search_depth_);
+                    if (!alive) return;
                     // A shape that left during its own test is not recorded.
                     if (gone_a[ka] || gone_b[kb]) continue;
                     if (found.first()) {
                         add_collision(a, b, found.second());
                     } else if (movement_check_ >= 1) {
-                        check_movement(a, b, [&] { return !gone_a[ka] && !gone_b[kb]; });
+                        check_movement(a, b, [&] { return !gone_a[ka] && !gone_b[kb]; }, alive);
                     }
+                    if (!alive) return;
                 }
             }
         }
@@ -154,12 +168,16 @@ GX_POLYGON_CONVEX_COLLIDABLE path_of(const GX_COLLIDABLE& c) {
 
 void GX_COLLISION_DETECTOR::check_movement(const std::shared_ptr<GX_COLLIDABLE>& a,
                                            const std::shared_ptr<GX_COLLIDABLE>& b,
-                                           const std::function<bool()>& both_still_in) {
+                                           const std::function<bool()>& both_still_in, const bool& alive) {
+    // The settings are read before any shape is asked: a member of a
+    // composition may destroy the detector from its own test.
+    const int32_t levels = movement_check_;
+    const int32_t depth = search_depth_;
     const GX_POLYGON_CONVEX_COLLIDABLE path_a = path_of(*a);
     const GX_POLYGON_CONVEX_COLLIDABLE path_b = path_of(*b);
     if (path_a.collides_with(path_b) || path_a.collides_with(*b) || path_b.collides_with(*a)) {
-        const double t = a->movement_collision_time(*b, movement_check_, search_depth_);
-        if (t > 0.0 && t <= 1.0 && both_still_in()) add_collision(a, b, t);
+        const double t = a->movement_collision_time(*b, levels, depth);
+        if (alive && t > 0.0 && t <= 1.0 && both_still_in()) add_collision(a, b, t);
     }
 }
 
@@ -185,6 +203,7 @@ void GX_COLLISION_DETECTOR::add_collision(const std::shared_ptr<GX_COLLIDABLE>& 
                                           const std::shared_ptr<GX_COLLIDABLE>& b, double t) {
     require_collidable(a.get(), "add_collision");
     require_collidable(b.get(), "add_collision");
+    const std::shared_ptr<const bool> alive = alive_;
     GX_CONTACT_LIST contacts;
     if (t == 1.0) {
         contacts = a->find_collision(*b);
@@ -193,7 +212,8 @@ void GX_COLLISION_DETECTOR::add_collision(const std::shared_ptr<GX_COLLIDABLE>& 
         const auto copy_b = copy_at_time(*b, t);
         contacts = copy_a->find_collision(*copy_b);
     }
-    if (contacts.empty()) return;
+    // The shapes' calls above may have destroyed the detector.
+    if (!*alive || contacts.empty()) return;
 
     std::shared_ptr<GX_COLLISION_COMPOSITION> group_a = group_holding(last_collisions_, *a);
     std::shared_ptr<GX_COLLISION_COMPOSITION> group_b = group_holding(last_collisions_, *b);

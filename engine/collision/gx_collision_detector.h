@@ -10,6 +10,18 @@
 // game object is in a drawing list and in several sets); records keep them
 // alive. Groups handed out by last_collisions stay valid after the next check
 // replaces the list.
+//
+// A detector is neither copied nor moved: its sets and its running check are
+// its own, and a second object sharing or taking them from under a check
+// would mislead both. Hold it where it is made (the level keeps each of its
+// detectors in a std::unique_ptr); to start another detector from the same
+// sets, make one and add_all each set to it.
+//
+// Any call the detector makes into a shape during check or add_collision (its
+// collides_with, find_collision, duplicate ...) may destroy the detector,
+// for instance by dropping or replacing the std::unique_ptr that holds it.
+// The check then ends right after that call and returns normally, without
+// touching the detector again: nothing more is tested or recorded.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +40,9 @@ public:
     using GROUPS = std::vector<std::shared_ptr<GX_COLLISION_COMPOSITION>>;
 
     explicit GX_COLLISION_DETECTOR(int32_t n);  // make: n empty sets
+    GX_COLLISION_DETECTOR(const GX_COLLISION_DETECTOR&) = delete;
+    GX_COLLISION_DETECTOR& operator=(const GX_COLLISION_DETECTOR&) = delete;
+    ~GX_COLLISION_DETECTOR();
 
     int32_t count() const { return static_cast<int32_t>(sets_of_collidables_.size()); }
     // Set i, 1 <= i <= count.
@@ -59,7 +74,8 @@ public:
     // the error, recording each pair once.
     void check();
     // Records the collision of a (lower set) and b (higher set) at time t;
-    // both must be there.
+    // both must be there. Nothing is recorded when a's find_collision (or a
+    // duplicate it needs) destroyed the detector.
     void add_collision(const std::shared_ptr<GX_COLLIDABLE>& a, const std::shared_ptr<GX_COLLIDABLE>& b, double t);
 
     // Display settings; nothing in the detector reads them.
@@ -75,7 +91,7 @@ private:
     // An error when c is null.
     static void require_collidable(const GX_COLLIDABLE* c, const char* operation);
     void check_movement(const std::shared_ptr<GX_COLLIDABLE>& a, const std::shared_ptr<GX_COLLIDABLE>& b,
-                        const std::function<bool()>& both_still_in);
+                        const std::function<bool()>& both_still_in, const bool& alive);
 
     // The running check: a copy of the sets and, per member of the copy,
     // whether it has left its set since the check began.
@@ -101,4 +117,7 @@ private:
     double zoom_factor_ = 1.0;
     // The check under way, or none.
     WALK* walk_ = nullptr;
+    // True while the detector lives. A running check or add_collision holds
+    // it across each call into a shape, which may destroy the detector.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

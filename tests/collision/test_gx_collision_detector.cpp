@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -288,6 +289,7 @@ TEST(CollisionDetectorGroups, HandedOutGroupsOutliveTheNextCheck) {
 
 // A box whose first test against another shape runs a hook (a game object
 // reacting inside its own collides_with).
+// Its first contacts and its first duplicate may run hooks too.
 class meddling_box : public GX_RECTANGLE_COLLIDABLE {
 public:
     meddling_box() : GX_RECTANGLE_COLLIDABLE(std::make_shared<V>(0, 0), 10, 10) {}
@@ -295,7 +297,15 @@ public:
         if (hook) std::exchange(hook, nullptr)();
         return GX_RECTANGLE_COLLIDABLE::collides_with(other);
     }
-    mutable std::function<void()> hook;
+    GX_CONTACT_LIST find_collision(const GX_COLLIDABLE& other) const override {
+        if (contacts_hook) std::exchange(contacts_hook, nullptr)();
+        return GX_RECTANGLE_COLLIDABLE::find_collision(other);
+    }
+    std::unique_ptr<GX_COLLIDABLE> duplicate() const override {
+        if (duplicate_hook) std::exchange(duplicate_hook, nullptr)();
+        return GX_RECTANGLE_COLLIDABLE::duplicate();
+    }
+    mutable std::function<void()> hook, contacts_hook, duplicate_hook;
 };
 
 // A meddler M and A in set 1, B, C and D in set 2; pairs are named by letter.
@@ -421,6 +431,152 @@ TEST(CollisionDetectorChangedFromItsOwnCheck, ACheckFromInsideItsOwnCheckIsRefus
     }
 }
 
+// A copy would share the running check's walk (a removal from it made the
+// original skip a pair, and a later removal wrote past the finished walk); a
+// moved-from detector would go on checking into sets it no longer has.
+TEST(CollisionDetectorOwnership, ADetectorIsNeitherCopiedNorMoved) {
+    EXPECT_FALSE(std::is_copy_constructible_v<GX_COLLISION_DETECTOR>);
+    EXPECT_FALSE(std::is_copy_assignable_v<GX_COLLISION_DETECTOR>);
+    EXPECT_FALSE(std::is_move_constructible_v<GX_COLLISION_DETECTOR>);
+    EXPECT_FALSE(std::is_move_assignable_v<GX_COLLISION_DETECTOR>);
+}
+
+// A detector started from another's sets, from inside that one's check, is
+// independent of the running check both ways.
+TEST(CollisionDetectorOwnership, ADetectorMadeFromTheSetsDuringACheckIsIndependent) {
+    meddled_sets sets;
+    auto& [meddler, m, a, b, cc, dd, d] = sets;
+    GX_COLLISION_DETECTOR other(2);
+    meddler->hook = [&] {
+        other.add_all(d.set(1), 1);
+        other.add_all(d.set(2), 2);
+        other.remove(*cc);
+        other.check();
+        d.remove(*dd);
+        other.remove(*b);
+    };
+    d.check();
+    EXPECT_EQ(sets.pairs(), "MB MC AB AC") << "D left the original, C only the other";
+    const auto name = [&](const GX_COLLISION_DETECTOR& x) {
+        return named_pairs(x, {{m.get(), 'M'}, {a.get(), 'A'}, {b.get(), 'B'}, {cc.get(), 'C'}, {dd.get(), 'D'}});
+    };
+    EXPECT_EQ(name(other), "MB MD AB AD");
+    EXPECT_EQ(other.set(2), (GX_COLLISION_DETECTOR::SET{dd}));
+    other.check();
+    EXPECT_EQ(name(other), "MD AD");
+}
+
+// A shape's call destroys the detector that is checking it (a level dropped
+// or replaced while its objects react): the check ends right after that
+// call, tests and records nothing more and touches nothing of the detector.
+TEST(CollisionDetectorDestroyedFromItsOwnCheck, TheCheckEndsAfterTheCallThatDestroyedIt) {
+    gx_test::scoped_work_dir dir;
+    enum class where { first_test, second_test, contacts, duplicate, movement_check };
+    struct destroy_case {
+        const char* name;
+        where call;
+        bool replace;             // a new detector takes the old one's place
+        bool throws;              // the shape's call throws after it
+        std::size_t tests_made;   // all shapes' tests until the check ended
+    };
+    const destroy_case cases[] = {
+        {"by the first test", where::first_test, false, false, 1},
+        {"by a test after a pair was recorded", where::second_test, false, false, 2},
+        {"replaced by a test", where::second_test, true, false, 2},
+        {"by the contacts of a recorded pair", where::contacts, false, false, 1},
+        {"replaced by the contacts of a recorded pair", where::contacts, true, false, 1},
+        {"by a duplicate for the search depth", where::duplicate, false, false, 1},
+        {"by a test, which then throws", where::second_test, false, true, 2},
+        {"replaced by a test, which then throws", where::second_test, true, true, 2},
+        {"by a composition's member duplicated for the movement check", where::movement_check, false, false, 1},
+    };
+    struct counted_box : meddling_box {
+        explicit counted_box(std::size_t& count) : count_(count) {}
+        bool collides_with(const GX_COLLIDABLE& other) const override {
+            ++count_;
+            return meddling_box::collides_with(other);
+        }
+        std::size_t& count_;
+    };
+    for (const destroy_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Set 1: M, A; set 2: B, C, D, all on one spot; every test is counted.
+        std::size_t tests = 0;
+        std::vector<std::shared_ptr<counted_box>> boxes;
+        for (int k = 0; k < 5; ++k) boxes.push_back(std::make_shared<counted_box>(tests));
+        auto d = std::make_unique<GX_COLLISION_DETECTOR>(2);
+        d->add(boxes[0], 1);
+        d->add(boxes[1], 1);
+        d->add_all({boxes[2], boxes[3], boxes[4]}, 2);
+        GX_COLLISION_DETECTOR* const replaced = d.get();
+        const auto destroy = [&] {
+            if (c.replace) {
+                d = std::make_unique<GX_COLLISION_DETECTOR>(2);
+            } else {
+                d.reset();
+            }
+            if (c.throws) error_handler().raise_error(GX_ERROR_CODES::should_never_happen, {"the shape gives up"});
+        };
+        std::shared_ptr<GX_COLLIDABLE_COMPOSITION> composition;
+        switch (c.call) {
+            case where::first_test: boxes[0]->hook = destroy; break;
+            case where::second_test: boxes[0]->hook = [&] { boxes[0]->hook = destroy; }; break;
+            case where::contacts: boxes[0]->contacts_hook = destroy; break;
+            case where::duplicate:
+                d->set_search_depth(2);
+                // B moved onto M: the depth places the collision in time with duplicates.
+                boxes[2]->move_by(30, 0);
+                boxes[2]->move_by(-30, 0);
+                boxes[0]->duplicate_hook = destroy;
+                break;
+            case where::movement_check: {
+                // A composition that crossed M during its move and is far from
+                // it now: the movement check duplicates it, and its member.
+                auto member = std::make_shared<meddling_box>();
+                member->duplicate_hook = destroy;
+                composition = std::make_shared<GX_COLLIDABLE_COMPOSITION>(
+                    V(0, 0), GX_COLLIDABLE_COMPOSITION::MEMBERS{member});
+                composition->move_by(-100, 0);
+                composition->move_by(200, 0);
+                while (!d->set(2).empty()) d->remove(*d->set(2).front());
+                d->add(composition, 2);
+                d->set_movement_check(1);
+                break;
+            }
+        }
+        if (c.throws) {
+            EXPECT_THROW(replaced->check(), GX_ERROR_EXCEPTION);
+        } else {
+            replaced->check();
+        }
+        EXPECT_EQ(tests, c.tests_made);
+        ASSERT_EQ(d != nullptr, c.replace);
+        if (c.replace) {
+            // The new detector knows nothing of the old one's check.
+            EXPECT_TRUE(d->last_collisions().empty());
+            d->add(boxes[0], 1);
+            d->add(boxes[2], 2);
+            d->check();
+            EXPECT_EQ(pairs_of(*d), (PAIRS{{{boxes[0].get(), boxes[2].get()}}}));
+        }
+    }
+}
+
+// add_collision called on its own: a shape's contacts destroy the detector.
+TEST(CollisionDetectorDestroyedFromItsOwnCheck, AddCollisionRecordsNothingForADetectorItsShapeDestroyed) {
+    auto d = std::make_unique<GX_COLLISION_DETECTOR>(2);
+    const auto m = std::make_shared<meddling_box>();
+    const PTR b = box(0, 0);
+    d->add(m, 1);
+    d->add(b, 2);
+    d->check();
+    m->contacts_hook = [&] { d.reset(); };
+    GX_COLLISION_DETECTOR* const gone = d.get();
+    gone->add_collision(m, b, 1.0);
+    EXPECT_EQ(d, nullptr);
+    EXPECT_EQ(m.use_count(), 1) << "no record holds it";
+}
+
 TEST(CollisionDetectorSets, AddAllOfASetIntoItselfDoublesIt) {
     GX_COLLISION_DETECTOR d(2);
     for (int k = 0; k < 20; ++k) d.add(box(k, 0), 1);
@@ -542,12 +698,14 @@ TEST(CollisionDetectorMovement, AMoverCrossingACircle) {
 // --- A storm of changes from inside the detector's own checks ---------------
 //
 // Shapes whose tests add, remove, re-add, copy sets into sets, empty sets,
-// hand in a missing collidable and start a check of their own, at random
-// moments of a check; every check is compared with a plain walk of the same
-// rules (the sets as they were, each member looked up in the current sets
-// before it is used) over a model of the sets to which the same changes
-// happen. Shapes are boxes crowded into a small square, so that most pairs
-// touch.
+// hand in a missing collidable, start a check of their own, start and check
+// another detector from the running one's sets, and replace the detector
+// with a new one (which destroys the running one), at random moments of a
+// check; every check is compared with a plain walk of the same rules (the
+// sets as they were, each member looked up in the current sets before it is
+// used, the walk ending after the call that destroyed the detector) over a
+// model of the sets to which the same changes happen. Shapes are boxes
+// crowded into a small square, so that most pairs touch.
 
 // The sets a change goes to: the detector or the model.
 class storm_target {
@@ -561,10 +719,28 @@ public:
     // both refused by the detector, nothing for the model.
     virtual void check_inside() = 0;
     virtual void add_all_with_a_missing_member(const PTR& c, int32_t i) = 0;
+    // Another detector made from the current sets, with c moved to its set
+    // i, and checked: nothing for the model.
+    virtual void copy_and_check(const PTR& c, int32_t i) = 0;
+    // A new detector takes the place of the running one, with the current
+    // sets or with empty ones; the running check ends.
+    virtual void replace(bool keep_sets) = 0;
 };
 
 struct storm_change {
-    enum kind_type { remove, add, remove_and_add_back, add_all, empty_set, remove_nth, check_inside, add_missing };
+    enum kind_type {
+        remove,
+        add,
+        remove_and_add_back,
+        add_all,
+        empty_set,
+        remove_nth,
+        check_inside,
+        add_missing,
+        copy_and_check,
+        replace,
+        replace_with_empty_sets
+    };
     kind_type kind;
     int shape;
     int32_t set, other_set;
@@ -597,6 +773,19 @@ struct storm_world {
                 break;
             case storm_change::check_inside: t.check_inside(); break;
             case storm_change::add_missing: t.add_all_with_a_missing_member(shapes[c.shape], c.set); break;
+            case storm_change::copy_and_check: {
+                // The other detector's tests are not this check's: they run
+                // no scripts and go to no log.
+                const auto kept_log = std::move(log);
+                log.clear();
+                target = nullptr;
+                t.copy_and_check(shapes[c.shape], c.set);
+                target = &t;
+                log = kept_log;
+                break;
+            }
+            case storm_change::replace: t.replace(true); break;
+            case storm_change::replace_with_empty_sets: t.replace(false); break;
         }
     }
 };
@@ -622,18 +811,36 @@ private:
     const int id_;
 };
 
+std::vector<GX_COLLISION_DETECTOR::SET> sets_of(const GX_COLLISION_DETECTOR& d) {
+    std::vector<GX_COLLISION_DETECTOR::SET> sets;
+    for (int32_t i = 1; i <= d.count(); ++i) sets.push_back(d.set(i));
+    return sets;
+}
+
+class model_target;
+
 class detector_target : public storm_target {
 public:
-    explicit detector_target(GX_COLLISION_DETECTOR& d) : d_(d) {}
-    const GX_COLLISION_DETECTOR::SET& set(int32_t i) const override { return d_.set(i); }
-    void add(const PTR& c, int32_t i) override { d_.add(c, i); }
-    void add_all(const GX_COLLISION_DETECTOR::SET& list, int32_t i) override { d_.add_all(list, i); }
-    void remove(const GX_COLLIDABLE& c) override { d_.remove(c); }
-    void check_inside() override { refused("a check inside the check", [&] { d_.check(); }); }
+    explicit detector_target(std::unique_ptr<GX_COLLISION_DETECTOR>& holder) : holder_(holder) {}
+    const GX_COLLISION_DETECTOR::SET& set(int32_t i) const override { return holder_->set(i); }
+    void add(const PTR& c, int32_t i) override { holder_->add(c, i); }
+    void add_all(const GX_COLLISION_DETECTOR::SET& list, int32_t i) override { holder_->add_all(list, i); }
+    void remove(const GX_COLLIDABLE& c) override { holder_->remove(c); }
+    void check_inside() override { refused("a check inside the check", [&] { holder_->check(); }); }
     void add_all_with_a_missing_member(const PTR& c, int32_t i) override {
-        refused("add_all with a missing member", [&] { d_.add_all({c, nullptr}, i); });
+        refused("add_all with a missing member", [&] { holder_->add_all({c, nullptr}, i); });
+    }
+    void copy_and_check(const PTR& c, int32_t i) override;
+    void replace(bool keep_sets) override {
+        auto fresh = std::make_unique<GX_COLLISION_DETECTOR>(holder_->count());
+        if (keep_sets) {
+            for (int32_t k = 1; k <= holder_->count(); ++k) fresh->add_all(holder_->set(k), k);
+        }
+        holder_ = std::move(fresh);
+        replaced = true;
     }
     std::vector<std::string> faults;
+    bool replaced = false;  // during the last check
 
 private:
     void refused(const char* what, const std::function<void()>& call) {
@@ -647,7 +854,7 @@ private:
             }
         }
     }
-    GX_COLLISION_DETECTOR& d_;
+    std::unique_ptr<GX_COLLISION_DETECTOR>& holder_;
 };
 
 class model_target : public storm_target {
@@ -665,10 +872,18 @@ public:
     }
     void check_inside() override {}
     void add_all_with_a_missing_member(const PTR&, int32_t) override {}
+    void copy_and_check(const PTR&, int32_t) override {}
+    void replace(bool keep_sets) override {
+        stopped = true;
+        if (!keep_sets) {
+            for (auto& s : sets) s.clear();
+        }
+    }
 
     // The plain walk; the records go to `records` (a detector used only for
     // its grouping).
-    void check(GX_COLLISION_DETECTOR& records) const {
+    void check(GX_COLLISION_DETECTOR& records) {
+        stopped = false;
         const std::vector<GX_COLLISION_DETECTOR::SET> walked = sets;
         const auto in = [&](const GX_COLLIDABLE& c, std::size_t i) {
             return std::any_of(sets[i].begin(), sets[i].end(), [&](const PTR& x) { return x.get() == &c; });
@@ -681,6 +896,7 @@ public:
                         if (!in(*a, i)) break;
                         if (!in(*b, j)) continue;
                         const bool found = a->collision_and_time(*b, 0).first();
+                        if (stopped) return;
                         if (found && in(*a, i) && in(*b, j)) records.add_collision(a, b, 1.0);
                     }
                 }
@@ -688,12 +904,33 @@ public:
         }
     }
     std::vector<GX_COLLISION_DETECTOR::SET> sets;
+    bool stopped = false;  // the detector was replaced
 };
+
+void detector_target::copy_and_check(const PTR& c, int32_t i) {
+    const std::vector<GX_COLLISION_DETECTOR::SET> before = sets_of(*holder_);
+    auto other = std::make_unique<GX_COLLISION_DETECTOR>(holder_->count());
+    for (int32_t k = 1; k <= holder_->count(); ++k) other->add_all(holder_->set(k), k);
+    other->remove(*c);
+    other->add(c, i);
+    model_target expected(before);
+    expected.remove(*c);
+    expected.add(c, i);
+    if (sets_of(*other) != expected.sets) faults.push_back("the other detector's sets are not the copied ones");
+    other->check();
+    GX_COLLISION_DETECTOR records(holder_->count());
+    expected.check(records);
+    if (pairs_of(*other) != pairs_of(records)) faults.push_back("the other detector's check is not a plain walk");
+    if (sets_of(*holder_) != before) faults.push_back("changing the other detector changed the running one");
+}
 
 // One seed's rounds until `seconds` have passed; the first difference fails
 // the test with the seed and the round.
 void run_detector_storm(uint32_t seed, double seconds) {
     std::mt19937 random(seed);
+    // The kinds of change added later draw from a stream of their own, so that
+    // a kept seed still makes the changes it was kept for.
+    std::mt19937 later_kinds(seed ^ 0x5bd1e995u);
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     const auto chance = [&](double p) { return std::bernoulli_distribution(p)(random); };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -707,11 +944,11 @@ void run_detector_storm(uint32_t seed, double seconds) {
                 std::make_shared<storm_box>(world, k, pick(0, 60), pick(0, 60), pick(5, 30), pick(5, 30)));
             world.shapes.back()->set_ignore(chance(0.1));
         }
-        GX_COLLISION_DETECTOR d(set_count);
+        auto holder = std::make_unique<GX_COLLISION_DETECTOR>(set_count);
         for (const PTR& shape : world.shapes) {
             for (int32_t i = 1; i <= set_count; ++i) {
-                if (chance(0.4)) d.add(shape, i);
-                if (chance(0.05)) d.add(shape, i);
+                if (chance(0.4)) holder->add(shape, i);
+                if (chance(0.05)) holder->add(shape, i);
             }
         }
         // A third of the shapes change the sets from some of their tests.
@@ -737,22 +974,31 @@ void run_detector_storm(uint32_t seed, double seconds) {
                     change.set = pick(1, set_count);
                     change.other_set = pick(1, set_count);
                     change.nth = static_cast<std::size_t>(pick(0, 1000));
+                    const int later_kind = std::uniform_int_distribution<int>(0, 59)(later_kinds);
+                    if (later_kind < 2) change.kind = storm_change::copy_and_check;
+                    if (later_kind == 2) change.kind = storm_change::replace;
+                    if (later_kind == 3) change.kind = storm_change::replace_with_empty_sets;
                     changes.push_back(change);
                 }
+                // The check ends with a replacement: nothing after it runs.
+                const auto replacing = std::find_if(changes.begin(), changes.end(), [](const storm_change& c) {
+                    return c.kind == storm_change::replace || c.kind == storm_change::replace_with_empty_sets;
+                });
+                if (replacing != changes.end()) changes.erase(replacing + 1, changes.end());
             }
         }
 
-        std::vector<GX_COLLISION_DETECTOR::SET> start;
-        for (int32_t i = 1; i <= set_count; ++i) start.push_back(d.set(i));
-        model_target model(start);
-        detector_target real(d);
+        model_target model(sets_of(*holder));
+        detector_target real(holder);
         // The same tests, in the same order, change both: the scripts count
         // each run's tests from the same start.
         for (int check = 1; check <= 3; ++check) {
             const std::vector<std::size_t> tests_before = world.tests;
             world.log.clear();
             world.target = &real;
-            d.check();
+            real.replaced = false;
+            // A replacement destroys the detector while this call runs on it.
+            holder->check();
             const auto real_log = world.log;
             const std::vector<std::size_t> real_tests = world.tests;
 
@@ -773,12 +1019,12 @@ void run_detector_storm(uint32_t seed, double seconds) {
                               << world.log.size() << " in the plain walk)";
                 return;
             }
-            if (pairs_of(d) != pairs_of(records)) {
+            if (real.replaced ? !holder->last_collisions().empty() : pairs_of(*holder) != pairs_of(records)) {
                 ADD_FAILURE() << at << ": other records than the plain walk's";
                 return;
             }
             for (int32_t i = 1; i <= set_count; ++i) {
-                if (d.set(i) != model.set(i)) {
+                if (holder->set(i) != model.set(i)) {
                     ADD_FAILURE() << at << ": set " << i << " differs after the check";
                     return;
                 }
