@@ -2,6 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "engine/base/gx_error_handler.h"
+
+namespace {
+// A missing colour would only show when the shape is drawn, far from the
+// call that handed it in.
+void require_color(const GX_COLOR* c, const char* operation) {
+    if (c == nullptr) {
+        error_handler().raise_error(GX_ERROR_CODES::should_never_happen,
+                                    {std::string("GX_COLLIDABLE.") + operation + ": no colour"});
+    }
+}
+}  // namespace
 
 void GX_COLLIDABLE::make_collidable() {
     logger_ = GX_LOGGER();
@@ -9,6 +23,16 @@ void GX_COLLIDABLE::make_collidable() {
     clipping_ = GX_VECTOR_2D(0.0, 0.0);
     zoom_factor_ = 1.0;
     color_ = gx_new_white_color();
+}
+
+void GX_COLLIDABLE::set_color(std::shared_ptr<GX_COLOR> c) {
+    require_color(c.get(), "set_color");
+    color_ = std::move(c);
+}
+
+void GX_COLLIDABLE::set_draw_circumcircle_color(std::shared_ptr<GX_COLOR> c) {
+    require_color(c.get(), "set_draw_circumcircle_color");
+    draw_circumcircle_color_ = std::move(c);
 }
 
 void GX_COLLIDABLE::set_center(const GX_VECTOR_2D& v) {

@@ -12,7 +12,12 @@
 // vector moves the shape); set_center replaces it with a fresh copy.
 // last_center is always a distinct object of its own. The colours are shared
 // (a user may keep and change them). `holder` is a free, non-owning pointer
-// for the user; the engine never reads it.
+// for the user; the engine never reads it, and null (its value at creation)
+// means none.
+//
+// A null handed to a setter that takes a colour is an error (9003): a shape
+// always has a colour, and a circumcircle colour once one is given (none at
+// creation: draw then leaves the circumcircle out).
 //
 // Collidables have identity (they sit in detector sets and in records), so
 // they are not copyable; `duplicate` makes an independent copy.
@@ -86,9 +91,9 @@ public:
 
     // Display settings (used when a rectangle collidable draws itself).
     const std::shared_ptr<GX_COLOR>& color() const { return color_; }
-    void set_color(std::shared_ptr<GX_COLOR> c) { color_ = std::move(c); }
+    void set_color(std::shared_ptr<GX_COLOR> c);
     const std::shared_ptr<GX_COLOR>& draw_circumcircle_color() const { return draw_circumcircle_color_; }
-    void set_draw_circumcircle_color(std::shared_ptr<GX_COLOR> c) { draw_circumcircle_color_ = std::move(c); }
+    void set_draw_circumcircle_color(std::shared_ptr<GX_COLOR> c);
     const GX_VECTOR_2D& clipping() const { return clipping_; }
     void set_clipping(const GX_VECTOR_2D& v) { clipping_ = v; }
     double zoom_factor() const { return zoom_factor_; }

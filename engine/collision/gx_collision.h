@@ -19,7 +19,8 @@ class GX_COLLISION {
 public:
     using COLLIDABLES = GX_PAIR<std::shared_ptr<GX_COLLIDABLE>, std::shared_ptr<GX_COLLIDABLE>>;
 
-    // Point and direction are kept only when both are present.
+    // Point and direction are kept only when both are present; a missing
+    // (null) collidable is an error.
     GX_COLLISION(std::shared_ptr<GX_COLLIDABLE> first, std::shared_ptr<GX_COLLIDABLE> second,
                  std::shared_ptr<GX_VECTOR_2D> point, std::shared_ptr<GX_DIRECTION_2D> direction, double t);
 

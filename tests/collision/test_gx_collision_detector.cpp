@@ -110,14 +110,25 @@ TEST(CollisionDetectorSets, AnIndexOutsideTheSetsIsAnError) {
     EXPECT_TRUE(d.set(2).empty());
 }
 
-// A missing collidable is refused where it is handed in, so that the next
-// check never meets it; the sets are left as they were.
-TEST(CollisionDetectorSets, AMissingCollidableIsAnErrorWhereItIsHandedIn) {
+// A game object: a rectangle whose drawable part is built before its box.
+class late_made_box : public GX_RECTANGLE_COLLIDABLE {
+public:
+    void make_around(std::shared_ptr<V> c) { make(std::move(c), 4, 4); }
+};
+
+// Every pointer the collision classes take, in a constructor or a setter: a
+// missing one is refused where it is handed in, so that no check, record or
+// drawing meets it later; what was there stays.
+TEST(CollisionPointersHandedIn, AMissingOneIsAnErrorWhereItIsHandedIn) {
     gx_test::scoped_work_dir dir;
     GX_COLLISION_DETECTOR d(2);
     const PTR a = box(0, 0), b = box(1, 0);
     d.add(a, 1);
     d.add(b, 2);
+    const auto red = gx_new_color(255, 0, 0);
+    a->set_color(red);
+    a->set_draw_circumcircle_color(red);
+    late_made_box late;
     struct null_case {
         const char* name;
         std::function<void()> call;
@@ -130,6 +141,17 @@ TEST(CollisionDetectorSets, AMissingCollidableIsAnErrorWhereItIsHandedIn) {
          "GX_COLLISION_DETECTOR.add_collision: no collidable"},
         {"composition member", [&] { GX_COLLIDABLE_COMPOSITION(V(0, 0), {a, nullptr}); },
          "GX_COLLIDABLE_COMPOSITION.make: no collidable"},
+        {"rectangle centre", [] { GX_RECTANGLE_COLLIDABLE(std::shared_ptr<V>(), 4, 4); },
+         "GX_RECTANGLE_COLLIDABLE.make: no centre vector"},
+        {"a game object's centre", [&] { late.make_around(nullptr); },
+         "GX_RECTANGLE_COLLIDABLE.make: no centre vector"},
+        {"colour", [&] { a->set_color(nullptr); }, "GX_COLLIDABLE.set_color: no colour"},
+        {"circumcircle colour", [&] { a->set_draw_circumcircle_color(nullptr); },
+         "GX_COLLIDABLE.set_draw_circumcircle_color: no colour"},
+        {"record's first", [&] { GX_COLLISION(nullptr, b, nullptr, nullptr, 1.0); },
+         "GX_COLLISION.make: no collidable"},
+        {"record's second", [&] { GX_COLLISION(a, nullptr, nullptr, nullptr, 1.0); },
+         "GX_COLLISION.make: no collidable"},
     };
     for (const null_case& c : cases) {
         error_handler().clear_last_error();
@@ -137,6 +159,11 @@ TEST(CollisionDetectorSets, AMissingCollidableIsAnErrorWhereItIsHandedIn) {
         EXPECT_EQ(error_handler().last_error_code(), GX_ERROR_CODES::should_never_happen) << c.name;
         EXPECT_NE(error_handler().last_error_message().find(c.message), std::string::npos) << c.name;
     }
+    EXPECT_EQ(a->color(), red);
+    EXPECT_EQ(a->draw_circumcircle_color(), red);
+    // The holder is a free slot for the user, and none is its value at creation.
+    a->set_holder(nullptr);
+    EXPECT_EQ(a->holder(), nullptr);
     EXPECT_EQ(d.set(1), GX_COLLISION_DETECTOR::SET{a});
     EXPECT_EQ(d.set(2), GX_COLLISION_DETECTOR::SET{b});
     d.check();
