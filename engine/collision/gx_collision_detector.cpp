@@ -169,8 +169,8 @@ GX_POLYGON_CONVEX_COLLIDABLE path_of(const GX_COLLIDABLE& c) {
 void GX_COLLISION_DETECTOR::check_movement(const std::shared_ptr<GX_COLLIDABLE>& a,
                                            const std::shared_ptr<GX_COLLIDABLE>& b,
                                            const std::function<bool()>& both_still_in, const bool& alive) {
-    // The settings are read before any shape is asked: a member of a
-    // composition may destroy the detector from its own test.
+    // The settings are read before any shape is asked: the duplicates made
+    // for the samples may destroy the detector.
     const int32_t levels = movement_check_;
     const int32_t depth = search_depth_;
     const GX_POLYGON_CONVEX_COLLIDABLE path_a = path_of(*a);

@@ -20,8 +20,9 @@
 // Any call the detector makes into a shape during check or add_collision (its
 // collides_with, find_collision, duplicate ...) may destroy the detector,
 // for instance by dropping or replacing the std::unique_ptr that holds it.
-// The check then ends right after that call and returns normally, without
-// touching the detector again: nothing more is tested or recorded.
+// The check then ends right after that call, without touching the detector
+// again: nothing more is tested or recorded, and it returns (or passes on
+// what the call threw).
 #pragma once
 
 #include <cstdint>

@@ -1001,10 +1001,11 @@ void run_detector_storm(uint32_t seed, double seconds) {
                     change.set = pick(1, set_count);
                     change.other_set = pick(1, set_count);
                     change.nth = static_cast<std::size_t>(pick(0, 1000));
-                    const int later_kind = std::uniform_int_distribution<int>(0, 59)(later_kinds);
-                    if (later_kind < 2) change.kind = storm_change::copy_and_check;
-                    if (later_kind == 2) change.kind = storm_change::replace;
-                    if (later_kind == 3) change.kind = storm_change::replace_with_empty_sets;
+                    // Rare enough that most checks run to their end.
+                    const int later_kind = std::uniform_int_distribution<int>(0, 299)(later_kinds);
+                    if (later_kind < 5) change.kind = storm_change::copy_and_check;
+                    if (later_kind == 5) change.kind = storm_change::replace;
+                    if (later_kind == 6) change.kind = storm_change::replace_with_empty_sets;
                     changes.push_back(change);
                 }
                 // The check ends with a replacement: nothing after it runs.
@@ -1065,6 +1066,7 @@ TEST(CollisionDetectorStorm, ChangesFromInsideItsChecksMatchAPlainWalk) {
     const gx_test::storm_case cases[] = {
         {1, "a check from inside a shape's test ran, emptied the records and recorded pairs twice"},
         {3, "the same, first in round 5, after rounds of removals and re-adds that matched"},
+        {5, "a test replaced the detector: the check went on reading the destroyed one's search depth"},
     };
     // Each refused call reports on standard error; the report is not the point here.
     testing::internal::CaptureStderr();
