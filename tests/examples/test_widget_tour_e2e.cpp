@@ -276,16 +276,18 @@ TEST(WidgetTour, EveryGestureGivesItsNoticeExactlyOnce) {
     tour.click(589, 309);
     said.expect(tour, "a click on the scrolled content's button", {"clicked: far corner"});
 
-    // The plain window, shown by its button, hidden by the button in it.
+    // The plain window (at 20, 440) and the modeless dialog (at 440, 400),
+    // shown by their buttons; the window, now under the dialog, is hidden
+    // by the button in it.
     tour.click(70, 406);
     said.expect(tour, "showing the window", {});
-    tour.click(170, 510);
-    said.expect(tour, "a click on the button inside the window", {"clicked: hide window"});
-
-    // The modeless dialog (at 440, 400): dragged by its title bar, then its
-    // button clicked where it went.
     tour.click(180, 406);
     said.expect(tour, "showing the dialog", {});
+    tour.click(170, 510);
+    said.expect(tour, "a click on the button inside the window under the dialog", {"clicked: hide window"});
+
+    // The dialog dragged by its title bar, then its button clicked where it
+    // went.
     tour.drag(500, 409, 400, 300);
     said.expect(tour, "a drag of the dialog's title bar", {"dragged: dialog to 340 291"});
     tour.click(490, 395);
