@@ -5,8 +5,11 @@
 // prints: each notice exactly once, in order, and nothing else.
 //
 // Frames are counted on the screen: the ball in the tour's drawable panel
-// moves on every frame, so two changes of its strip after an action mean
-// that the program has taken the action in and drawn a frame since.
+// moves on every frame. The program takes in the events that are there,
+// then draws; an action may come just after the taking of a frame that is
+// then drawn, so it is the second change of the ball's strip after an
+// action that shows the action taken in (and the next action will come in
+// a later frame).
 // The positions are those the tour lays its widgets out at.
 #include <gtest/gtest.h>
 
@@ -14,7 +17,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,6 +24,10 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
+
+// Last: its macros (None, Bool, Status, ...) would break the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -36,41 +42,45 @@ using gx_test::xvfb_server;
 // sanitizers on a busy machine.
 constexpr auto patience = 30s;
 
-// The window's pixels, 0xRRGGBB, from a binary PPM; empty when unreadable.
-struct picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> rgb;
-    bool empty() const { return rgb.empty(); }
+// Reads the strip of the tour's drawable panel that the ball runs along,
+// straight from the X server (a whole screenshot per look would cost far
+// more, and the test looks often).
+class ball_strip {
+public:
+    ball_strip() = default;
+    ball_strip(const ball_strip&) = delete;
+    ball_strip& operator=(const ball_strip&) = delete;
+    ~ball_strip() { close(); }
+
+    bool open(const std::string& display, const std::string& window_id) {
+        close();
+        // A window that is gone (the program ended) is an X error; the look
+        // then finds nothing instead of ending this process.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        display_ = XOpenDisplay(display.c_str());
+        window_ = std::stoul(window_id, nullptr, 0);
+        return display_ != nullptr;
+    }
+    void close() {
+        if (display_ != nullptr) XCloseDisplay(display_);
+        display_ = nullptr;
+    }
+
+    // The strip's pixel bytes; empty when the window cannot be read.
+    std::vector<char> look() const {
+        std::vector<char> bytes;
+        if (display_ == nullptr) return bytes;
+        XImage* image = XGetImage(display_, window_, 442, 100, 336, 46, AllPlanes, ZPixmap);
+        if (image == nullptr) return bytes;
+        bytes.assign(image->data, image->data + static_cast<std::size_t>(image->bytes_per_line) * image->height);
+        XDestroyImage(image);
+        return bytes;
+    }
+
+private:
+    Display* display_ = nullptr;
+    Window window_ = 0;
 };
-
-picture read_ppm(const std::string& path) {
-    picture p;
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    in >> magic >> p.width >> p.height >> maxval;
-    in.get();
-    if (!in || magic != "P6" || maxval != 255 || p.width <= 0 || p.height <= 0) return {};
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(p.width) * p.height * 3);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in) return {};
-    p.rgb.resize(static_cast<std::size_t>(p.width) * p.height);
-    for (std::size_t i = 0; i < p.rgb.size(); ++i) {
-        p.rgb[i] = (uint32_t(bytes[3 * i]) << 16) | (uint32_t(bytes[3 * i + 1]) << 8) | bytes[3 * i + 2];
-    }
-    return p;
-}
-
-// The strip of the drawable panel the ball runs along.
-std::vector<uint32_t> ball_strip(const picture& p) {
-    std::vector<uint32_t> strip;
-    if (p.width < 800 || p.height < 600) return strip;
-    for (int y = 100; y < 146; ++y) {
-        for (int x = 442; x < 778; ++x) strip.push_back(p.rgb[static_cast<std::size_t>(y) * p.width + x]);
-    }
-    return strip;
-}
 
 // The tour running in the window of its own X server, in a scratch working
 // directory.
@@ -102,26 +112,24 @@ public:
             std::remove("error.txt");
         }
         // Without a window manager the keyboard goes where the focus is set.
-        if (!id_.empty()) x.run("xdotool windowfocus --sync " + id_);
+        if (!id_.empty()) {
+            x.run("xdotool windowfocus --sync " + id_);
+            strip_.open(x.display(), id_);
+        }
     }
 
     const std::string& id() const { return id_; }
     const std::string& info() const { return info_; }
 
-    picture shot() const {
-        x_.run(gx_test::program_path("gx_x11_shot") + " " + id_ + " shot.ppm");
-        return read_ppm("shot.ppm");
-    }
-
     // Whether the program drew `count` frames after this call began.
     bool frames(int count) const {
-        std::vector<uint32_t> last = ball_strip(shot());
+        std::vector<char> last = strip_.look();
         for (int i = 0; i < count; ++i) {
             const auto until = std::chrono::steady_clock::now() + patience;
-            std::vector<uint32_t> now = ball_strip(shot());
+            std::vector<char> now = strip_.look();
             while ((now.empty() || now == last) && std::chrono::steady_clock::now() < until) {
-                std::this_thread::sleep_for(5ms);
-                now = ball_strip(shot());
+                std::this_thread::sleep_for(2ms);
+                now = strip_.look();
             }
             if (now.empty() || now == last) return false;
             last = std::move(now);
@@ -172,6 +180,7 @@ private:
     scoped_child tour_;
     std::string info_;
     std::string id_;
+    ball_strip strip_;
 };
 
 // What the program should have printed so far; each gesture adds its lines.
