@@ -241,6 +241,8 @@ private:
         add_widget(make_label("A drawable panel: right-click it for a context menu.", 440, 44));
         drawing_ = gx_make_with_size<GX_DRAWABLE_PANEL>(340, 120);
         drawing_->set_position(440, 62);
+        drawing_->set_background_color(color(255, 255, 255));
+        drawing_->set_border(std::make_shared<GX_LINE_BORDER>(color(120, 120, 120), 1));
         ball_ = std::make_shared<GX_CIRCLE>(gx_new_vector_2d(30, 60), 18);
         ball_->set_filled(true);
         ball_->set_fill_color(color(200, 30, 30));

@@ -224,6 +224,12 @@ TEST(WidgetTour, EveryGestureGivesItsNoticeExactlyOnce) {
 
     tour.click(70, 58);
     said.expect(tour, "a click on the button", {"clicked: hello"});
+    // Pressed on the button, released elsewhere: no click, and the next
+    // click is one.
+    tour.drag(70, 58, 400, 560);
+    said.expect(tour, "a press on the button released elsewhere", {});
+    tour.click(70, 58);
+    said.expect(tour, "another click on the button", {"clicked: hello"});
 
     // The checkbox in the panel, twice.
     tour.click(40, 122);
@@ -252,11 +258,16 @@ TEST(WidgetTour, EveryGestureGivesItsNoticeExactlyOnce) {
     tour.click(300, 209);
     said.expect(tour, "a click on a row of the combo box's list", {"selected: combo Green"});
 
-    // A right click on the drawing opens the menu at the pointer (450, 150);
-    // the pointer goes onto its second item, which opens the submenu, then
-    // into the submenu's second item, which it clicks.
+    // A right click on the drawing opens the menu at the pointer (450, 150),
+    // its items 110 x 20 from 5 pixels in. Its first item is a plain one.
     tour.click(450, 150, 3);
     said.expect(tour, "a right click on the drawable panel", {});
+    tour.click(490, 160);
+    said.expect(tour, "a click on the menu's first item", {"menu: hello"});
+    // Again; the pointer goes onto the second item, which opens the
+    // submenu, then into the submenu's second item, which it clicks.
+    tour.click(450, 150, 3);
+    said.expect(tour, "another right click on the drawable panel", {});
     tour.move(490, 180);
     tour.move(600, 202);
     tour.down();
@@ -272,6 +283,10 @@ TEST(WidgetTour, EveryGestureGivesItsNoticeExactlyOnce) {
     tour.type("i");
     tour.type("Return");
     said.expect(tour, "typing into the text box", {"text: h", "text: hi", "return: hi"});
+    // A click left of the text puts the caret before it.
+    tour.click(22, 244);
+    tour.type("o");
+    said.expect(tour, "typing at the start of the text", {"text: ohi"});
 
     // The scroll panel (at 440, 212, 220 x 130): a click on the lower end of
     // its vertical bar, then on the far ends of both bars' grooves, which
