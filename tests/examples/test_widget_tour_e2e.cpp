@@ -32,7 +32,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using gx_test::child;
 using gx_test::scoped_child;
 using gx_test::wait_for;
 using gx_test::word_after;
