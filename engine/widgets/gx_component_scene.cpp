@@ -4,6 +4,7 @@
 #include <SDL/SDL.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/application/gx_frame_counter.h"
 #include "engine/base/gx_support.h"
@@ -49,6 +50,19 @@ void GX_COMPONENT_SCENE::remove_component(const GX_COMPONENT& component) {
     });
     ++components_revision_;
     if (listed) const_cast<GX_COMPONENT&>(component).withdraw_input();
+}
+
+void GX_COMPONENT_SCENE::raise_component(const GX_COMPONENT& component) {
+    // An owning entry is kept before one that does not own.
+    std::optional<entry> raised;
+    std::erase_if(components_impl_, [&](const entry& e) {
+        if (e.get() != &component) return false;
+        if (!raised || (!raised->owner && e.owner)) raised = e;
+        return true;
+    });
+    if (!raised) return;
+    components_impl_.push_back(std::move(*raised));
+    ++components_revision_;
 }
 
 bool GX_COMPONENT_SCENE::has_component(const GX_COMPONENT& component) const {

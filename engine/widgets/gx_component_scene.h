@@ -77,6 +77,10 @@ public:
     void add_component(std::shared_ptr<GX_COMPONENT> component);
     // Removes every occurrence.
     void remove_component(const GX_COMPONENT& component);
+    // Moves the component to the top (one entry, the last) without taking
+    // it out: its press, its pointer and its keyboard focus stay. Nothing
+    // when it is not in the scene.
+    void raise_component(const GX_COMPONENT& component);
     bool has_component(const GX_COMPONENT& component) const;
     // The components, first (bottom) to last (top).
     std::vector<GX_COMPONENT*> components() const;

@@ -1,6 +1,7 @@
 #include "engine/widgets/gx_window.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_video_subsystem.h"
@@ -22,9 +23,13 @@ std::shared_ptr<GX_WIDGET_DELEGATE> GX_WINDOW::default_delegate() {
 
 void GX_WINDOW::show_window() {
     const auto self = shared_from_this();
-    if (GX_COMPONENT_SCENE* old_scene = parent_scene_.get()) old_scene->remove_component(*this);
+    GX_COMPONENT_SCENE* old_scene = parent_scene_.get();
     GX_SCENE* running = running_scene();
     auto* scene = dynamic_cast<GX_COMPONENT_SCENE*>(running);
+    // Shown again in its own scene, the window only moves up: taken out, it
+    // would lose a press or the pointer its children hold.
+    const bool stays = old_scene != nullptr && old_scene == scene && scene->has_component(*this);
+    if (old_scene != nullptr && !stays) old_scene->remove_component(*this);
     parent_scene_ = scene;
     // Visible before anything hears of it: a hidden window's layer would not
     // stay in the scene.
@@ -33,8 +38,14 @@ void GX_WINDOW::show_window() {
         // Layer and window go in together: the scene's input owner takes a
         // layer without its window out again.
         if (is_modal_) scene->add_component(window_layer_);
-        scene->add_component(self);
-        if (is_modal_) scene->set_mouse_focus(window_layer_.get());
+        if (stays) {
+            scene->raise_component(*this);
+        } else {
+            scene->add_component(self);
+        }
+        // The layer takes the pointer from what lies under the window; a
+        // pointer on the window itself stays there.
+        if (is_modal_ && scene->mouse_focus() != this) scene->set_mouse_focus(window_layer_.get());
         // A disabled window takes no keys.
         if (is_enabled()) keyboard_focus().set_focus(this);
     } else if (running == nullptr) {
@@ -54,16 +65,25 @@ void GX_WINDOW::hide_window() {
     hide();
 }
 
+bool GX_WINDOW::is_on_top() const {
+    const GX_COMPONENT_SCENE* scene = parent_scene_.get();
+    if (scene == nullptr) return false;
+    const std::vector<GX_COMPONENT*> list = scene->components();
+    if (list.empty() || list.back() != this) return false;
+    return !scene->has_component(*window_layer_) || (list.size() >= 2 && list[list.size() - 2] == window_layer_.get());
+}
+
 void GX_WINDOW::bring_to_front() {
     GX_COMPONENT_SCENE* scene = parent_scene_.get();
-    if (scene == nullptr) return;
-    const auto self = shared_from_this();
-    if (scene->has_component(*window_layer_)) {
-        scene->remove_component(*window_layer_);
-        scene->add_component(window_layer_);
+    if (scene == nullptr || is_on_top()) return;
+    // Raised in place, never taken out: a press that the window or a child
+    // has just taken, the pointer and the keyboard focus all stay.
+    scene->raise_component(*window_layer_);
+    if (scene->has_component(*this)) {
+        scene->raise_component(*this);
+    } else {
+        scene->add_component(shared_from_this());
     }
-    scene->remove_component(*this);
-    scene->add_component(self);
 }
 
 void GX_WINDOW::handle_mouse_button_down(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) {

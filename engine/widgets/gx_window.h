@@ -40,14 +40,22 @@ public:
     // On top of the running component scene (its layer first when modal),
     // with the keyboard focus; warning window_scene_void or
     // window_scene_not_component_scene when no component scene runs. Visible
-    // in every case.
+    // in every case. A window shown again in the scene it is in moves to
+    // the top without leaving it (its children's press and pointer stay);
+    // a modal one takes the pointer for its layer unless the pointer is on
+    // the window.
     void show_window();
     // Out of its scene, layer included, then hidden.
     void hide_window();
-    // The layer (if in the scene) and then the window to the top.
+    // The layer (if in the scene) and then the window to the top, unless
+    // they are there already. The window stays in its scene: its input, its
+    // children's press and the keyboard focus are kept.
     void bring_to_front();
+    // Last in its scene, with its layer (when in the scene) right under it.
+    bool is_on_top() const;
 
-    // A press raises the window before it is handled.
+    // A press raises the window before it is handled (and the press goes
+    // on to the child under the pointer).
     void handle_mouse_button_down(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) override;
 
 private:

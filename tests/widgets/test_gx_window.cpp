@@ -11,6 +11,7 @@
 #include "engine/widgets/gx_focus.h"
 #include "engine/widgets/gx_widget_options.h"
 #include "tests/support/test_support.h"
+#include "tests/widgets/hand_support.h"
 #include "tests/widgets/look_test_support.h"
 #include "tests/widgets/scene_test_support.h"
 
@@ -21,6 +22,10 @@ using gx_widget_test::button;
 using gx_widget_test::log_type;
 using gx_widget_test::motion;
 using scene_type = gx_widget_test::scripted_scene<gx_widget_test::component_scene>;
+using hand_scene = gx_widget_test::hand_scene<gx_widget_test::component_scene>;
+using gx_widget_test::hand_click;
+using gx_widget_test::hand_drag;
+using gx_widget_test::hand_sequence;
 
 class WindowTest : public look_test {
 protected:
@@ -224,6 +229,101 @@ TEST_F(WindowTest, CloseButtonClickIsPublishedOnce) {
     scene.run_stages({{motion(cx, cy), button(true, cx, cy), button(false, cx, cy)}});
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(d->is_visible());  // closing is up to the subscriber
+}
+
+// A hand's click puts its press and its release in different frames. A
+// dialog shown while the scene runs, holding a button: every click on the
+// button and on the close button is heard once, whatever kind of window it
+// is and wherever it has been.
+TEST_F(WindowTest, ClicksInAShownDialogAcrossFramesAreEachHeardOnce) {
+    enum class setup { modeless, modal, under_another_window, dragged_first };
+    struct {
+        const char* name;
+        setup how;
+    } cases[] = {
+        {"modeless", setup::modeless},
+        {"modal", setup::modal},
+        {"under another window, raised by the first click", setup::under_another_window},
+        {"dragged by its title bar first", setup::dragged_first},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        widget_options().set_dialog_dragging_restriction_enabled(false);
+        hand_scene scene;
+        auto d = gx_make_dialog("Hi", 100, 60);
+        d->set_position(20, 20);
+        d->set_modal(c.how == setup::modal);
+        auto inner = gx_make_with_size<GX_BUTTON>(40, 16);
+        inner->set_position(10, 30);
+        d->add_widget(inner);
+        // Over the dialog's right part, clear of its button (x 30 to 70).
+        auto other = window(90, 10, 50, 80);
+        int clicked = 0, closed = 0, close_clicked = 0;
+        inner->clicked_event.subscribe([&clicked] { ++clicked; });
+        d->close_button_clicked_event.subscribe([&closed] { ++closed; });
+        d->close_button()->clicked_event.subscribe([&close_clicked] { ++close_clicked; });
+
+        int32_t dx = 0, dy = 0;  // where the dialog goes before the clicks
+        std::vector<SDL_Event> events;
+        if (c.how == setup::dragged_first) {
+            dx = 10;
+            dy = 15;
+            events = hand_drag(40, 25, 40 + dx, 25 + dy);
+        }
+        const int32_t bx = 20 + dx + 20, by = 20 + dy + 38;
+        // The close button is left of the other window only after a raise.
+        const int32_t cx = 20 + dx + d->close_button()->x() + 3, cy = 20 + dy + d->close_button()->y() + 3;
+        for (int i = 0; i < 3; ++i) events = hand_sequence({events, hand_click(bx, by)});
+        for (int i = 0; i < 2; ++i) events = hand_sequence({events, hand_click(cx, cy)});
+        events.push_back(motion(bx + 1, by));
+        scene.run_by_hand(events, [&](std::size_t frame) {
+            if (frame != 0) return;
+            // Shown while the scene runs, as a program does.
+            d->show_window();
+            if (c.how == setup::under_another_window) other->show_window();
+        });
+        EXPECT_EQ(d->x(), 20 + dx);
+        EXPECT_EQ(d->y(), 20 + dy);
+        EXPECT_EQ(clicked, 3);
+        EXPECT_EQ(close_clicked, 2);
+        EXPECT_EQ(closed, 2);
+        EXPECT_FALSE(inner->is_pressed());
+        EXPECT_FALSE(d->close_button()->is_pressed());
+        EXPECT_EQ(scene.components().back(), d.get());
+        d->hide_window();
+        other->hide_window();
+    }
+}
+
+// A program that shows its window again (to bring it forward) while a hand
+// holds a button in it: the window stays in its scene, the click is heard.
+TEST_F(WindowTest, ShowingAShownWindowAgainKeepsThePressOfItsButton) {
+    for (const bool modal : {false, true}) {
+        SCOPED_TRACE(modal ? "modal" : "modeless");
+        hand_scene scene;
+        auto w = window(20, 20, 80, 60, modal);
+        auto inner = gx_make_with_size<GX_BUTTON>(40, 16);
+        inner->set_position(10, 30);
+        w->add_widget(inner);
+        auto box = gx_widget_test::make_box(0, 0, 10, 10);
+        scene.add_component(box);
+        int clicked = 0;
+        inner->clicked_event.subscribe([&clicked] { ++clicked; });
+        bool pressed_after_show = false;
+        // Frame 2 follows the press.
+        scene.run_by_hand(hand_click(40, 58), [&](std::size_t frame) {
+            if (frame == 0) w->show_window();
+            if (frame != 2) return;
+            scene.add_component(gx_widget_test::make_box(100, 100, 5, 5));
+            w->show_window();
+            pressed_after_show = inner->is_pressed();
+        });
+        EXPECT_TRUE(pressed_after_show);
+        EXPECT_EQ(clicked, 1);
+        EXPECT_EQ(scene.components().back(), w.get());
+        EXPECT_EQ(keyboard_focus().current_focus(), w.get());
+        w->hide_window();
+    }
 }
 
 // A dialog held by its scene alone is hidden, and so destroyed, by a

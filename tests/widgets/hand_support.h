@@ -1,0 +1,74 @@
+// A hand on the mouse and keyboard: a scene driven with each event in a
+// frame of its own, as a person's gestures come. Every event goes through
+// the real event queue (mouse buttons counted as SDL counts them), and a
+// whole frame runs between two events: the scene's update with its input
+// checks and flush, then its drawing.
+#pragma once
+
+#include <SDL/SDL.h>
+
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "tests/widgets/scene_test_support.h"
+
+namespace gx_widget_test {
+
+template <class BASE = GX_COMPONENT_SCENE>
+class hand_scene : public scripted_scene<BASE> {
+public:
+    using scripted_scene<BASE>::scripted_scene;
+
+    // Runs the scene for frames 0 .. events.size(): frame 0 before any
+    // event, frame k after event k - 1. after_frame(k) runs when frame k
+    // is drawn, before the next event is posted (it may change the scene,
+    // as a program's own frame work does).
+    void run_by_hand(std::vector<SDL_Event> events, std::function<void(std::size_t)> after_frame = {}) {
+        events_ = std::move(events);
+        after_frame_ = std::move(after_frame);
+        frame_ = 0;
+        this->initialize_scene();
+        this->run(video_subsystem().video_surface());
+        after_frame_ = nullptr;
+    }
+
+    void redraw() override {
+        BASE::redraw();
+        if (after_frame_) after_frame_(frame_);
+        if (frame_ < events_.size()) {
+            post_mouse_event(events_[frame_]);
+        } else {
+            this->end_scene();
+        }
+        ++frame_;
+    }
+
+private:
+    std::vector<SDL_Event> events_;
+    std::function<void(std::size_t)> after_frame_;
+    std::size_t frame_ = 0;
+};
+
+// A click at (x, y) as a hand makes it: move there, press, release.
+inline std::vector<SDL_Event> hand_click(int x, int y, int which = SDL_BUTTON_LEFT) {
+    return {motion(x, y), button(true, x, y, which), button(false, x, y, which)};
+}
+
+// A drag from (x1, y1) to (x2, y2) in `steps` moves, the left button held.
+inline std::vector<SDL_Event> hand_drag(int x1, int y1, int x2, int y2, int steps = 5) {
+    std::vector<SDL_Event> events{motion(x1, y1), button(true, x1, y1)};
+    for (int i = 1; i <= steps; ++i) events.push_back(motion(x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps));
+    events.push_back(button(false, x2, y2));
+    return events;
+}
+
+// The events of several gestures, one after the other.
+inline std::vector<SDL_Event> hand_sequence(std::initializer_list<std::vector<SDL_Event>> gestures) {
+    std::vector<SDL_Event> all;
+    for (const auto& g : gestures) all.insert(all.end(), g.begin(), g.end());
+    return all;
+}
+
+}  // namespace gx_widget_test
