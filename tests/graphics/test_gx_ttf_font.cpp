@@ -601,7 +601,7 @@ TEST_F(TtfFontAsSdlTtf, AGlyphFarLargerThanTheFontsSizeDrawsNothing) {
     font.draw_string(every_code, target, -100, 0);
     font.draw_string("A", target, 0, -4000);
     EXPECT_EQ(lit_count(target, 0, 0, 200, 200), 0);
-    EXPECT_LE(font.cached_glyph_bytes(), GX_TTF_FONT::max_cached_glyph_bytes_per_font);
+    EXPECT_LE(font.cached_glyph_bytes(), font.cached_glyph_bytes_bound());
 
     // The same font as it was, at the same size, draws.
     GX_TTF_FONT sound(vera_dir() + "Vera.ttf", 72);
@@ -616,8 +616,8 @@ TEST_F(TtfFontAsSdlTtf, AGlyphFarLargerThanTheFontsSizeDrawsNothing) {
 // glyph cache is flushed after each of its draws, as its style setter does.
 TEST_F(TtfFontAsSdlTtf, GlyphCacheStormStaysWithinItsBoundsAndDrawsAsSdlTtf) {
     const std::vector<font_case> kinds = {
-        {vera_dir() + "Vera.ttf", 500}, {vera_dir() + "VeraBI.ttf", 600}, {misc_font("10x20.pcf.gz"), 0},
-        {installed_font(system_font("DejaVuSans.ttf"), "fonts-dejavu-core"), 550}};
+        {vera_dir() + "Vera.ttf", 710}, {vera_dir() + "VeraBI.ttf", 850}, {misc_font("10x20.pcf.gz"), 0},
+        {installed_font(system_font("DejaVuSans.ttf"), "fonts-dejavu-core"), 780}};
     const std::vector<handle_setting> settings = every_handle_setting();
     beside_sdl_ttf beside(96, 80);
     // Under a sanitizer (ten times slower) each seed runs the first 300
@@ -629,7 +629,6 @@ TEST_F(TtfFontAsSdlTtf, GlyphCacheStormStaysWithinItsBoundsAndDrawsAsSdlTtf) {
         std::mt19937 random(seed);
         auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
         std::vector<std::unique_ptr<GX_TTF_FONT>> fonts;
-        std::size_t largest_font = 0;
         std::size_t largest_process = 0;
         for (int step = 0; step < steps; ++step) {
             const std::size_t op = pick(20);
@@ -656,36 +655,38 @@ TEST_F(TtfFontAsSdlTtf, GlyphCacheStormStaysWithinItsBoundsAndDrawsAsSdlTtf) {
             }
             std::size_t sum = 0;
             for (const auto& font : fonts) {
-                ASSERT_LE(font->cached_glyph_bytes(), GX_TTF_FONT::max_cached_glyph_bytes_per_font) << "step " << step;
-                largest_font = std::max(largest_font, font->cached_glyph_bytes());
+                ASSERT_LE(font->cached_glyph_bytes(), font->cached_glyph_bytes_bound()) << "step " << step;
                 sum += font->cached_glyph_bytes();
             }
             ASSERT_LE(GX_TTF_FONT::process_cached_glyph_bytes(), GX_TTF_FONT::max_cached_glyph_bytes);
             ASSERT_GE(GX_TTF_FONT::process_cached_glyph_bytes(), sum);
             largest_process = std::max(largest_process, GX_TTF_FONT::process_cached_glyph_bytes());
         }
-        // The storm filled the cache to its bounds, so eviction ran.
-        EXPECT_GT(largest_font, GX_TTF_FONT::max_cached_glyph_bytes_per_font * 3 / 4);
+        // The storm filled the process's cache, so eviction ran (a font's
+        // own bound at these sizes is the process's; a font past a bound of
+        // its own: MakingRoomForAGlyphStepsOverNoOtherFontsGlyphs).
         EXPECT_GT(largest_process, GX_TTF_FONT::max_cached_glyph_bytes / 4 * (under_sanitizer ? 2 : 3));
         fonts.clear();
     }
 }
 
-// A 220-point font past its own bound, while 60 other fonts' glyphs fill
+// A 100-point font past its own bound, while 60 other fonts' glyphs fill
 // much of the process's cache: each glyph it draws anew makes room by
 // evicting its own oldest ones, one step a glyph, and never walks past (or
-// evicts) the other fonts' glyphs. Every code in two styles is more than
-// the font's bound holds, so every draw of the second round is new.
+// evicts) the other fonts' glyphs. Every code in the four styles, hinted
+// and for one bit a pixel, is more than the font's bound holds (room for 256
+// glyphs of one style), so every draw of the second round is new.
 TEST_F(TtfFont, MakingRoomForAGlyphStepsOverNoOtherFontsGlyphs) {
     const std::string vera = vera_dir() + "Vera.ttf";
     GX_SURFACE target(new_rgb(8, 8));
+    GX_TTF_FONT big(vera, 100);
     // The others stay below the process bound by more than the big font's
     // bound, so that only the big font's own bound evicts.
-    const std::size_t others_at_most =
-        GX_TTF_FONT::max_cached_glyph_bytes - 2 * GX_TTF_FONT::max_cached_glyph_bytes_per_font;
+    ASSERT_LT(2 * big.cached_glyph_bytes_bound(), GX_TTF_FONT::max_cached_glyph_bytes / 2);
+    const std::size_t others_at_most = GX_TTF_FONT::max_cached_glyph_bytes - 2 * big.cached_glyph_bytes_bound();
     // Under a sanitizer fewer glyphs each: still thousands of steps a glyph
     // for a walk past them.
-    const int codes_end = under_sanitizer ? 57 : 127;
+    const int codes_end = under_sanitizer ? 57 : 256;
     std::vector<std::unique_ptr<GX_TTF_FONT>> others;
     for (int f = 0; f < 60; ++f) {
         others.push_back(std::make_unique<GX_TTF_FONT>(vera, 40 + f / 2));
@@ -697,16 +698,17 @@ TEST_F(TtfFont, MakingRoomForAGlyphStepsOverNoOtherFontsGlyphs) {
     for (const auto& font : others) others_bytes += font->cached_glyph_bytes();
     ASSERT_GT(others_bytes, GX_TTF_FONT::max_cached_glyph_bytes / (under_sanitizer ? 16 : 4));
 
-    GX_TTF_FONT big(vera, 220);
     int draws = 0;
     const auto draw_every_code = [&] {
-        for (const int style : {TTF_STYLE_NORMAL, TTF_STYLE_ITALIC}) {
-            TTF_SetFontStyle(big.font(), style);
-            for (int c = 33; c < 256; ++c, ++draws) big.draw_char(static_cast<uint8_t>(c), target, 0, 0);
+        for (const int hinting : {TTF_HINTING_NORMAL, TTF_HINTING_MONO}) {
+            for (const int style : {TTF_STYLE_NORMAL, TTF_STYLE_BOLD, TTF_STYLE_ITALIC, TTF_STYLE_BOLD | TTF_STYLE_ITALIC}) {
+                apply(big.font(), {style, 0, hinting, 1});
+                for (int c = 33; c < 256; ++c, ++draws) big.draw_char(static_cast<uint8_t>(c), target, 0, 0);
+            }
         }
     };
     draw_every_code();
-    ASSERT_GT(big.cached_glyph_bytes(), GX_TTF_FONT::max_cached_glyph_bytes_per_font * 3 / 4);
+    ASSERT_GT(big.cached_glyph_bytes(), big.cached_glyph_bytes_bound() * 3 / 4);
     const std::size_t steps_before = GX_TTF_FONT::glyph_cache_room_steps();
     draws = 0;
     draw_every_code();
@@ -717,7 +719,7 @@ TEST_F(TtfFont, MakingRoomForAGlyphStepsOverNoOtherFontsGlyphs) {
     std::size_t others_after = 0;
     for (const auto& font : others) others_after += font->cached_glyph_bytes();
     EXPECT_EQ(others_after, others_bytes);
-    EXPECT_LE(big.cached_glyph_bytes(), GX_TTF_FONT::max_cached_glyph_bytes_per_font);
+    EXPECT_LE(big.cached_glyph_bytes(), big.cached_glyph_bytes_bound());
 }
 
 // A bitmap strike that claims to be 32767 pixels tall while its glyphs are 8
@@ -848,7 +850,7 @@ std::string thread_storm(uint32_t seed, int steps) {
             beside_sdl_ttf::flush_theirs(font);
         }
         for (const auto& font : fonts) {
-            if (font->cached_glyph_bytes() > GX_TTF_FONT::max_cached_glyph_bytes_per_font) {
+            if (font->cached_glyph_bytes() > font->cached_glyph_bytes_bound()) {
                 return where + "a font holds " + std::to_string(font->cached_glyph_bytes());
             }
         }
