@@ -667,15 +667,46 @@ private:
         g.valid = true;
     }
 
-    // Bold: each pass adds every pixel's left neighbour to it (at most 255),
-    // one pass a pixel of spread.
+    // Bold: SDL_ttf's passes, one a pixel of spread, each adding every
+    // pixel's left neighbour to it (at most 255). Since adding at most 255
+    // never loses anything a later sum would keep, the k passes give each
+    // pixel at most 255 of the sum of C(k, j) times the pixel j to its left
+    // (j from 0 to k), as Pascal's triangle. Every weight from C(k, a) to
+    // C(k, k - a) is 255 or more, so a pixel there that is not 0 alone gives
+    // 255: each pixel costs a count of such pixels and the 2a outer weights,
+    // not k passes (22 at 220 points).
     static void spread_bold(glyph& g, int64_t spread) {
+        if (spread <= 0 || g.rows == 0 || g.width == 0) return;
+        // The weights below 255 at either end; a is where they reach it.
+        std::vector<int64_t> outer{1};
+        while (static_cast<int64_t>(outer.size()) <= spread / 2) {
+            const auto j = static_cast<int64_t>(outer.size());
+            const int64_t next = outer.back() * (spread - j + 1) / j;
+            if (next >= 255) break;
+            outer.push_back(next);
+        }
+        const auto a = static_cast<int64_t>(outer.size());
+        const bool saturating = a <= spread - a;  // some weights reach 255
+        auto weight = [&](int64_t j) { return outer[static_cast<std::size_t>(std::min(j, spread - j))]; };
+        const int64_t w = g.width;
+        std::vector<uint8_t> old(static_cast<std::size_t>(w));
+        std::vector<int64_t> lit_before(static_cast<std::size_t>(w) + 1);  // pixels not 0 left of x
         for (int64_t y = 0; y < g.rows; ++y) {
-            uint8_t* line = g.coverage.data() + y * g.width;
-            for (int64_t pass = 0; pass < spread; ++pass) {
-                for (int64_t x = g.width - 1; x > 0; --x) {
-                    line[x] = static_cast<uint8_t>(std::min(255, line[x] + line[x - 1]));
+            uint8_t* line = g.coverage.data() + y * w;
+            std::copy_n(line, w, old.begin());
+            for (int64_t x = 0; x < w; ++x) lit_before[x + 1] = lit_before[x] + (old[x] != 0);
+            for (int64_t x = 0; x < w; ++x) {
+                if (saturating && x - a >= 0 && lit_before[x - a + 1] - lit_before[std::max<int64_t>(x - (spread - a), 0)] > 0) {
+                    line[x] = 255;
+                    continue;
                 }
+                int64_t sum = 0;
+                for (int64_t j = 0; j <= std::min(x, spread) && sum < 255; ++j) {
+                    if (saturating && j == a) j = spread - a + 1;  // those pixels are all 0
+                    if (j > std::min(x, spread)) break;
+                    sum += weight(j) * old[x - j];
+                }
+                line[x] = static_cast<uint8_t>(std::min<int64_t>(sum, 255));
             }
         }
     }
