@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <cstdio>
@@ -901,4 +902,63 @@ TEST_F(TtfFontThreads, GlyphCacheStormOfThreadsStaysWithinItsBoundsAndDrawsAsSdl
     }
 }
 
+// Threads that open, draw with and close fonts of the same files at once,
+// each font its own thread's: every font draws what SDL_ttf draws from its
+// bytes, and at the end the fonts still open of one file share one copy of
+// it, and closing them all frees every copy.
+using font_of_file = std::pair<std::string, std::unique_ptr<GX_TTF_FONT>>;
+
+std::string sharing_storm(uint32_t seed, int steps, std::vector<font_of_file>& fonts) {
+    const std::vector<std::string> files = {vera_dir() + "Vera.ttf", vera_dir() + "VeraBd.ttf",
+                                            system_font("DejaVuSans.ttf")};
+    std::mt19937 random(seed);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    beside_sdl_ttf beside(96, 40);
+    for (int step = 0; step < steps; ++step) {
+        const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step) + ": ";
+        const std::size_t op = pick(10);
+        if (fonts.empty() || op < 4) {
+            const std::string& file = files[pick(files.size())];
+            fonts.emplace_back(file, std::make_unique<GX_TTF_FONT>(file, static_cast<int32_t>(8 + pick(20))));
+        } else if (op < 7) {
+            fonts.erase(fonts.begin() + static_cast<std::ptrdiff_t>(pick(fonts.size())));
+        } else {
+            GX_TTF_FONT& font = *fonts[pick(fonts.size())].second;
+            if (font.fonts_sharing_file() < 1) return where + "a font holds no file";
+            const std::string d = beside.string_difference(font, "Ag\xE9" + std::to_string(step));
+            if (!d.empty()) return where + d;
+        }
+    }
+    return {};
+}
+
+TEST_F(TtfFontThreads, ThreadsOpenAndCloseFontsOfOneFileAtOnce) {
+    ASSERT_TRUE(std::filesystem::exists(system_font("DejaVuSans.ttf"))) << "install fonts-dejavu-core";
+    const std::size_t before = GX_TTF_FONT::process_font_file_bytes();
+    for (const uint32_t seed : {1u, 2u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        constexpr int threads = 4;
+        std::vector<std::string> failures(threads);
+        std::vector<std::vector<font_of_file>> kept(threads);
+        std::vector<std::thread> running;
+        for (int t = 0; t < threads; ++t) {
+            running.emplace_back([&, t] { failures[t] = sharing_storm(seed * 100 + static_cast<uint32_t>(t), 60, kept[t]); });
+        }
+        for (std::thread& t : running) t.join();
+        for (const std::string& failure : failures) EXPECT_EQ(failure, "");
+        // The fonts left open, by file: one copy each, held by all of them.
+        std::map<std::string, std::vector<GX_TTF_FONT*>> by_file;
+        for (const auto& fonts : kept) {
+            for (const auto& [file, font] : fonts) by_file[file].push_back(font.get());
+        }
+        std::size_t file_bytes = 0;
+        for (const auto& [file, fonts] : by_file) {
+            file_bytes += std::filesystem::file_size(file);
+            for (GX_TTF_FONT* font : fonts) EXPECT_EQ(font->fonts_sharing_file(), static_cast<long>(fonts.size())) << file;
+        }
+        EXPECT_EQ(GX_TTF_FONT::process_font_file_bytes() - before, file_bytes);
+        kept.clear();
+        EXPECT_EQ(GX_TTF_FONT::process_font_file_bytes(), before);
+    }
+}
 }  // namespace
