@@ -687,7 +687,7 @@ TEST_F(TtfFont, MakingRoomForAGlyphStepsOverNoOtherFontsGlyphs) {
     const std::size_t others_at_most = GX_TTF_FONT::max_cached_glyph_bytes - 2 * big.cached_glyph_bytes_bound();
     // Under a sanitizer fewer glyphs each: still thousands of steps a glyph
     // for a walk past them.
-    const int codes_end = under_sanitizer ? 57 : 256;
+    const int codes_end = under_sanitizer ? 100 : 256;
     std::vector<std::unique_ptr<GX_TTF_FONT>> others;
     for (int f = 0; f < 60; ++f) {
         others.push_back(std::make_unique<GX_TTF_FONT>(vera, 40 + f / 2));
