@@ -141,7 +141,10 @@ struct GX_TTF_GLYPH_METRICS {
 class GX_TTF_FONT : public GX_FONT {
 public:
     // The glyph cache's bounds (bytes of coverage and bookkeeping): the
-    // least a font's bound is, and the process's.
+    // least a font's bound is (thousands of glyphs at text sizes), and the
+    // process's: the printable Latin-1 glyphs of three 300-point bold italic
+    // fonts (Vera's take 9.5 MiB), where SDL_ttf keeps 256 glyphs a handle
+    // without a bound.
     static constexpr std::size_t min_cached_glyph_bytes_per_font = std::size_t{2} << 20;
     static constexpr std::size_t max_cached_glyph_bytes = std::size_t{32} << 20;
 
