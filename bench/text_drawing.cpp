@@ -7,8 +7,8 @@
 // pixels wide, drawn as nothing). Then each setting of a TrueType handle
 // toggled before every draw of the text in 14-point Vera, by the engine and,
 // on the next line, by SDL_ttf's blended renderer drawn the same way. And a
-// 220-point font past its own glyph bound, alone and while 60 other fonts
-// fill the glyph cache, beside SDL_ttf. Onto a 1024 x 900 surface of the screen's
+// 220-point font drawing every code in turn, alone and while 60 other fonts
+// fill the glyph cache, beside SDL_ttf (styles and sizes: bench_ttf_fonts). Onto a 1024 x 900 surface of the screen's
 // format, on SDL's dummy video driver. The fonts come from $GX, or from the
 // build tree this program lies in.
 #include <benchmark/benchmark.h>
@@ -182,10 +182,11 @@ GX_TOGGLED_BESIDE_SDL_TTF(outline);
 GX_TOGGLED_BESIDE_SDL_TTF(hinting);
 GX_TOGGLED_BESIDE_SDL_TTF(kerning);
 
-// A 220-point font past its own glyph bound: every code in turn, each draw
-// a glyph rendered anew, with `others` fonts' glyphs filling the process's
-// glyph cache (60 fonts of 40 to 69 points, every code). Beside it the same
-// glyphs by SDL_ttf's blended renderer on the same handle, drawn the same way.
+// A 220-point font drawing every code in turn (its bound holds them all;
+// under the former bound of 2 MiB each draw rendered its glyph anew), with
+// `others` fonts' glyphs filling the process's glyph cache (60 fonts of 40
+// to 69 points, every code). Beside it the same glyphs by SDL_ttf's blended
+// renderer on the same handle, drawn the same way.
 void ttf_large_font_past_its_bound(benchmark::State& state, bool by_sdl_ttf) {
     const auto surface = target();
     const std::string vera = gx_bench::use_build_tree() / "resource/font/ttf/bitstream/Vera.ttf";

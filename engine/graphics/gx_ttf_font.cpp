@@ -8,17 +8,24 @@
 #include <freetype/ftoutln.h>
 #include <freetype/ftstroke.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <list>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/base/gx_error_handler.h"
-#include "engine/base/gx_support.h"
 #include "engine/graphics/gx_rectangle.h"
 #include "engine/base/gx_color.h"
 
@@ -61,10 +68,24 @@ GX_TTF_LIBRARY& ttf_library() {
 namespace {
 
 // SDL_ttf opens and closes every font through its one FreeType library,
-// which does not allow two threads in at once.
+// and the engine its faces through its own: neither allows two threads in
+// at once there.
 std::mutex& font_handles_mutex() {
     static std::mutex mutex;
     return mutex;
+}
+
+// The engine's FreeType library, shared by the faces of all fonts, made on
+// first use and never destroyed (fonts kept in statics are destroyed after
+// it would be); null when FreeType cannot start. Faces are made and done
+// under font_handles_mutex; glyphs of separate faces load and render at
+// once.
+FT_Library freetype() {
+    static const FT_Library library = [] {
+        FT_Library made = nullptr;
+        return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+    }();
+    return library;
 }
 
 // Drawing onto a surface goes through scratch objects shared by all
@@ -75,6 +96,124 @@ std::mutex& surface_drawing_mutex() {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Font files
+
+namespace {
+
+std::atomic<std::size_t>& font_file_bytes() {
+    static std::atomic<std::size_t> bytes{0};
+    return bytes;
+}
+
+}  // namespace
+
+struct GX_TTF_FONT::font_file {
+    font_file(dev_t d, ino_t i, std::string b) : device(d), inode(i), bytes(std::move(b)) {
+        font_file_bytes() += bytes.size();
+    }
+    ~font_file() { font_file_bytes() -= bytes.size(); }
+    font_file(const font_file&) = delete;
+    font_file& operator=(const font_file&) = delete;
+
+    const dev_t device;
+    const ino_t inode;
+    const std::string bytes;
+};
+
+// The process's font files by device and inode, each the copy that the font
+// opened last from it holds (a weak reference: the fonts own their copies).
+// Never destroyed, as the glyph cache.
+class GX_TTF_FONT::file_registry {
+public:
+    static file_registry& instance() {
+        static file_registry& registry = *new file_registry;
+        return registry;
+    }
+
+    // The bytes of the plain file at path (a pipe would block), shared with
+    // the fonts that hold the same bytes of it; null when it cannot be read
+    // or is larger than SDL_ttf can address.
+    std::shared_ptr<const font_file> open(const std::string& path) {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+        // Checked again once open: the name may have been replaced by a
+        // pipe in between.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        std::shared_ptr<const font_file> result;
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) result = read(fd, info);
+        ::close(fd);
+        return result;
+    }
+
+private:
+    using key = std::pair<dev_t, ino_t>;
+
+    // Reads the file through, compared with the copy known of it for as
+    // long as they agree, so that a file still holding that copy's bytes
+    // costs no second copy.
+    std::shared_ptr<const font_file> read(int fd, const struct stat& info) {
+        if (info.st_size > INT_MAX) return nullptr;
+        const key id{info.st_dev, info.st_ino};
+        const std::shared_ptr<const font_file> known = find(id);
+        bool same = known != nullptr;
+        std::size_t matched = 0;
+        std::string bytes;
+        if (!same) bytes.reserve(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return nullptr;
+            if (n == 0) break;
+            const auto count = static_cast<std::size_t>(n);
+            if (same && count <= known->bytes.size() - matched &&
+                std::memcmp(known->bytes.data() + matched, buffer, count) == 0) {
+                matched += count;
+                continue;
+            }
+            if (same) {
+                same = false;
+                bytes.reserve(std::max(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)), matched + count));
+                bytes.assign(known->bytes, 0, matched);
+            }
+            bytes.append(buffer, count);
+            if (bytes.size() > INT_MAX) return nullptr;
+        }
+        if (same && matched == known->bytes.size()) return known;
+        if (same) bytes.assign(known->bytes, 0, matched);  // the file shrank
+        return keep(id, std::make_shared<const font_file>(info.st_dev, info.st_ino, std::move(bytes)));
+    }
+
+    std::shared_ptr<const font_file> find(const key& id) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = files_.find(id);
+        return it == files_.end() ? nullptr : it->second.lock();
+    }
+
+    // Records a copy just read; when another font of the file put a copy of
+    // the same bytes meanwhile, that one is shared instead. Forgets the
+    // files that no font holds any more.
+    std::shared_ptr<const font_file> keep(const key& id, std::shared_ptr<const font_file> made) {
+        std::shared_ptr<const font_file> other;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        std::erase_if(files_, [](const auto& entry) { return entry.second.expired(); });
+        std::weak_ptr<const font_file>& entry = files_[id];
+        other = entry.lock();
+        if (other != nullptr && other->bytes == made->bytes) return other;
+        entry = made;
+        return made;
+    }
+
+    std::mutex mutex_;
+    std::map<key, std::weak_ptr<const font_file>> files_;
+};
+
+long GX_TTF_FONT::fonts_sharing_file() const { return file_.use_count(); }
+
+std::size_t GX_TTF_FONT::process_font_file_bytes() { return font_file_bytes(); }
 
 // ---------------------------------------------------------------------------
 // The glyph renderer
@@ -168,18 +307,21 @@ public:
         return at->item;
     }
 
-    // A glyph larger than a font's bound is not kept; nor is a second copy
-    // of one that another caller put in meanwhile.
-    void insert(const void* owner, int index, uint32_t variant, std::shared_ptr<const glyph> item) {
+    // A glyph larger than its font's bound (at most the process's) is not
+    // kept; nor is a second copy of one that another caller put in
+    // meanwhile.
+    void insert(const void* owner, int index, uint32_t variant, std::shared_ptr<const glyph> item,
+                std::size_t font_bound) {
         const std::size_t bytes = item->bytes();
-        if (bytes > max_cached_glyph_bytes_per_font) return;
+        font_bound = std::min(font_bound, max_cached_glyph_bytes);
+        if (bytes > font_bound) return;
         const std::lock_guard<std::mutex> lock(mutex_);
         const key id{owner, index, variant};
         if (where_.count(id) != 0) return;
         // A font's record stays until the font drops its glyphs, so it
         // outlives every eviction below.
         font_glyphs& mine = fonts_[owner];
-        while (mine.bytes + bytes > max_cached_glyph_bytes_per_font) evict(mine.order.back());
+        while (mine.bytes + bytes > font_bound) evict(mine.order.back());
         while (total_bytes_ + bytes > max_cached_glyph_bytes) evict(std::prev(lru_.end()));
         lru_.push_front({id, std::move(item), bytes, &mine, {}});
         mine.order.push_front(lru_.begin());
@@ -276,15 +418,15 @@ std::size_t GX_TTF_FONT::glyph_cache_room_steps() { return glyph_cache::instance
 class GX_TTF_FONT::glyph_renderer {
 public:
     glyph_renderer(const std::string& bytes, int32_t point_size) {
-        if (FT_Init_FreeType(&library_) != 0) {
-            library_ = nullptr;
-            return;
+        if (freetype() == nullptr) return;
+        {
+            const std::lock_guard<std::mutex> lock(font_handles_mutex());
+            if (FT_New_Memory_Face(freetype(), reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                   static_cast<FT_Long>(bytes.size()), 0, &face_) != 0) {
+                face_ = nullptr;
+            }
         }
-        if (FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(bytes.data()),
-                               static_cast<FT_Long>(bytes.size()), 0, &face_) != 0) {
-            face_ = nullptr;
-            return;
-        }
+        if (face_ == nullptr) return;
         if (FT_IS_SCALABLE(face_)) {
             usable_ = FT_Set_Char_Size(face_, 0, FT_F26Dot6{point_size} * 64, 0, 0) == 0;
             if (!usable_) return;
@@ -316,8 +458,10 @@ public:
     }
     ~glyph_renderer() {
         glyph_cache::instance().drop(this);
-        if (face_ != nullptr) FT_Done_Face(face_);
-        if (library_ != nullptr) FT_Done_FreeType(library_);
+        if (face_ != nullptr) {
+            const std::lock_guard<std::mutex> lock(font_handles_mutex());
+            FT_Done_Face(face_);
+        }
     }
     glyph_renderer(const glyph_renderer&) = delete;
     glyph_renderer& operator=(const glyph_renderer&) = delete;
@@ -355,9 +499,24 @@ public:
         made->index = index;
         render(*made, settings);
         std::shared_ptr<const glyph> result = made;
-        cache.insert(this, index, variant, result);
+        cache.insert(this, index, variant, result, cache_bound_);
         return result;
     }
+
+    // The font's bound in the glyph cache: room for 256 glyphs of its em
+    // box in its widest style (bold spread and italic slant) and as tall as
+    // the font (no taller than a glyph can be drawn), within the cache's
+    // least and most.
+    void fit_cache_bound(int64_t font_height) {
+        const int64_t height = std::clamp<int64_t>(font_height, em_, max_extent(0));
+        const double wide = static_cast<double>(em_ + bold_spread_ + slant_of(height) + 2);
+        const double tall = static_cast<double>(height + 2);
+        const double room = 256.0 * (wide * tall + static_cast<double>(sizeof(glyph)));
+        cache_bound_ = room >= static_cast<double>(max_cached_glyph_bytes)
+                           ? max_cached_glyph_bytes
+                           : std::max(min_cached_glyph_bytes_per_font, static_cast<std::size_t>(room));
+    }
+    std::size_t cache_bound() const { return cache_bound_; }
 
     // A bitmap strike's size is what the font claims; its glyphs' bitmaps
     // are what it holds. Over the glyphs that text of 8-bit codes can show,
@@ -413,7 +572,7 @@ private:
         const int64_t spread = bold ? bold_spread_ : 0;
         // The slant: x grows by 0.207 of the height above the baseline, and
         // the glyph is widened by that much of the font's height.
-        const int64_t slant = italic ? static_cast<int64_t>(std::ceil(0.207f * static_cast<float>(settings.font_height))) : 0;
+        const int64_t slant = italic ? slant_of(settings.font_height) : 0;
         if (italic && outlined) {
             FT_Matrix shear{1 << 16, 13565, 0, 1 << 16};
             FT_Outline_Transform(&slot->outline, &shear);
@@ -439,7 +598,7 @@ private:
         const FT_Bitmap* b = nullptr;
         if (outline > 0) {
             FT_Stroker stroker = nullptr;
-            if (FT_Stroker_New(library_, &stroker) != 0) return;
+            if (FT_Stroker_New(freetype(), &stroker) != 0) return;
             FT_Stroker_Set(stroker, FT_Fixed{outline} * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
             bool done = FT_Get_Glyph(slot, &stroked) == 0;
             done = done && FT_Glyph_Stroke(&stroked, stroker, 1) == 0;
@@ -454,6 +613,10 @@ private:
         if (stroked != nullptr) FT_Done_Glyph(stroked);
         if (g.valid && spread > 0) spread_bold(g, spread);
         g.spread = spread;
+    }
+
+    static int64_t slant_of(int64_t font_height) {
+        return static_cast<int64_t>(std::ceil(0.207f * static_cast<float>(font_height)));
     }
 
     // The bitmap as one byte a pixel, widened by extra empty columns on the
@@ -504,20 +667,50 @@ private:
         g.valid = true;
     }
 
-    // Bold: each pass adds every pixel's left neighbour to it (at most 255),
-    // one pass a pixel of spread.
+    // Bold: SDL_ttf's passes, one a pixel of spread, each adding every
+    // pixel's left neighbour to it (at most 255). Since adding at most 255
+    // never loses anything a later sum would keep, the k passes give each
+    // pixel at most 255 of the sum of C(k, j) times the pixel j to its left
+    // (j from 0 to k), as Pascal's triangle. Every weight from C(k, a) to
+    // C(k, k - a) is 255 or more, so a pixel there that is not 0 alone gives
+    // 255: each pixel costs a count of such pixels and the 2a outer weights,
+    // not k passes (22 at 220 points).
     static void spread_bold(glyph& g, int64_t spread) {
+        if (spread <= 0 || g.rows == 0 || g.width == 0) return;
+        // The weights below 255 at either end; a is where they reach it.
+        std::vector<int64_t> outer{1};
+        while (static_cast<int64_t>(outer.size()) <= spread / 2) {
+            const auto j = static_cast<int64_t>(outer.size());
+            const int64_t next = outer.back() * (spread - j + 1) / j;
+            if (next >= 255) break;
+            outer.push_back(next);
+        }
+        const auto a = static_cast<int64_t>(outer.size());
+        const bool saturating = a <= spread - a;  // some weights reach 255
+        auto weight = [&](int64_t j) { return outer[static_cast<std::size_t>(std::min(j, spread - j))]; };
+        const int64_t w = g.width;
+        std::vector<uint8_t> old(static_cast<std::size_t>(w));
+        std::vector<int64_t> lit_before(static_cast<std::size_t>(w) + 1);  // pixels not 0 left of x
         for (int64_t y = 0; y < g.rows; ++y) {
-            uint8_t* line = g.coverage.data() + y * g.width;
-            for (int64_t pass = 0; pass < spread; ++pass) {
-                for (int64_t x = g.width - 1; x > 0; --x) {
-                    line[x] = static_cast<uint8_t>(std::min(255, line[x] + line[x - 1]));
+            uint8_t* line = g.coverage.data() + y * w;
+            std::copy_n(line, w, old.begin());
+            for (int64_t x = 0; x < w; ++x) lit_before[x + 1] = lit_before[x] + (old[x] != 0);
+            for (int64_t x = 0; x < w; ++x) {
+                if (saturating && x - a >= 0 && lit_before[x - a + 1] - lit_before[std::max<int64_t>(x - (spread - a), 0)] > 0) {
+                    line[x] = 255;
+                    continue;
                 }
+                int64_t sum = 0;
+                for (int64_t j = 0; j <= std::min(x, spread) && sum < 255; ++j) {
+                    if (saturating && j == a) j = spread - a + 1;  // those pixels are all 0
+                    if (j > std::min(x, spread)) break;
+                    sum += weight(j) * old[x - j];
+                }
+                line[x] = static_cast<uint8_t>(std::min<int64_t>(sum, 255));
             }
         }
     }
 
-    FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
     bool usable_ = false;
     int64_t em_ = 1;            // the nominal size in pixels
@@ -525,7 +718,12 @@ private:
     int64_t bold_spread_ = 0;
     int64_t underline_offset_ = 0;  // from the baseline up
     int64_t underline_height_ = 1;
+    std::size_t cache_bound_ = min_cached_glyph_bytes_per_font;
 };
+
+std::size_t GX_TTF_FONT::cached_glyph_bytes_bound() const {
+    return renderer_ == nullptr ? 0 : renderer_->cache_bound();
+}
 
 // ---------------------------------------------------------------------------
 // The font
@@ -533,14 +731,13 @@ private:
 GX_TTF_FONT::GX_TTF_FONT(const std::string& file_name, int32_t point_size) {
     ttf_library().initialize_ttf();
     point_size_ = point_size;
-    // Only a plain file is read (a pipe would block); FreeType reads the
-    // bytes while the font lives, so they are kept with it. SDL_ttf scales
-    // the size by 64 in an int.
-    if (gx_read_plain_file(file_name, file_content_) == GX_FILE_STATUS::read && file_content_.size() <= INT_MAX &&
-        point_size <= INT_MAX / 64 && point_size >= INT_MIN / 64) {
-        renderer_ = std::make_unique<glyph_renderer>(file_content_, point_size);
+    // FreeType and SDL_ttf read the bytes while the font lives, so they are
+    // kept with it. SDL_ttf scales the size by 64 in an int.
+    if (point_size <= INT_MAX / 64 && point_size >= INT_MIN / 64) file_ = file_registry::instance().open(file_name);
+    if (file_ != nullptr) {
+        renderer_ = std::make_unique<glyph_renderer>(file_->bytes, point_size);
         SDL_RWops* source = renderer_->is_usable()
-                                ? SDL_RWFromConstMem(file_content_.data(), static_cast<int>(file_content_.size()))
+                                ? SDL_RWFromConstMem(file_->bytes.data(), static_cast<int>(file_->bytes.size()))
                                 : nullptr;
         if (source != nullptr) {
             const std::lock_guard<std::mutex> lock(font_handles_mutex());
@@ -560,10 +757,11 @@ GX_TTF_FONT::GX_TTF_FONT(const std::string& file_name, int32_t point_size) {
             TTF_CloseFont(font_);
             font_ = nullptr;
         }
+        if (font_ != nullptr) renderer_->fit_cache_bound(TTF_FontHeight(font_));
     }
     if (font_ == nullptr) {
         renderer_.reset();
-        file_content_.clear();
+        file_.reset();
         error_handler().raise_error(GX_ERROR_CODES::ttf_font_failed, {file_name});
     }
 }
@@ -578,7 +776,7 @@ void GX_TTF_FONT::dispose() {
         }
         font_ = nullptr;
         renderer_.reset();
-        file_content_ = std::string();
+        file_.reset();
     }
 }
 

@@ -39,12 +39,18 @@
 //   font it is what its glyphs hold (the largest width or height of the
 //   bitmaps of codes 0 to 255), not the height its strike claims;
 // - rendered glyphs are kept in one cache for the process, least recently
-//   used out first, within max_cached_glyph_bytes_per_font for a font and
-//   max_cached_glyph_bytes for all fonts; a glyph larger than a font's bound
-//   is rendered for each draw and not kept. A glyph is kept per variant of
-//   the settings that change its pixels (bold, italic, outline, hinting), so
-//   toggling the underline, the strikethrough or kerning keeps every glyph,
-//   and switching back to earlier settings finds theirs.
+//   used out first, within a bound for each font and max_cached_glyph_bytes
+//   for all fonts; a glyph larger than its font's bound is rendered for each
+//   draw and not kept. A font's bound (cached_glyph_bytes_bound) is room for
+//   256 glyphs of its em box widened by the bold spread and the italic slant
+//   and as tall as the font, at least min_cached_glyph_bytes_per_font and at
+//   most the process's bound: every glyph a text of 8-bit codes shows in a
+//   style stays cached, as SDL_ttf keeps them, also at large sizes, where a
+//   fixed bound made a font render, embolden and slant its glyphs again for
+//   every text. A glyph is kept per variant of the settings that change its
+//   pixels (bold, italic, outline, hinting), so toggling the underline, the
+//   strikethrough or kerning keeps every glyph, and switching back to
+//   earlier settings finds theirs.
 // Sound fonts (Vera, DejaVu, the X bitmap fonts, collections) draw the same
 // bytes as SDL_ttf's TTF_RenderText_Blended and TTF_RenderGlyph_Blended for
 // every setting of the handle, but where SDL_ttf runs a glyph wider than its
@@ -52,13 +58,26 @@
 // a row into the next one: the engine draws only what lies in the text.
 //
 // SDL_ttf is initialised once per process, on the first font made
-// (ttf_library()), and never shut down.
+// (ttf_library()), and never shut down. The engine's own FreeType faces
+// share one FreeType library, made with the first of them and never shut
+// down either.
+//
+// Fonts share their file. A font reads its file through when it opens (a
+// plain file only), and FreeType and its SDL_ttf handle read those bytes
+// while it lives. When they equal the bytes a live font holds of the same
+// file (the same device and inode), the font keeps a counted reference to
+// that copy instead of one of its own; the last font of a copy frees it.
+// The bytes decide, not the file's size or times (a rewrite within one tick
+// of the file system's clock keeps them): a font opened after its file
+// changed on disk draws the new bytes, and the fonts opened before keep
+// theirs.
 //
 // Threads: one font object is used by one thread at a time (its handle, its
 // settings and its FreeType face are its own), and separate font objects
-// may be made, used, set and destroyed on separate threads at once. What
-// they share is guarded: SDL_ttf's initialisation, its FreeType library
-// (opening and closing handles), the glyph cache and its bounds, and the
+// may be made, used, set and destroyed on separate threads at once, also of
+// one file. What they share is guarded: SDL_ttf's initialisation, its and
+// the engine's FreeType library (opening and closing handles and faces), the
+// shared font files, the glyph cache and its bounds, and the
 // final copy of rendered text onto the target surface (the surfaces'
 // drawing shares scratch objects). Drawing onto one surface from two
 // threads, or drawing text on a thread while another thread draws anything
@@ -121,9 +140,13 @@ struct GX_TTF_GLYPH_METRICS {
 
 class GX_TTF_FONT : public GX_FONT {
 public:
-    // The glyph cache's bounds (bytes of coverage and bookkeeping).
-    static constexpr std::size_t max_cached_glyph_bytes_per_font = std::size_t{2} << 20;
-    static constexpr std::size_t max_cached_glyph_bytes = std::size_t{16} << 20;
+    // The glyph cache's bounds (bytes of coverage and bookkeeping): the
+    // least a font's bound is (thousands of glyphs at text sizes), and the
+    // process's: the printable Latin-1 glyphs of three 300-point bold italic
+    // fonts (Vera's take 9.5 MiB), where SDL_ttf keeps 256 glyphs a handle
+    // without a bound.
+    static constexpr std::size_t min_cached_glyph_bytes_per_font = std::size_t{2} << 20;
+    static constexpr std::size_t max_cached_glyph_bytes = std::size_t{32} << 20;
 
     // make: initialises SDL_ttf unless done and opens the file at the point
     // size. Error 6001 naming the file exactly as given when it cannot be
@@ -151,6 +174,14 @@ public:
     // The bytes of this font's glyphs in the cache, and of all fonts'.
     std::size_t cached_glyph_bytes() const;
     static std::size_t process_cached_glyph_bytes();
+    // This font's bound in the cache (see above); 0 once disposed.
+    std::size_t cached_glyph_bytes_bound() const;
+    // For tests and diagnostics: the open fonts that hold this font's copy
+    // of its file, itself included (0 once disposed; a font of the file
+    // opening on another thread may hold it for a moment too), and the
+    // bytes of all font files the process holds.
+    long fonts_sharing_file() const;
+    static std::size_t process_font_file_bytes();
     // The cached glyphs looked at so far to make room for new ones, by all
     // fonts (for tests and diagnostics): one for each glyph evicted.
     static std::size_t glyph_cache_room_steps();
@@ -162,6 +193,10 @@ private:
     struct glyph;
     class glyph_cache;
     class glyph_renderer;
+    // A font file's bytes, shared by the fonts opened from it, and the
+    // process's record of them.
+    struct font_file;
+    class file_registry;
 
     // Draws what was rendered (nothing when nothing was) and frees it.
     static void draw_rendered(SDL_Surface* rendered, GX_SURFACE& surface, int32_t x, int32_t y);
@@ -174,7 +209,9 @@ private:
     SDL_Surface* render_glyph(uint8_t c, SDL_Color colour);
 
     int32_t point_size_ = 0;
-    std::string file_content_;  // the font file, read by FreeType while the font lives
+    // The font file, read by FreeType and SDL_ttf while the font lives;
+    // shared with the other fonts of the same bytes.
+    std::shared_ptr<const font_file> file_;
     TTF_Font* font_ = nullptr;
     std::unique_ptr<glyph_renderer> renderer_;
 };

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <cstdio>
@@ -601,7 +602,7 @@ TEST_F(TtfFontAsSdlTtf, AGlyphFarLargerThanTheFontsSizeDrawsNothing) {
     font.draw_string(every_code, target, -100, 0);
     font.draw_string("A", target, 0, -4000);
     EXPECT_EQ(lit_count(target, 0, 0, 200, 200), 0);
-    EXPECT_LE(font.cached_glyph_bytes(), GX_TTF_FONT::max_cached_glyph_bytes_per_font);
+    EXPECT_LE(font.cached_glyph_bytes(), font.cached_glyph_bytes_bound());
 
     // The same font as it was, at the same size, draws.
     GX_TTF_FONT sound(vera_dir() + "Vera.ttf", 72);
@@ -616,8 +617,8 @@ TEST_F(TtfFontAsSdlTtf, AGlyphFarLargerThanTheFontsSizeDrawsNothing) {
 // glyph cache is flushed after each of its draws, as its style setter does.
 TEST_F(TtfFontAsSdlTtf, GlyphCacheStormStaysWithinItsBoundsAndDrawsAsSdlTtf) {
     const std::vector<font_case> kinds = {
-        {vera_dir() + "Vera.ttf", 500}, {vera_dir() + "VeraBI.ttf", 600}, {misc_font("10x20.pcf.gz"), 0},
-        {installed_font(system_font("DejaVuSans.ttf"), "fonts-dejavu-core"), 550}};
+        {vera_dir() + "Vera.ttf", 710}, {vera_dir() + "VeraBI.ttf", 850}, {misc_font("10x20.pcf.gz"), 0},
+        {installed_font(system_font("DejaVuSans.ttf"), "fonts-dejavu-core"), 780}};
     const std::vector<handle_setting> settings = every_handle_setting();
     beside_sdl_ttf beside(96, 80);
     // Under a sanitizer (ten times slower) each seed runs the first 300
@@ -629,7 +630,6 @@ TEST_F(TtfFontAsSdlTtf, GlyphCacheStormStaysWithinItsBoundsAndDrawsAsSdlTtf) {
         std::mt19937 random(seed);
         auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
         std::vector<std::unique_ptr<GX_TTF_FONT>> fonts;
-        std::size_t largest_font = 0;
         std::size_t largest_process = 0;
         for (int step = 0; step < steps; ++step) {
             const std::size_t op = pick(20);
@@ -656,36 +656,38 @@ TEST_F(TtfFontAsSdlTtf, GlyphCacheStormStaysWithinItsBoundsAndDrawsAsSdlTtf) {
             }
             std::size_t sum = 0;
             for (const auto& font : fonts) {
-                ASSERT_LE(font->cached_glyph_bytes(), GX_TTF_FONT::max_cached_glyph_bytes_per_font) << "step " << step;
-                largest_font = std::max(largest_font, font->cached_glyph_bytes());
+                ASSERT_LE(font->cached_glyph_bytes(), font->cached_glyph_bytes_bound()) << "step " << step;
                 sum += font->cached_glyph_bytes();
             }
             ASSERT_LE(GX_TTF_FONT::process_cached_glyph_bytes(), GX_TTF_FONT::max_cached_glyph_bytes);
             ASSERT_GE(GX_TTF_FONT::process_cached_glyph_bytes(), sum);
             largest_process = std::max(largest_process, GX_TTF_FONT::process_cached_glyph_bytes());
         }
-        // The storm filled the cache to its bounds, so eviction ran.
-        EXPECT_GT(largest_font, GX_TTF_FONT::max_cached_glyph_bytes_per_font * 3 / 4);
+        // The storm filled the process's cache, so eviction ran (a font's
+        // own bound at these sizes is the process's; a font past a bound of
+        // its own: MakingRoomForAGlyphStepsOverNoOtherFontsGlyphs).
         EXPECT_GT(largest_process, GX_TTF_FONT::max_cached_glyph_bytes / 4 * (under_sanitizer ? 2 : 3));
         fonts.clear();
     }
 }
 
-// A 220-point font past its own bound, while 60 other fonts' glyphs fill
+// A 100-point font past its own bound, while 60 other fonts' glyphs fill
 // much of the process's cache: each glyph it draws anew makes room by
 // evicting its own oldest ones, one step a glyph, and never walks past (or
-// evicts) the other fonts' glyphs. Every code in two styles is more than
-// the font's bound holds, so every draw of the second round is new.
+// evicts) the other fonts' glyphs. Every code in the four styles, hinted
+// and for one bit a pixel, is more than the font's bound holds (room for 256
+// glyphs of one style), so every draw of the second round is new.
 TEST_F(TtfFont, MakingRoomForAGlyphStepsOverNoOtherFontsGlyphs) {
     const std::string vera = vera_dir() + "Vera.ttf";
     GX_SURFACE target(new_rgb(8, 8));
+    GX_TTF_FONT big(vera, 100);
     // The others stay below the process bound by more than the big font's
     // bound, so that only the big font's own bound evicts.
-    const std::size_t others_at_most =
-        GX_TTF_FONT::max_cached_glyph_bytes - 2 * GX_TTF_FONT::max_cached_glyph_bytes_per_font;
+    ASSERT_LT(2 * big.cached_glyph_bytes_bound(), GX_TTF_FONT::max_cached_glyph_bytes / 2);
+    const std::size_t others_at_most = GX_TTF_FONT::max_cached_glyph_bytes - 2 * big.cached_glyph_bytes_bound();
     // Under a sanitizer fewer glyphs each: still thousands of steps a glyph
     // for a walk past them.
-    const int codes_end = under_sanitizer ? 57 : 127;
+    const int codes_end = under_sanitizer ? 100 : 256;
     std::vector<std::unique_ptr<GX_TTF_FONT>> others;
     for (int f = 0; f < 60; ++f) {
         others.push_back(std::make_unique<GX_TTF_FONT>(vera, 40 + f / 2));
@@ -697,16 +699,17 @@ TEST_F(TtfFont, MakingRoomForAGlyphStepsOverNoOtherFontsGlyphs) {
     for (const auto& font : others) others_bytes += font->cached_glyph_bytes();
     ASSERT_GT(others_bytes, GX_TTF_FONT::max_cached_glyph_bytes / (under_sanitizer ? 16 : 4));
 
-    GX_TTF_FONT big(vera, 220);
     int draws = 0;
     const auto draw_every_code = [&] {
-        for (const int style : {TTF_STYLE_NORMAL, TTF_STYLE_ITALIC}) {
-            TTF_SetFontStyle(big.font(), style);
-            for (int c = 33; c < 256; ++c, ++draws) big.draw_char(static_cast<uint8_t>(c), target, 0, 0);
+        for (const int hinting : {TTF_HINTING_NORMAL, TTF_HINTING_MONO}) {
+            for (const int style : {TTF_STYLE_NORMAL, TTF_STYLE_BOLD, TTF_STYLE_ITALIC, TTF_STYLE_BOLD | TTF_STYLE_ITALIC}) {
+                apply(big.font(), {style, 0, hinting, 1});
+                for (int c = 33; c < 256; ++c, ++draws) big.draw_char(static_cast<uint8_t>(c), target, 0, 0);
+            }
         }
     };
     draw_every_code();
-    ASSERT_GT(big.cached_glyph_bytes(), GX_TTF_FONT::max_cached_glyph_bytes_per_font * 3 / 4);
+    ASSERT_GT(big.cached_glyph_bytes(), big.cached_glyph_bytes_bound() * 3 / 4);
     const std::size_t steps_before = GX_TTF_FONT::glyph_cache_room_steps();
     draws = 0;
     draw_every_code();
@@ -717,7 +720,7 @@ TEST_F(TtfFont, MakingRoomForAGlyphStepsOverNoOtherFontsGlyphs) {
     std::size_t others_after = 0;
     for (const auto& font : others) others_after += font->cached_glyph_bytes();
     EXPECT_EQ(others_after, others_bytes);
-    EXPECT_LE(big.cached_glyph_bytes(), GX_TTF_FONT::max_cached_glyph_bytes_per_font);
+    EXPECT_LE(big.cached_glyph_bytes(), big.cached_glyph_bytes_bound());
 }
 
 // A bitmap strike that claims to be 32767 pixels tall while its glyphs are 8
@@ -848,7 +851,7 @@ std::string thread_storm(uint32_t seed, int steps) {
             beside_sdl_ttf::flush_theirs(font);
         }
         for (const auto& font : fonts) {
-            if (font->cached_glyph_bytes() > GX_TTF_FONT::max_cached_glyph_bytes_per_font) {
+            if (font->cached_glyph_bytes() > font->cached_glyph_bytes_bound()) {
                 return where + "a font holds " + std::to_string(font->cached_glyph_bytes());
             }
         }
@@ -899,4 +902,63 @@ TEST_F(TtfFontThreads, GlyphCacheStormOfThreadsStaysWithinItsBoundsAndDrawsAsSdl
     }
 }
 
+// Threads that open, draw with and close fonts of the same files at once,
+// each font its own thread's: every font draws what SDL_ttf draws from its
+// bytes, and at the end the fonts still open of one file share one copy of
+// it, and closing them all frees every copy.
+using font_of_file = std::pair<std::string, std::unique_ptr<GX_TTF_FONT>>;
+
+std::string sharing_storm(uint32_t seed, int steps, std::vector<font_of_file>& fonts) {
+    const std::vector<std::string> files = {vera_dir() + "Vera.ttf", vera_dir() + "VeraBd.ttf",
+                                            system_font("DejaVuSans.ttf")};
+    std::mt19937 random(seed);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    beside_sdl_ttf beside(96, 40);
+    for (int step = 0; step < steps; ++step) {
+        const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step) + ": ";
+        const std::size_t op = pick(10);
+        if (fonts.empty() || op < 4) {
+            const std::string& file = files[pick(files.size())];
+            fonts.emplace_back(file, std::make_unique<GX_TTF_FONT>(file, static_cast<int32_t>(8 + pick(20))));
+        } else if (op < 7) {
+            fonts.erase(fonts.begin() + static_cast<std::ptrdiff_t>(pick(fonts.size())));
+        } else {
+            GX_TTF_FONT& font = *fonts[pick(fonts.size())].second;
+            if (font.fonts_sharing_file() < 1) return where + "a font holds no file";
+            const std::string d = beside.string_difference(font, "Ag\xE9" + std::to_string(step));
+            if (!d.empty()) return where + d;
+        }
+    }
+    return {};
+}
+
+TEST_F(TtfFontThreads, ThreadsOpenAndCloseFontsOfOneFileAtOnce) {
+    ASSERT_TRUE(std::filesystem::exists(system_font("DejaVuSans.ttf"))) << "install fonts-dejavu-core";
+    const std::size_t before = GX_TTF_FONT::process_font_file_bytes();
+    for (const uint32_t seed : {1u, 2u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        constexpr int threads = 4;
+        std::vector<std::string> failures(threads);
+        std::vector<std::vector<font_of_file>> kept(threads);
+        std::vector<std::thread> running;
+        for (int t = 0; t < threads; ++t) {
+            running.emplace_back([&, t] { failures[t] = sharing_storm(seed * 100 + static_cast<uint32_t>(t), 60, kept[t]); });
+        }
+        for (std::thread& t : running) t.join();
+        for (const std::string& failure : failures) EXPECT_EQ(failure, "");
+        // The fonts left open, by file: one copy each, held by all of them.
+        std::map<std::string, std::vector<GX_TTF_FONT*>> by_file;
+        for (const auto& fonts : kept) {
+            for (const auto& [file, font] : fonts) by_file[file].push_back(font.get());
+        }
+        std::size_t file_bytes = 0;
+        for (const auto& [file, fonts] : by_file) {
+            file_bytes += std::filesystem::file_size(file);
+            for (GX_TTF_FONT* font : fonts) EXPECT_EQ(font->fonts_sharing_file(), static_cast<long>(fonts.size())) << file;
+        }
+        EXPECT_EQ(GX_TTF_FONT::process_font_file_bytes() - before, file_bytes);
+        kept.clear();
+        EXPECT_EQ(GX_TTF_FONT::process_font_file_bytes(), before);
+    }
+}
 }  // namespace
