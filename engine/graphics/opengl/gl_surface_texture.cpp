@@ -8,11 +8,13 @@
 #include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_bitmap.h"
 #include "engine/graphics/gx_bitmap_factory.h"
+#include "engine/graphics/gx_rle.h"
 #include "engine/graphics/gx_surface.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -86,7 +88,7 @@ void set_blit_alpha(GX_SURFACE& surface, GX_BITMAP& copy, bool exact_copy) {
     const uint32_t compare_mask = ~format->Amask;
     const uint32_t key = format->colorkey & compare_mask;
     if (read) {
-        SDL_LockSurface(surface.item());
+        gx_rle::lock(surface.item());
     }
     auto* row = static_cast<uint8_t*>(copy.pixels());
     const auto* source_pixels = static_cast<const uint8_t*>(surface.pixels());
@@ -142,7 +144,7 @@ bool GL_SURFACE_TEXTURE::upload() {
         surface.disable_alpha();
     }
     if (copy_without_key) {
-        SDL_SetColorKey(item, 0, key);
+        gx_rle::with_whole_clip(item, [&] { return SDL_SetColorKey(item, 0, key); });
     }
     // Key-coloured pixels are skipped by the blit: without the clear they
     // would keep the texel of the previous upload.
@@ -156,10 +158,12 @@ bool GL_SURFACE_TEXTURE::upload() {
         internal_surface_->blit_surface(screen_like, 0, 0);
     }
     if (copy_without_key) {
-        SDL_SetColorKey(item, flags & (SDL_SRCCOLORKEY | SDL_RLEACCELOK), key);
+        gx_rle::with_whole_clip(
+            item, [&] { return SDL_SetColorKey(item, flags & (SDL_SRCCOLORKEY | SDL_RLEACCELOK), key); });
     }
     if (alpha_on) {
-        SDL_SetAlpha(item, flags & (SDL_SRCALPHA | SDL_RLEACCELOK), saved_alpha);
+        gx_rle::with_whole_clip(
+            item, [&] { return SDL_SetAlpha(item, flags & (SDL_SRCALPHA | SDL_RLEACCELOK), saved_alpha); });
     }
     set_blit_alpha(surface, *internal_surface_, exact_copy);
     uploaded_blending_ = blending_of_surface();
