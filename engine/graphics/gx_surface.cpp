@@ -552,7 +552,7 @@ std::shared_ptr<GX_BITMAP> alpha_part(GX_SURFACE& source, int32_t x, int32_t y, 
         SDL_UnlockSurface(from);
     }
     SDL_SetAlpha(to, from->flags & SDL_SRCALPHA, f->alpha);
-    if (source.has_transparent_colorkey()) part->set_color_key(f->colorkey);
+    if ((from->flags & SDL_SRCCOLORKEY) != 0) part->set_color_key(f->colorkey);
     if (to->format->Amask != f->Amask) {
         part->pixel_format().set_amask(f->Amask);
         part->forget_blit_map();
