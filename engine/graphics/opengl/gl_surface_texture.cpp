@@ -27,10 +27,15 @@ void GL_SURFACE_TEXTURE::new_context() { ++current_context; }
 
 GL_SURFACE_TEXTURE::GL_SURFACE_TEXTURE(GX_SURFACE& surface) {
     context_ = current_context;
+    // The copy first: a texture that cannot be made (error 2203) leaves no
+    // texture name behind.
+    attach(surface);
     GLuint id = 0;
     glGenTextures(1, &id);
     internal_id_ = id;
-    set_surface(surface);
+    if (upload()) {
+        surface.reset_modified();
+    }
 }
 
 GL_SURFACE_TEXTURE::~GL_SURFACE_TEXTURE() {
@@ -42,23 +47,40 @@ GL_SURFACE_TEXTURE::~GL_SURFACE_TEXTURE() {
 }
 
 void GL_SURFACE_TEXTURE::set_surface(GX_SURFACE& surface) {
-    surface_ = &surface;
-    update_texture_size();
-    internal_surface_ = bitmap_factory().create_empty_opengl_bitmap(width_, height_);
+    attach(surface);
     if (upload()) {
         surface.reset_modified();
     }
 }
 
+namespace {
+
+// The smallest power of two at least n (1 for n <= 1); sizes beyond 2^30
+// stop there, and no copy of that size can be made.
+int32_t power_of_two_at_least(int32_t n) {
+    int32_t p = 1;
+    while (p < n && p < (1 << 30)) {
+        p *= 2;
+    }
+    return p;
+}
+
+}  // namespace
+
+void GL_SURFACE_TEXTURE::attach(GX_SURFACE& surface) {
+    const int32_t w = power_of_two_at_least(surface.width());
+    const int32_t h = power_of_two_at_least(surface.height());
+    // Raises 2203 before anything of the texture has changed.
+    std::shared_ptr<GX_BITMAP> copy = bitmap_factory().create_empty_opengl_bitmap(w, h);
+    surface_ = &surface;
+    width_ = w;
+    height_ = h;
+    internal_surface_ = std::move(copy);
+}
+
 void GL_SURFACE_TEXTURE::update_texture_size() {
-    width_ = 1;
-    while (width_ < surface_->width()) {
-        width_ *= 2;
-    }
-    height_ = 1;
-    while (height_ < surface_->height()) {
-        height_ *= 2;
-    }
+    width_ = power_of_two_at_least(surface_->width());
+    height_ = power_of_two_at_least(surface_->height());
 }
 
 namespace {
@@ -206,5 +228,5 @@ GL_SURFACE_TEXTURE::blending GL_SURFACE_TEXTURE::blending_of_surface() const {
     const SDL_Surface* item = surface_->item();
     if (item == nullptr) return {};
     return {item->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY), item->format->colorkey, item->format->Amask,
-            item->format->alpha};
+            item->format_version, item->format->alpha};
 }
