@@ -100,13 +100,19 @@ struct picture_state {
     Uint32 amask;
     Uint8 alpha;
     Uint32 locked;
+    Sint16 clip_x, clip_y;
+    Uint16 clip_w, clip_h;
 
     explicit picture_state(const GX_SURFACE& s)
         : flags(s.item()->flags & ~SDL_RLEACCEL),  // whether the pixels are encoded just now
           key(s.item()->format->colorkey),
           amask(s.item()->format->Amask),
           alpha(s.item()->format->alpha),
-          locked(s.item()->locked) {}
+          locked(s.item()->locked),
+          clip_x(s.item()->clip_rect.x),
+          clip_y(s.item()->clip_rect.y),
+          clip_w(s.item()->clip_rect.w),
+          clip_h(s.item()->clip_rect.h) {}
     bool operator==(const picture_state&) const = default;
 };
 
