@@ -8,6 +8,7 @@
 #include "engine/base/gx_error_handler.h"
 #include "engine/base/gx_support.h"
 #include "engine/graphics/gx_picture_file.h"
+#include "engine/graphics/gx_rle.h"
 
 namespace {
 
@@ -27,6 +28,32 @@ SDL_Surface* to_display_format_alpha(SDL_Surface* s) {
 SDL_Surface* new_surface(int32_t width, int32_t height, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha) {
     if (width < 0 || height < 0) return nullptr;
     return SDL_CreateRGBSurface(0, width, height, 32, red, green, blue, alpha);
+}
+
+// A surface whose pixels can be read: an encoded one has them back under
+// SDL's lock, and one of no area needs none. Not the OpenGL screen, nor a
+// surface without an SDL surface.
+bool has_pixels(const SDL_Surface* s) {
+    return s != nullptr && (s->pixels != nullptr || (s->flags & SDL_RLEACCEL) != 0 || s->w == 0 || s->h == 0);
+}
+
+struct sdl_surface_free {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using owned_sdl_surface = std::unique_ptr<SDL_Surface, sdl_surface_free>;
+
+// An unlocked surface over the pixels of a locked one (valid while its lock
+// is held), in its format with its palette, blending as it does (its colour
+// key only when with_key): SDL blits and converts no locked surface.
+owned_sdl_surface view_of_locked(SDL_Surface* s, bool with_key) {
+    const SDL_PixelFormat* f = s->format;
+    owned_sdl_surface view(SDL_CreateRGBSurfaceFrom(s->pixels, s->w, s->h, f->BitsPerPixel, s->pitch, f->Rmask,
+                                                    f->Gmask, f->Bmask, f->Amask));
+    if (view == nullptr) return view;
+    if (f->palette != nullptr) SDL_SetColors(view.get(), f->palette->colors, 0, f->palette->ncolors);
+    SDL_SetColorKey(view.get(), with_key ? s->flags & SDL_SRCCOLORKEY : 0, f->colorkey);
+    SDL_SetAlpha(view.get(), s->flags & SDL_SRCALPHA, f->alpha);
+    return view;
 }
 
 }  // namespace
@@ -120,35 +147,41 @@ std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_bitmap_from_surface_part(GX
                                                                               int32_t y, int32_t width,
                                                                               int32_t height) {
     last_bitmap_.reset();
-    if (width < 0 || height < 0) {
+    SDL_Surface* source = surface.item();
+    // A surface without pixels (none at all, or the OpenGL screen) has
+    // nothing to copy: a black copy would pass for one.
+    if (width < 0 || height < 0 || !has_pixels(source)) {
         error_handler().raise_error(GX_ERROR_CODES::bitmap_from_part_failed, {x, y, width, height});
     }
-    const bool keyed = surface.has_transparent_colorkey();
-    const uint32_t key = keyed ? surface.color_key() : 0;
-    const uint32_t amask = surface.item() != nullptr ? surface.pixel_format().amask() : 0;
-    const uint32_t rle = surface.item() != nullptr ? surface.flags() & SDL_RLEACCELOK : 0;
-    // A locked surface is refused by the blit below; its key stays as it is.
-    const bool swap_key = keyed && surface.item() != nullptr && surface.item()->locked == 0;
-    if (swap_key) {
-        // The key-coloured pixels are copied as they are.
-        surface.disable_color_key();
-    }
+    // Keyed as SDL blits it: a key set or taken off through SDL itself
+    // counts as one set through the engine.
+    const bool keyed = (source->flags & SDL_SRCCOLORKEY) != 0;
+    const uint32_t key = keyed ? source->format->colorkey : 0;
+    // Made first, so that a failure leaves the source as it was.
     create_empty_bitmap(width, height);
     const std::shared_ptr<GX_BITMAP> b = last_bitmap_;
     if (b == nullptr) {
         error_handler().raise_error(GX_ERROR_CODES::bitmap_from_part_failed, {x, y, width, height});
     }
-    b->blit_surface_part(surface, x, y, width, height, 0, 0);
-    if (swap_key) {
-        surface.set_color_key(key);
-        // So does the run-length encoding its owner asked for.
-        if (rle != 0) SDL_SetColorKey(surface.item(), SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
-        // An alpha channel that SDL blends beside the key (one given back
-        // through the format) is dropped by set_color_key: it goes back.
-        if (surface.pixel_format().amask() != amask) {
-            surface.pixel_format().set_amask(amask);
-            surface.forget_blit_map();
+    if (source->locked != 0) {
+        // SDL blits no locked surface; its pixels are read through a view
+        // without the key (the key-coloured pixels are copied as they are),
+        // and nothing of the source changes.
+        GX_SURFACE view(view_of_locked(source, false).release());
+        if (view.item() == nullptr) {
+            last_bitmap_.reset();
+            error_handler().raise_error(GX_ERROR_CODES::bitmap_from_part_failed, {x, y, width, height});
         }
+        b->blit_surface_part(view, x, y, width, height, 0, 0);
+    } else {
+        // The key is taken off for the copy, so that the key-coloured pixels
+        // are copied as they are, and given back with the run-length encoding
+        // its owner asked for; SDL's own setter leaves the rest of the format
+        // (an alpha channel blended beside the key) as it is.
+        const Uint32 key_flags = source->flags & (SDL_SRCCOLORKEY | SDL_RLEACCELOK);
+        if (keyed) gx_rle::with_whole_clip(source, [&] { return SDL_SetColorKey(source, 0, key); });
+        b->blit_surface_part(surface, x, y, width, height, 0, 0);
+        if (keyed) gx_rle::with_whole_clip(source, [&] { return SDL_SetColorKey(source, key_flags, key); });
     }
     if (keyed) {
         b->set_color_key(key);
@@ -161,23 +194,26 @@ std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_bitmap_from_surface_part(GX
 std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_stretched_bitmap(GX_SURFACE& surface, double factor_x,
                                                                       double factor_y) {
     last_bitmap_.reset();
-    // A surface without pixel memory (the OpenGL screen) or without an SDL
-    // surface has nothing to scale.
-    // An encoded one has its pixels back under SDL's lock.
     SDL_Surface* source = surface.item();
-    const bool has_pixels = source != nullptr && (source->pixels != nullptr || (source->flags & SDL_RLEACCEL) != 0 ||
-                                                  source->w == 0 || source->h == 0);
-    SDL_Surface* zoomed =
-        has_pixels ? zoomSurface(surface.item(), factor_x, factor_y, surface.is_anti_aliasing_enabled() ? 1 : 0)
-                   : nullptr;
+    const int smooth = surface.is_anti_aliasing_enabled() ? 1 : 0;
+    SDL_Surface* zoomed = nullptr;
+    if (has_pixels(source) && source->locked != 0) {
+        // zoomSurface would convert a locked surface of another depth through
+        // a blit that SDL refuses (and scale what it never copied): a view of
+        // the pixels is scaled instead.
+        const owned_sdl_surface view = view_of_locked(source, true);
+        if (view != nullptr) zoomed = zoomSurface(view.get(), factor_x, factor_y, smooth);
+    } else if (has_pixels(source)) {
+        zoomed = gx_rle::with_whole_clip(source, [&] { return zoomSurface(source, factor_x, factor_y, smooth); });
+    }
     if (zoomed != nullptr) {
         last_bitmap_ = std::make_shared<GX_BITMAP>(zoomed);
         // A copy in the source's own format blends as the source does: by
         // its alpha channel, its surface alpha or not at all.
         const bool same_format = source->format->BitsPerPixel == 32 || source->format->BitsPerPixel == 8;
         if (same_format) SDL_SetAlpha(zoomed, source->flags & SDL_SRCALPHA, source->format->alpha);
-        if (surface.has_transparent_colorkey()) {
-            last_bitmap_->set_color_key(surface.color_key());
+        if ((source->flags & SDL_SRCCOLORKEY) != 0) {
+            last_bitmap_->set_color_key(source->format->colorkey);
         }
         if (same_format && zoomed->format->Amask != source->format->Amask) {
             last_bitmap_->pixel_format().set_amask(source->format->Amask);

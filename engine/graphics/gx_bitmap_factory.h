@@ -35,11 +35,18 @@ public:
     std::shared_ptr<GX_SURFACE> create_empty_alpha_surface(int32_t width, int32_t height);
     // 32-bit with bytes red, green, blue, alpha in memory. Error 2203.
     std::shared_ptr<GX_BITMAP> create_empty_opengl_bitmap(int32_t width, int32_t height);
-    // A copy of that part of the surface, keeping its colour key. Error 2204.
+    // Both copies read any surface that has pixels, also one its owner holds
+    // locked (which SDL does not blit) or one that is encoded, and leave its
+    // state as they found it. A colour key counts as SDL blits with it (set
+    // through the engine or SDL itself).
+    // A copy of that part of the surface, its key-coloured pixels as they
+    // are, keeping its colour key. Error 2204, also for a surface without
+    // pixels (none at all, or the OpenGL screen); a part too large to make is
+    // error 2201 of the empty bitmap.
     std::shared_ptr<GX_BITMAP> create_bitmap_from_surface_part(GX_SURFACE& surface, int32_t x, int32_t y,
                                                                int32_t width, int32_t height);
     // A zoomed copy, smooth when the surface has anti-aliasing on. Error 2206
-    // (also for a surface without pixel memory, such as the OpenGL screen).
+    // (also for a surface without pixels).
     std::shared_ptr<GX_BITMAP> create_stretched_bitmap(GX_SURFACE& surface, double factor_x, double factor_y);
 
 private:

@@ -166,6 +166,7 @@ bool may_be_read(const bytes& b) {
 }  // namespace
 
 SDL_Surface* gx_load_picture(const unsigned char* data, std::size_t size) {
+    if (data == nullptr) return nullptr;
     const bytes b{data, size};
     if (size > INT_MAX || !may_be_read(b)) return nullptr;
     SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));

@@ -17,5 +17,6 @@
 #include <cstddef>
 
 // The picture in the bytes as SDL_image reads it, or null when the bytes are
-// refused or cannot be read. The caller frees the surface.
+// refused or cannot be read (or there are none: data null). The caller frees
+// the surface.
 SDL_Surface* gx_load_picture(const unsigned char* data, std::size_t size);

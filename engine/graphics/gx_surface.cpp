@@ -13,6 +13,7 @@
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_blit.h"
 #include "engine/graphics/gx_drawable.h"
+#include "engine/graphics/gx_rle.h"
 #include "engine/graphics/gx_surface_scratch.h"
 #include "engine/graphics/gx_video_surface.h"
 #include "engine/graphics/opengl/gl_surface_texture.h"
@@ -78,7 +79,7 @@ void GX_SURFACE::lock() {
     // Whoever locks may write the pixels: the learnt rows and the OpenGL
     // texture must take them again.
     set_modified();
-    if (item_ != nullptr && SDL_LockSurface(item_) < 0) {
+    if (item_ != nullptr && gx_rle::lock(item_) < 0) {
         error_handler().raise_error(GX_ERROR_CODES::lock_failed);
     }
     ++lock_calls_;
@@ -117,11 +118,12 @@ namespace {
 // lock it is decoded already and its encoding freed, and SDL would decode it
 // again from nothing (a crash). The setter runs as on a plain surface, and
 // SDL encodes the surface again at the last unlock when it still may.
+// Unlocked, SDL decodes it whole (gx_rle.h).
 template <typename Setter>
 int set_blending(SDL_Surface* s, Setter&& setter) {
     const Uint32 encoded = s != nullptr && s->locked > 0 ? s->flags & SDL_RLEACCEL : 0;
     if (encoded != 0) s->flags &= ~encoded;
-    const int result = setter();
+    const int result = gx_rle::with_whole_clip(s, setter);
     if (encoded != 0 && (s->flags & SDL_RLEACCELOK) != 0) s->flags |= encoded;
     return result;
 }
@@ -231,7 +233,7 @@ void GX_SURFACE::fill_clip_rectangle(uint32_t value) {
     if (refuses_drawing(GX_ERROR_CODES::draw_box_failed)) return;
     const SDL_Rect& clip = item_->clip_rect;
     if (clip.w != 0 && clip.h != 0 && !gx_blit::try_fill(item_, value)) {
-        SDL_FillRect(item_, nullptr, value);
+        gx_rle::onto(item_, [&] { return SDL_FillRect(item_, nullptr, value); });
     }
     set_modified();
 }
@@ -399,6 +401,36 @@ void GX_SURFACE::blit_surface_part(GX_SURFACE& source, int32_t px, int32_t py, i
     set_modified();
 }
 
+namespace {
+
+struct sdl_surface_free {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using owned_sdl_surface = std::unique_ptr<SDL_Surface, sdl_surface_free>;
+
+// A copy of the whole surface in its own format, with its palette, that
+// blends as it does (colour key, surface alpha, alpha mask); null when SDL
+// cannot make it. The surface must have pixels and be unlocked.
+owned_sdl_surface copy_of(SDL_Surface* from) {
+    const SDL_PixelFormat* f = from->format;
+    owned_sdl_surface to(SDL_CreateRGBSurface(SDL_SWSURFACE, from->w, from->h, f->BitsPerPixel, f->Rmask, f->Gmask,
+                                              f->Bmask, f->Amask));
+    if (to == nullptr) return to;
+    if (f->palette != nullptr) SDL_SetColors(to.get(), f->palette->colors, 0, f->palette->ncolors);
+    if (gx_rle::lock(from) < 0) return nullptr;
+    const std::size_t row = static_cast<std::size_t>(from->w) * f->BytesPerPixel;
+    for (int32_t r = 0; r < from->h; ++r) {
+        std::memcpy(static_cast<uint8_t*>(to->pixels) + static_cast<std::ptrdiff_t>(r) * to->pitch,
+                    static_cast<const uint8_t*>(from->pixels) + static_cast<std::ptrdiff_t>(r) * from->pitch, row);
+    }
+    SDL_UnlockSurface(from);
+    SDL_SetColorKey(to.get(), from->flags & SDL_SRCCOLORKEY, f->colorkey);
+    SDL_SetAlpha(to.get(), from->flags & SDL_SRCALPHA, f->alpha);
+    return to;
+}
+
+}  // namespace
+
 int GX_SURFACE::blit(GX_SURFACE& source, SDL_Rect* part, SDL_Rect* destination) {
     // The one place that chooses: same-format software blits without blending
     // run as memcpy or SIMD key loops (same pixels and rectangles as SDL's);
@@ -407,10 +439,28 @@ int GX_SURFACE::blit(GX_SURFACE& source, SDL_Rect* part, SDL_Rect* destination) 
     if (lacks_pixels() || source.lacks_pixels()) {
         return -1;
     }
-    if (gx_blit::try_blit(source.item(), part, item_, destination, &source.key_rows_)) {
+    SDL_Surface* from = source.item();
+    gx_blit::key_rows* rows = &source.key_rows_;
+    owned_sdl_surface copy;
+    if (from == item_) {
+        // A surface drawn onto itself: SDL would read pixels it has already
+        // written (and decode an encoded one under its own encoded blit, a
+        // crash), so a copy of it is drawn instead. A locked one is refused
+        // as SDL refuses it.
+        if (item_->locked != 0) return -1;
+        copy = copy_of(from);
+        if (copy == nullptr) return -1;
+        from = copy.get();
+        rows = nullptr;
+    }
+    if (gx_blit::try_blit(from, part, item_, destination, rows)) {
         return 0;
     }
-    return SDL_UpperBlit(source.item(), part, item_, destination);
+    // SDL decodes an encoded source too, when it blits it onto another
+    // surface than the last one.
+    return gx_rle::onto(item_, [&] {
+        return gx_rle::with_whole_clip(from, [&] { return SDL_UpperBlit(from, part, item_, destination); });
+    });
 }
 
 namespace {
@@ -491,7 +541,7 @@ std::shared_ptr<GX_BITMAP> alpha_part(GX_SURFACE& source, int32_t x, int32_t y, 
     if (f->palette != nullptr) SDL_SetColors(to, f->palette->colors, 0, f->palette->ncolors);
     // A lock of SDL's own: an encoded source is decoded for the copy, and
     // nothing of the source's state changes.
-    if (SDL_LockSurface(from) == 0) {
+    if (gx_rle::lock(from) == 0) {
         const std::size_t row = static_cast<std::size_t>(w) * f->BytesPerPixel;
         for (int32_t r = 0; r < h; ++r) {
             std::memcpy(static_cast<uint8_t*>(to->pixels) + static_cast<std::ptrdiff_t>(r) * to->pitch,
@@ -502,7 +552,7 @@ std::shared_ptr<GX_BITMAP> alpha_part(GX_SURFACE& source, int32_t x, int32_t y, 
         SDL_UnlockSurface(from);
     }
     SDL_SetAlpha(to, from->flags & SDL_SRCALPHA, f->alpha);
-    if (source.has_transparent_colorkey()) part->set_color_key(f->colorkey);
+    if ((from->flags & SDL_SRCCOLORKEY) != 0) part->set_color_key(f->colorkey);
     if (to->format->Amask != f->Amask) {
         part->pixel_format().set_amask(f->Amask);
         part->forget_blit_map();

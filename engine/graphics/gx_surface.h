@@ -19,7 +19,10 @@
 // fills, primitives and software blits onto it or from it then draw nothing
 // and report their usual warning, and pixel_value reads 0. A run-length
 // encoded surface (SDL_RLEACCEL) keeps none while unlocked, but is drawn on
-// as any other: the drawing call locks it for its own duration.
+// as any other: the drawing call locks it for its own duration. Wherever
+// SDL decodes it (a lock, a fill, a blit onto it or of it, a zoom, a key or
+// alpha setter) it is decoded whole, whatever its clip rectangle
+// (gx_rle.h): no lock changes a picture.
 //
 // A surface may even have no SDL surface at all (made over a null pointer).
 // It then reads as an empty one: 0 x 0, no flags, no pixels, a pixel format
@@ -178,6 +181,9 @@ public:
     void draw_object(GX_DRAWABLE& d);
 
     // --- Blits (pixel coordinates; the screen redefines both) ---
+    // A surface blitted or drawn onto itself shows what a copy of it drawn
+    // there shows (SDL would read pixels it has already written); locked,
+    // it is refused as any locked source.
     virtual void blit_surface(GX_SURFACE& source, int32_t x, int32_t y);  // warning blit_failed
     virtual void blit_surface_part(GX_SURFACE& source, int32_t px, int32_t py, int32_t pw, int32_t ph,
                                    int32_t x, int32_t y);  // warning blit_part_failed

@@ -14,6 +14,7 @@
 #include "engine/base/gx_color.h"
 #include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_integer_array.h"
+#include "engine/graphics/gx_rle.h"
 #include "engine/graphics/gx_surface.h"
 #include "engine/graphics/gx_surface_scratch.h"
 
@@ -88,16 +89,16 @@ int32_t nearest(double v) { return static_cast<int32_t>(std::lround(v)); }
 // routines (the plain circle) unlock whether or not they locked: a lock the
 // caller holds is doubled for the call, so that SDL never really unlocks
 // the surface under it, and the count is then set back. An encoded surface
-// is locked for the whole call, so that it is decoded and encoded once
-// (SDL_gfx would lock it per line or pixel).
+// is locked for the whole call, so that it is decoded (whole, gx_rle.h) and
+// encoded once (SDL_gfx would lock it per line or pixel).
 template <typename... Args>
 int keeping_lock(int (*routine)(SDL_Surface*, Args...), SDL_Surface* s, std::type_identity_t<Args>... args) {
     const Uint32 held = s->locked;
-    if ((held > 0 || (s->flags & SDL_RLEACCEL) != 0) && SDL_LockSurface(s) < 0) return -1;
+    if ((held > 0 || (s->flags & SDL_RLEACCEL) != 0) && gx_rle::lock(s) < 0) return -1;
     const int result = routine(s, args...);
     while (s->locked > held) SDL_UnlockSurface(s);
     while (s->locked < held) {
-        if (SDL_LockSurface(s) < 0) break;
+        if (gx_rle::lock(s) < 0) break;
     }
     return result;
 }

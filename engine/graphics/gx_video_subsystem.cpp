@@ -90,6 +90,20 @@ GX_VIDEO_SUBSYSTEM& video_subsystem() {
 
 void GX_VIDEO_SUBSYSTEM::enable() {
     initialize_base_system();
+    ++base_uses_;
+    // A failed start gives back what it made: the screen and its use of the
+    // base (a later disable then has nothing to give back).
+    try {
+        set_video_mode();
+    } catch (...) {
+        video_surface_.reset();
+        release_base();
+        throw;
+    }
+    is_enabled_ = true;
+}
+
+void GX_VIDEO_SUBSYSTEM::set_video_mode() {
     const uint32_t flags = video_mode_flags();
     if (SDL_VideoModeOK(video_surface_width_, video_surface_height_, video_surface_bpp_, flags) == 0) {
         error_handler().raise_error(GX_ERROR_CODES::video_mode_not_supported,
@@ -112,11 +126,16 @@ void GX_VIDEO_SUBSYSTEM::enable() {
         }
     }
     default_cursor_ = std::make_unique<GX_CURSOR>(SDL_GetCursor(), false);
-    is_enabled_ = true;
+}
+
+void GX_VIDEO_SUBSYSTEM::release_base() {
+    if (base_uses_ == 0) return;
+    --base_uses_;
+    finalize_base_system();
 }
 
 void GX_VIDEO_SUBSYSTEM::disable() {
     is_enabled_ = false;
     video_surface_.reset();
-    finalize_base_system();
+    release_base();
 }

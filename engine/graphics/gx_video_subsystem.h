@@ -83,9 +83,12 @@ public:
 
     // Starts the base, sets the video mode and makes the screen, clipped to
     // the requested size. Errors 100, 102, 2081 (mode not available), 2083
-    // (SDL refused the mode), 11001 (GLEW). Enabling again sets a new mode.
+    // (SDL refused the mode), 11001 (GLEW); a failed enable keeps no screen
+    // and gives its use of the base back. Enabling again sets a new mode
+    // (and uses the base once more).
     void enable();
-    // Lets the screen go (SDL keeps its surface) and stops the base.
+    // Lets the screen go (SDL keeps its surface) and stops the base once, when
+    // an enable of this subsystem started it and no disable stopped it yet.
     void disable();
 
     // --- cursor ---
@@ -94,7 +97,14 @@ public:
     void set_mouse_cursor_visible(bool b);
 
 private:
+    // The steps of enable after the base has started.
+    void set_video_mode();
+    // Stops the base for one enable that started it.
+    void release_base();
+
     std::shared_ptr<GX_VIDEO_SURFACE> video_surface_;
+    // The enables whose use of the base no disable has given back yet.
+    int32_t base_uses_ = 0;
     std::unique_ptr<GX_CURSOR> default_cursor_;
     bool software_surface_ = true;
     bool hardware_surface_ = false;

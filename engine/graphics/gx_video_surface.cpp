@@ -14,12 +14,17 @@ GX_VIDEO_SURFACE::GX_VIDEO_SURFACE(SDL_Surface* item, bool opengl) : GX_SURFACE(
 }
 
 void GX_VIDEO_SURFACE::flip() {
+    // SDL_Flip reads the surface it is given, even a null one; without a
+    // screen there is no frame to show, in either mode.
+    if (item() == nullptr) {
+        error_handler().raise_warning(GX_ERROR_CODES::flip_failed);
+        return;
+    }
     if (is_opengl_enabled_) {
         SDL_GL_SwapBuffers();
         return;
     }
-    // SDL_Flip reads the surface it is given, even a null one.
-    if (item() == nullptr || SDL_Flip(item()) < 0) {
+    if (SDL_Flip(item()) < 0) {
         error_handler().raise_warning(GX_ERROR_CODES::flip_failed);
     }
 }

@@ -25,7 +25,11 @@
 // effect as in SDL's blit onto the screen (pictures of other depths are
 // converted as onto a 32-bit screen); a locked source is refused with the
 // software warning; and every change of a source's pixels or of how it
-// blends shows in the next frame.
+// blends shows in the next frame, also one made through SDL's own setters
+// (the palette, the key, the alpha and their flags).
+//
+// A screen over no SDL surface warns in either mode as the software one:
+// clear and fills draw_box_failed, flip flip_failed, blits their own.
 #pragma once
 
 #include "engine/base/gx_color.h"
@@ -41,7 +45,8 @@ public:
     bool is_auto_opengl_blitting_enabled() const { return is_auto_opengl_blitting_enabled_; }
     bool is_opengl_blitting_enabled() const { return is_opengl_blitting_enabled_; }
 
-    // Shows the frame: SDL_Flip (warning flip_failed) or SDL_GL_SwapBuffers.
+    // Shows the frame: SDL_Flip (warning flip_failed) or SDL_GL_SwapBuffers;
+    // without an SDL surface, warning flip_failed in either mode.
     void flip();
     // Every pixel 0, or glClear of the colour buffer in an OpenGL mode.
     void clear() override;

@@ -17,6 +17,7 @@
 #include "engine/graphics/gx_bitmap.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/graphics/gx_rectangle.h"
+#include "engine/graphics/gx_video_surface.h"
 #include "engine/base/gx_vector_2d.h"
 #include "graphics_test_support.h"
 #include "engine/base/gx_color.h"
@@ -196,6 +197,9 @@ const surface_kind surface_kinds[] = {
      },
      false, false},
     {"without an SDL surface", [] { return std::make_unique<GX_SURFACE>(nullptr); }, false, false, true, false},
+    {"an OpenGL screen without an SDL surface",
+     [] { return std::unique_ptr<GX_SURFACE>(std::make_unique<GX_VIDEO_SURFACE>(nullptr, true)); }, false, false,
+     true, false},
 };
 
 bool is_one_of(int32_t code, const std::vector<int32_t>& codes) {

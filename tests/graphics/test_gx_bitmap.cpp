@@ -197,8 +197,8 @@ TEST_F(BitmapFactory, APartOfAKeyedSurfaceKeepsTheKeyOnBoth) {
 }
 
 // The key is taken off the source for the copy and given back with all
-// that its owner set: the run-length encoding too. A locked source is
-// refused by the copy's blit and its key is not touched.
+// that its owner set: the run-length encoding too. A locked source is read
+// without its key being touched.
 TEST_F(BitmapFactory, APartLeavesTheSourcesKeyAsItWas) {
     struct source_case {
         const char* name;
@@ -227,7 +227,7 @@ TEST_F(BitmapFactory, APartLeavesTheSourcesKeyAsItWas) {
         const Uint32 key = source.color_key();
         error_handler().clear_last_error();
         const auto part = bitmap_factory().create_bitmap_from_surface_part(source, 1, 1, 2, 2);
-        EXPECT_EQ(error_handler().last_error_code(), c.locked ? GX_ERROR_CODES::blit_part_failed : 0) << c.name;
+        EXPECT_EQ(error_handler().last_error_code(), 0) << c.name;
         EXPECT_EQ(source.flags() & ~SDL_RLEACCEL, flags) << c.name;
         EXPECT_EQ(source.color_key(), key) << c.name;
         EXPECT_TRUE(source.has_transparent_colorkey()) << c.name;
@@ -235,6 +235,193 @@ TEST_F(BitmapFactory, APartLeavesTheSourcesKeyAsItWas) {
         EXPECT_EQ(source.item()->locked, c.locked ? 1u : 0u) << c.name;
         if (c.locked) source.unlock();
     }
+}
+
+// Both copies the factory makes of a surface, of every kind of source:
+// locked (SDL blits no locked surface), encoded (with a clip rectangle of
+// its own too), keyed by the engine or by SDL, of other depths, blending.
+// Each copy holds the pixels and the blending the same copy of the source
+// unlocked and never encoded holds, with no warning, and leaves the source
+// as it was; a source without pixels (none at all, or the OpenGL screen's
+// kind) is the copy's error. A copy that cannot be made leaves the source's
+// key in place.
+struct factory_source {
+    const char* name;
+    std::function<SDL_Surface*()> make;
+    // How the source and the twin it is compared with blend.
+    std::function<void(GX_SURFACE&)> blending;
+    // Puts the source in its state; the twin gets none.
+    std::function<void(GX_SURFACE&)> state;
+    bool has_pixels = true;
+};
+
+// A 9 x 7 picture of the given depth: every pixel different, the key colour
+// (magenta) on a diagonal, alpha values of every kind.
+SDL_Surface* factory_picture(int bits, uint32_t amask = 0) {
+    SDL_Surface* s =
+        bits == 16  ? SDL_CreateRGBSurface(SDL_SWSURFACE, 9, 7, 16, 0xF800, 0x07E0, 0x001F, 0)
+        : bits == 8 ? SDL_CreateRGBSurface(SDL_SWSURFACE, 9, 7, 8, 0, 0, 0, 0)
+                    : SDL_CreateRGBSurface(SDL_SWSURFACE, 9, 7, 32, red_mask, green_mask, blue_mask, amask);
+    if (bits == 8) {
+        SDL_Color colors[256];
+        for (int i = 0; i < 256; ++i) {
+            colors[i] = {static_cast<Uint8>(i * 3), static_cast<Uint8>(i), static_cast<Uint8>(200 - i / 2), 0};
+        }
+        colors[0] = {255, 0, 255, 0};
+        SDL_SetColors(s, colors, 0, 256);
+    }
+    const uint32_t key = SDL_MapRGB(s->format, 255, 0, 255);
+    for (int y = 0; y < s->h; ++y) {
+        for (int x = 0; x < s->w; ++x) {
+            uint32_t v = bits == 8 ? static_cast<uint32_t>(1 + y * 9 + x)
+                                   : SDL_MapRGBA(s->format, static_cast<Uint8>(x * 25 + 5),
+                                                 static_cast<Uint8>(y * 30 + 9), 77, static_cast<Uint8>(x * 31));
+            if (x == y) v = key;
+            std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel, &v,
+                        s->format->BytesPerPixel);
+        }
+    }
+    return s;
+}
+
+// Encodes a source keyed through SDL, as SDL does at its first blit onto a
+// surface of its own format.
+void encode(GX_SURFACE& s) {
+    SDL_SetColorKey(s.item(), SDL_SRCCOLORKEY | SDL_RLEACCEL, s.color_key());
+    const SDL_PixelFormat* f = s.item()->format;
+    GX_SURFACE same(SDL_CreateRGBSurface(SDL_SWSURFACE, s.width(), s.height(), f->BitsPerPixel, f->Rmask, f->Gmask,
+                                         f->Bmask, f->Amask));
+    if (f->palette != nullptr) SDL_SetColors(same.item(), f->palette->colors, 0, f->palette->ncolors);
+    same.blit_surface(s, 0, 0);
+}
+
+// What a copy holds: its format, blending and raw pixels.
+std::string copy_contents(GX_BITMAP& b) {
+    const SDL_PixelFormat* f = b.item()->format;
+    std::string out = std::to_string(b.width()) + " x " + std::to_string(b.height()) + ", " +
+                      std::to_string(f->BitsPerPixel) + " bits, flags " +
+                      std::to_string(b.flags() & (SDL_SRCCOLORKEY | SDL_SRCALPHA)) + ", key " +
+                      std::to_string(b.color_key()) + ", alpha " + std::to_string(b.surface_alpha()) + ", amask " +
+                      std::to_string(f->Amask) + ":";
+    b.lock();
+    for (int y = 0; y < b.height(); ++y) {
+        for (int x = 0; x < b.width(); ++x) out += " " + std::to_string(b.pixel_value(x, y));
+    }
+    b.unlock();
+    return out;
+}
+
+// What of the source a copy must leave as it found it.
+std::string source_state(GX_SURFACE& s) {
+    if (s.item() == nullptr) return "none";
+    const SDL_Surface& i = *s.item();
+    return std::to_string(i.flags & ~SDL_RLEACCEL) + " " + std::to_string(i.format->colorkey) + " " +
+           std::to_string(i.format->alpha) + " " + std::to_string(i.format->Amask) + " " + std::to_string(i.locked) +
+           " " + std::to_string(s.lock_calls()) + " " + std::to_string(s.has_transparent_colorkey()) + " clip " +
+           std::to_string(i.clip_rect.x) + "," + std::to_string(i.clip_rect.y) + "," + std::to_string(i.clip_rect.w) +
+           "," + std::to_string(i.clip_rect.h);
+}
+
+TEST_F(BitmapFactory, EveryCopyOfEveryKindOfSourceHoldsItsPixelsOrIsAnError) {
+    const auto none = [](GX_SURFACE&) {};
+    const auto keyed = [](GX_SURFACE& s) { s.set_color_key(SDL_MapRGB(s.item()->format, 255, 0, 255)); };
+    const auto keyed_through_sdl = [](GX_SURFACE& s) {
+        SDL_SetColorKey(s.item(), SDL_SRCCOLORKEY, SDL_MapRGB(s.item()->format, 255, 0, 255));
+    };
+    const auto locked = [](GX_SURFACE& s) { s.lock(); };
+    const auto encoded_and_clipped = [](GX_SURFACE& s) {
+        encode(s);
+        s.set_clip_rectangle(GX_BLITTING_RECTANGLE(1, 1, 3, 2));
+    };
+    const factory_source sources[] = {
+        {"plain", [] { return factory_picture(32); }, none, none},
+        {"locked", [] { return factory_picture(32); }, none, locked},
+        {"locked twice", [] { return factory_picture(32); }, none,
+         [](GX_SURFACE& s) {
+             s.lock();
+             s.lock();
+         }},
+        {"keyed", [] { return factory_picture(32); }, keyed, none},
+        {"keyed and locked", [] { return factory_picture(32); }, keyed, locked},
+        {"keyed through SDL and locked", [] { return factory_picture(32); }, keyed_through_sdl, locked},
+        {"encoded", [] { return factory_picture(32); }, keyed_through_sdl, [](GX_SURFACE& s) { encode(s); }},
+        {"encoded with a clip rectangle of its own", [] { return factory_picture(32); }, keyed_through_sdl,
+         encoded_and_clipped},
+        {"keyed, encoded with a clip rectangle of its own", [] { return factory_picture(32); }, keyed,
+         encoded_and_clipped},
+        {"encoded and locked", [] { return factory_picture(32); }, keyed_through_sdl,
+         [](GX_SURFACE& s) {
+             encode(s);
+             s.lock();
+         }},
+        {"16 bits, locked", [] { return factory_picture(16); }, none, locked},
+        {"16 bits, keyed through SDL and locked", [] { return factory_picture(16); }, keyed_through_sdl, locked},
+        {"16 bits, encoded with a clip rectangle of its own", [] { return factory_picture(16); }, keyed_through_sdl,
+         encoded_and_clipped},
+        {"8 bits, locked", [] { return factory_picture(8); }, none, locked},
+        {"8 bits, encoded with a clip rectangle of its own", [] { return factory_picture(8); }, keyed,
+         encoded_and_clipped},
+        {"alpha channel, locked", [] { return factory_picture(32, alpha_mask); }, none, locked},
+        {"surface alpha, locked", [] { return factory_picture(32); }, [](GX_SURFACE& s) { s.set_alpha(100); },
+         locked},
+        {"without pixel memory",
+         [] { return SDL_CreateRGBSurfaceFrom(nullptr, 9, 7, 32, 36, red_mask, green_mask, blue_mask, 0); }, none,
+         none, false},
+        {"without an SDL surface", [] { return static_cast<SDL_Surface*>(nullptr); }, none, none, false},
+    };
+    struct copy {
+        const char* name;
+        int32_t code;
+        std::function<std::shared_ptr<GX_BITMAP>(GX_SURFACE&)> make;
+    };
+    const copy copies[] = {
+        {"create_bitmap_from_surface_part", 2204,
+         [](GX_SURFACE& s) { return bitmap_factory().create_bitmap_from_surface_part(s, 1, 2, 6, 4); }},
+        {"create_stretched_bitmap", 2206,
+         [](GX_SURFACE& s) { return bitmap_factory().create_stretched_bitmap(s, 2.0, 1.5); }},
+        {"create_stretched_bitmap, smooth", 2206,
+         [](GX_SURFACE& s) {
+             s.set_anti_aliasing(true);
+             return bitmap_factory().create_stretched_bitmap(s, 0.5, 2.0);
+         }},
+    };
+    for (const factory_source& source : sources) {
+        for (const copy& c : copies) {
+            const std::string what = std::string(source.name) + ", " + c.name;
+            GX_SURFACE s(source.make());
+            s.set_anti_aliasing(false);
+            if (!source.has_pixels) {
+                error_handler().clear_last_error();
+                EXPECT_THROW(c.make(s), GX_ERROR_EXCEPTION) << what;
+                EXPECT_EQ(error_handler().last_error_code(), c.code) << what;
+                EXPECT_EQ(bitmap_factory().last_bitmap(), nullptr) << what;
+                continue;
+            }
+            GX_SURFACE twin(source.make());
+            twin.set_anti_aliasing(false);
+            source.blending(twin);
+            const std::string expected = copy_contents(*c.make(twin));
+            source.blending(s);
+            source.state(s);
+            const std::string before = source_state(s);
+            error_handler().clear_last_error();
+            const std::shared_ptr<GX_BITMAP> made = c.make(s);
+            EXPECT_EQ(error_handler().last_error_code(), 0) << what;
+            EXPECT_EQ(bitmap_factory().last_bitmap(), made) << what;
+            EXPECT_EQ(source_state(s), before) << what;
+            EXPECT_EQ(copy_contents(*made), expected) << what;
+            while (s.lock_calls() > 0) s.unlock();
+        }
+    }
+    // A part too large to make is the empty bitmap's error; the keyed source
+    // it was cut from keeps its key.
+    GX_SURFACE keyed_source(factory_picture(32));
+    keyed(keyed_source);
+    const std::string before = source_state(keyed_source);
+    error_handler().clear_last_error();
+    EXPECT_THROW(bitmap_factory().create_bitmap_from_surface_part(keyed_source, 0, 0, 20000, 2), GX_ERROR_EXCEPTION);
+    EXPECT_EQ(error_handler().last_error_code(), 2201);
+    EXPECT_EQ(source_state(keyed_source), before);
 }
 
 TEST_F(BitmapFactory, StretchedCopiesScaleEachAxisAndKeepTheKey) {

@@ -2,16 +2,22 @@
 // by reading pixels back from real surfaces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/gx_error_handler.h"
+#include "engine/graphics/gx_bitmap.h"
 #include "engine/graphics/gx_circle.h"
 #include "engine/graphics/gx_drawable_container.h"
+#include "engine/graphics/gx_picture_file.h"
 #include "engine/graphics/gx_polygon.h"
 #include "engine/graphics/gx_rectangle.h"
+#include "engine/graphics/gx_sprite.h"
+#include "engine/graphics/gx_tile_pattern.h"
 #include "graphics_test_support.h"
 #include "engine/base/gx_color.h"
 #include "engine/platform/gx_event.h"
@@ -454,9 +460,11 @@ TEST_F(FigurePixels, PointFigureDrawsOnlyItsPointsInsideTheClipping) {
     EXPECT_EQ(lit_count(surface, 0, 0, 40, 40), 3);
 }
 
-// A missing colour, point or item is refused where it is handed in: a figure
-// or container holding it would fail at its next draw or hit test. What was
-// held before stays, and drawing goes on.
+// A missing colour, point, item, centre, corner or tile is refused where it
+// is handed in (every constructor and setter of the graphics headers that
+// holds what it is given): a figure, container or pattern holding it would
+// fail at its next draw or hit test. What was held before stays, and drawing
+// goes on.
 TEST_F(FigurePixels, AMissingColourPointOrItemIsAnErrorWhereItIsHandedIn) {
     gx_test::scoped_work_dir dir;
     const auto r = std::make_shared<GX_RECTANGLE>(10, 10, 30, 30);
@@ -476,6 +484,13 @@ TEST_F(FigurePixels, AMissingColourPointOrItemIsAnErrorWhereItIsHandedIn) {
         {"extend", [&] { container.extend(nullptr); }, "GX_DRAWABLE_CONTAINER.extend: no drawable"},
         {"put_front", [&] { container.put_front(nullptr); }, "GX_DRAWABLE_CONTAINER.put_front: no drawable"},
         {"put_i_th", [&] { container.put_i_th(nullptr, 1); }, "GX_DRAWABLE_CONTAINER.put_i_th: no drawable"},
+        {"circle centre", [] { GX_CIRCLE c(nullptr, 3.0); }, "GX_CIRCLE.make"},
+        {"rectangle corner", [] { GX_RECTANGLE rect(gx_new_vector_2d(1, 1), nullptr); },
+         "GX_RECTANGLE.make_from_points"},
+        {"rectangle corners again", [&] { r->make_from_points(nullptr, gx_new_vector_2d(1, 1)); },
+         "GX_RECTANGLE.make_from_points"},
+        {"horizontal tile", [] { GX_TILE_PATTERN_HORIZONTAL t(nullptr, 3); }, "GX_TILE_PATTERN.make"},
+        {"vertical tile", [] { GX_TILE_PATTERN_VERTICAL t(nullptr, 3); }, "GX_TILE_PATTERN.make"},
     };
     for (const null_case& c : cases) {
         error_handler().clear_last_error();
@@ -485,10 +500,73 @@ TEST_F(FigurePixels, AMissingColourPointOrItemIsAnErrorWhereItIsHandedIn) {
     }
     EXPECT_EQ(p.points().size(), 3u);
     EXPECT_EQ(container.count(), 0);
+    EXPECT_EQ(r->x(), 10);
+    EXPECT_EQ(r->width(), 20);
     container.extend(r);
     container.draw(surface);
     p.draw(surface);
     EXPECT_EQ(at(20, 20), color(255, 0, 0));
+}
+
+// Where the headers allow a null (a surface over no SDL surface, a sprite
+// frame without a drawable, a picture file of no bytes, polygon vertices
+// SDL_gfx refuses), every call the object offers runs without a crash and
+// draws nothing, at most with the warning its header names.
+TEST_F(FigurePixels, ANullTheHeadersAllowDrawsNothingAndNeverCrashes) {
+    struct null_case {
+        const char* name;
+        std::function<void(GX_SURFACE& target)> use;
+        std::vector<int32_t> warnings;
+    };
+    const null_case cases[] = {
+        {"a bitmap over no SDL surface",
+         [](GX_SURFACE& t) {
+             GX_BITMAP b(nullptr);
+             b.set_visibility(true);
+             b.set_x_y(3, 3);
+             EXPECT_EQ(b.width(), 0);
+             b.draw(t);
+             b.draw_part(GX_BLITTING_RECTANGLE(0, 0, 2, 2), t);
+             t.draw_object(b);
+             t.blit_surface(b, 1, 1);
+             b.blit_surface(t, 0, 0);
+         },
+         {2007, 2020}},
+        {"a sprite of one frame without a drawable",
+         [](GX_SURFACE& t) {
+             GX_SPRITE sprite(nullptr, 100, 4, 4);
+             sprite.add_frame(nullptr, 50);
+             sprite.set_do_loop(true);
+             sprite.play();
+             sprite.set_x_y(5, 5);
+             EXPECT_EQ(sprite.current_frame(), nullptr);
+             EXPECT_EQ(sprite.width(), 0);
+             sprite.draw(t);
+             sprite.draw_part(GX_BLITTING_RECTANGLE(0, 0, 3, 3), t);
+             sprite.next_frame();
+             sprite.pause();
+             sprite.draw(t);
+             t.draw_object(sprite);
+         },
+         {}},
+        {"a picture of no bytes",
+         [](GX_SURFACE&) {
+             EXPECT_EQ(gx_load_picture(nullptr, 0), nullptr);
+             EXPECT_EQ(gx_load_picture(nullptr, 100), nullptr);
+         },
+         {}},
+        {"a polygon of no vertices", [](GX_SURFACE& t) { t.fill_polygon(nullptr, nullptr, 3, GX_COLOR(9, 9, 9)); },
+         {2006}},
+    };
+    for (const null_case& c : cases) {
+        surface.clear();
+        error_handler().clear_last_error();
+        c.use(surface);
+        const int32_t code = error_handler().last_error_code();
+        EXPECT_TRUE(code == 0 || std::find(c.warnings.begin(), c.warnings.end(), code) != c.warnings.end())
+            << c.name << ": " << code;
+        EXPECT_EQ(lit_count(surface, 0, 0, 40, 40), 0) << c.name;
+    }
 }
 
 }  // namespace

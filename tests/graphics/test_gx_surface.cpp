@@ -97,7 +97,8 @@ TEST_F(SurfaceCreation, ASurfaceWithoutSdlSurfaceIsReleasedWithoutFreeing) {
 
 // A surface over no SDL surface is 0 x 0: filling, clearing and blitting it
 // or from it warn as the drawing primitives do, and so do the colour key and
-// alpha setters, a bitmap and a screen over none (the drawing calls on it
+// alpha setters, a bitmap and a screen over none; a part of it cut out is the
+// factory's error (the drawing calls on it
 // are in test_extreme_coordinates.cpp).
 TEST_F(SurfaceCreation, ASurfaceWithoutSdlSurfaceWarnsInsteadOfDrawing) {
     GX_SURFACE empty(nullptr);
@@ -123,7 +124,12 @@ TEST_F(SurfaceCreation, ASurfaceWithoutSdlSurfaceWarnsInsteadOfDrawing) {
         {"disable_alpha", [&] { empty.disable_alpha(); }, 2004},
         {"clear_alpha_mask", [&] { empty.clear_alpha_mask(); }, 2004},
         {"forget_blit_map", [&] { empty.forget_blit_map(); }, 2004},
-        {"a part of it cut out", [&] { bitmap_factory().create_bitmap_from_surface_part(empty, 0, 0, 2, 2); }, 2020},
+        // Nothing to copy: the factory's error, not a black copy.
+        {"a part of it cut out",
+         [&] {
+             EXPECT_THROW(bitmap_factory().create_bitmap_from_surface_part(empty, 0, 0, 2, 2), GX_ERROR_EXCEPTION);
+         },
+         2204},
         {"a bitmap over none drawn", [&] { other.draw_object(empty_bitmap); }, 2020},
         {"a part of a bitmap over none drawn",
          [&] { empty_bitmap.draw_part(GX_BLITTING_RECTANGLE(0, 0, 2, 2), other); }, 2020},

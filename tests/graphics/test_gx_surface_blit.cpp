@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
@@ -254,6 +255,133 @@ TEST_F(DrawingCoordinates, ASizeFixedDrawableUnderAnEmptyClipKeepsTheVisibleArea
     probe d(10, 10, 4, 4, true);
     s.draw_object(d);
     EXPECT_EQ(s.visible_area().out(), "(X1: 0, Y1: 0, X2: 40, Y2: 40)");
+}
+
+class SelfDraw : public graphics_test {};
+
+// A picture of its depth (8 bits with a palette holding every colour used)
+// whose pixels are all different, with a key-coloured diagonal, in the state
+// the row gives it; encoded states are encoded by a blit onto `encoder`, a
+// surface of the picture's format.
+struct self_draw_picture {
+    std::shared_ptr<GX_BITMAP> bitmap;
+    std::unique_ptr<GX_SURFACE> encoder;
+};
+
+self_draw_picture picture_for_self_draw(int bits, const std::string& state) {
+    const auto new_surface = [bits, &state] {
+        switch (bits) {
+            case 8: {
+                SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 12, 10, 8, 0, 0, 0, 0);
+                SDL_Color colors[256];
+                for (int i = 0; i < 256; ++i) {
+                    colors[i] = {static_cast<Uint8>(i), static_cast<Uint8>(i * 7), static_cast<Uint8>(255 - i), 0};
+                }
+                colors[255] = {255, 0, 255, 0};
+                SDL_SetColors(s, colors, 0, 256);
+                return s;
+            }
+            case 16: return SDL_CreateRGBSurface(SDL_SWSURFACE, 12, 10, 16, 0xF800, 0x07E0, 0x001F, 0);
+            case 24: return SDL_CreateRGBSurface(SDL_SWSURFACE, 12, 10, 24, red_mask, green_mask, blue_mask, 0);
+            default:
+                return SDL_CreateRGBSurface(SDL_SWSURFACE, 12, 10, 32, red_mask, green_mask, blue_mask,
+                                            state == "alpha channel" ? alpha_mask : 0);
+        }
+    };
+    self_draw_picture p{std::make_shared<GX_BITMAP>(new_surface()), std::make_unique<GX_SURFACE>(new_surface())};
+    GX_BITMAP& b = *p.bitmap;
+    b.set_visibility(true);
+    b.set_anti_aliasing(false);
+    const uint32_t key = SDL_MapRGB(b.item()->format, 255, 0, 255);
+    b.lock();
+    for (int y = 0; y < b.height(); ++y) {
+        for (int x = 0; x < b.width(); ++x) {
+            uint32_t v = bits == 8 ? static_cast<uint32_t>(y * 12 + x)
+                                   : SDL_MapRGBA(b.item()->format, static_cast<Uint8>(x * 20 + 10),
+                                                 static_cast<Uint8>(y * 24 + 5), 90, static_cast<Uint8>(x * 20));
+            if (x == y) v = key;
+            std::memcpy(static_cast<uint8_t*>(b.pixels()) + y * b.pitch() + x * b.bytes_per_pixel(), &v,
+                        b.bytes_per_pixel());
+        }
+    }
+    b.unlock();
+    if (state == "keyed") SDL_SetColorKey(b.item(), SDL_SRCCOLORKEY, key);
+    if (state == "surface alpha") SDL_SetAlpha(b.item(), SDL_SRCALPHA, 140);
+    if (state == "encoded") {
+        SDL_SetColorKey(b.item(), SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
+        p.encoder->blit_surface(b, 0, 0);
+    }
+    return p;
+}
+
+// A picture drawn onto itself, by every draw that takes a source, shows what
+// the same draw of an identical copy shows: SDL blits read pixels the same
+// blit has written (and crash on an encoded picture), so the engine draws a
+// copy of it. At every depth, keyed, encoded and blending.
+TEST_F(SelfDraw, APictureDrawnOntoItselfShowsWhatACopyOfItShows) {
+    struct self_draw {
+        const char* name;
+        std::function<void(GX_BITMAP& target, GX_BITMAP& source)> draw;
+    };
+    const self_draw draws[] = {
+        {"blit_surface", [](GX_BITMAP& t, GX_BITMAP& s) { t.blit_surface(s, 3, 2); }},
+        {"blit_surface onto its own place", [](GX_BITMAP& t, GX_BITMAP& s) { t.blit_surface(s, 0, 0); }},
+        {"blit_surface_part", [](GX_BITMAP& t, GX_BITMAP& s) { t.blit_surface_part(s, 1, 1, 6, 5, 4, 3); }},
+        {"draw_surface_in_rectangle at its size",
+         [](GX_BITMAP& t, GX_BITMAP& s) { t.draw_surface_in_rectangle(s, GX_RECTANGLE(-2, 1, 10, 11)); }},
+        {"draw_surface_in_rectangle stretched",
+         [](GX_BITMAP& t, GX_BITMAP& s) { t.draw_surface_in_rectangle(s, GX_RECTANGLE(1, 1, 19, 16)); }},
+        {"draw_surface_part_in_rectangle of a small part",
+         [](GX_BITMAP& t, GX_BITMAP& s) {
+             t.draw_surface_part_in_rectangle(s, GX_RECTANGLE(2, 2, 5, 4), GX_RECTANGLE(0, 3, 9, 9));
+         }},
+        {"draw_object",
+         [](GX_BITMAP& t, GX_BITMAP& s) {
+             s.set_x_y(2, -1);
+             t.draw_object(s);
+         }},
+        {"draw_part",
+         [](GX_BITMAP& t, GX_BITMAP& s) {
+             s.set_x_y(5, 4);
+             s.draw_part(GX_BLITTING_RECTANGLE(1, 2, 6, 5), t);
+         }},
+        {"draw_object zoomed",
+         [](GX_BITMAP& t, GX_BITMAP& s) {
+             s.set_x_y(1, 1);
+             t.fit_visible_area(GX_RECTANGLE(0, 0, 6, 5));
+             t.draw_object(s);
+             t.fit_visible_area(GX_RECTANGLE(0, 0, 12, 10));
+         }},
+    };
+    const std::pair<int, const char*> states[] = {
+        {8, "plain"},   {8, "keyed"},  {8, "encoded"},  {16, "plain"},         {16, "keyed"},
+        {16, "encoded"}, {24, "keyed"}, {24, "encoded"}, {32, "plain"},         {32, "keyed"},
+        {32, "encoded"}, {32, "surface alpha"},         {32, "alpha channel"},
+    };
+    for (const auto& [bits, state] : states) {
+        for (const self_draw& d : draws) {
+            const std::string what = std::to_string(bits) + " bits, " + state + ", " + d.name;
+            self_draw_picture picture = picture_for_self_draw(bits, state);
+            self_draw_picture target = picture_for_self_draw(bits, state);
+            self_draw_picture source = picture_for_self_draw(bits, state);
+            error_handler().clear_last_error();
+            d.draw(*picture.bitmap, *picture.bitmap);
+            EXPECT_EQ(error_handler().last_error_code(), 0) << what;
+            d.draw(*target.bitmap, *source.bitmap);
+            std::string first_difference;
+            for (int y = 0; y < 10 && first_difference.empty(); ++y) {
+                for (int x = 0; x < 12 && first_difference.empty(); ++x) {
+                    const uint32_t drawn = read_pixel(*picture.bitmap, x, y);
+                    const uint32_t expected = read_pixel(*target.bitmap, x, y);
+                    if (drawn != expected) {
+                        first_difference = "at " + std::to_string(x) + "," + std::to_string(y) + ": " +
+                                           std::to_string(drawn) + " where a copy draws " + std::to_string(expected);
+                    }
+                }
+            }
+            EXPECT_EQ(first_difference, "") << what;
+        }
+    }
 }
 
 class StretchedDraw : public graphics_test {};

@@ -9,6 +9,7 @@
 
 #include <SDL/SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "engine/base/gx_error_handler.h"
+#include "engine/graphics/gx_bitmap_factory.h"
 #include "tests/graphics/graphics_test_support.h"
 #include "tests/graphics/opengl/opengl_screen.h"
 #include "tests/graphics/surface_drawing_calls.h"
@@ -244,6 +246,176 @@ TEST_F(SurfaceLocks, AnEncodedSurfaceTakesEverySetterUnderALock) {
             }
         }
     }
+}
+
+// SDL decodes an encoded, colour-keyed picture by filling it with the key
+// within its clip rectangle and drawing the encoded pixels over that: every
+// pixel outside a clip rectangle of the picture's own would keep what the
+// memory held, and be encoded again as drawn. Every path that locks or
+// decodes the picture (its lock, the locks of the drawing calls, fills,
+// blits onto it, zooms and copies of it, the setters) leaves it as on a
+// picture never encoded, at every depth. Memory of the picture's size is
+// filled before each call, so that what a decoding leaves undefined shows.
+struct clip_lock_path {
+    std::string name;
+    std::function<void(GX_SURFACE& picture, drawing_materials& with)> run;
+};
+
+// The paths, each on a 16 x 8 picture clipped to (0, 0, 4, 4).
+std::vector<clip_lock_path> clip_lock_paths() {
+    std::vector<clip_lock_path> paths = {
+        {"lock and unlock",
+         [](GX_SURFACE& p, drawing_materials&) {
+             p.lock();
+             p.unlock();
+         }},
+        {"pixel_value under a lock",
+         [](GX_SURFACE& p, drawing_materials&) {
+             p.lock();
+             (void)p.pixel_value(1, 1);
+             p.unlock();
+         }},
+        {"a blit into the clip rectangle",
+         [](GX_SURFACE& p, drawing_materials& with) { p.blit_surface(*with.source, 1, 1); }},
+        {"a blit that lands outside the clip rectangle",
+         [](GX_SURFACE& p, drawing_materials& with) { p.blit_surface_part(*with.source, 0, 0, 4, 4, 9, 3); }},
+        {"a zoomed draw of it",
+         [](GX_SURFACE& p, drawing_materials& with) {
+             with.reader->draw_surface_in_rectangle(p, GX_RECTANGLE(0, 0, 20, 13));
+         }},
+        {"a zoomed draw of a small part of it",
+         [](GX_SURFACE& p, drawing_materials& with) {
+             with.reader->draw_surface_part_in_rectangle(p, GX_RECTANGLE(0, 0, 4, 3), GX_RECTANGLE(0, 0, 12, 9));
+         }},
+        {"create_stretched_bitmap of it",
+         [](GX_SURFACE& p, drawing_materials&) { bitmap_factory().create_stretched_bitmap(p, 2.0, 1.5); }},
+        {"create_bitmap_from_surface_part of it",
+         [](GX_SURFACE& p, drawing_materials&) { bitmap_factory().create_bitmap_from_surface_part(p, 2, 2, 9, 5); }},
+        {"set_color_key", [](GX_SURFACE& p, drawing_materials&) { p.set_color_key(p.color_key()); }},
+        {"disable_color_key", [](GX_SURFACE& p, drawing_materials&) { p.disable_color_key(); }},
+        {"set_alpha", [](GX_SURFACE& p, drawing_materials&) { p.set_alpha(200); }},
+        {"disable_alpha", [](GX_SURFACE& p, drawing_materials&) { p.disable_alpha(); }},
+        {"forget_blit_map", [](GX_SURFACE& p, drawing_materials&) { p.forget_blit_map(); }},
+    };
+    for (const drawing_call& call : drawing_calls()) {
+        if (call.kind != call_kind::draws && call.kind != call_kind::clears) continue;
+        paths.push_back({call.name, [&call](GX_SURFACE& p, drawing_materials& with) { call.draw(p, with, 1, 2); }});
+    }
+    return paths;
+}
+
+// A surface of 8 (with a palette holding the key colour, red and green),
+// 16, 24 or 32 bits.
+SDL_Surface* new_of_depth(int bits, int w, int h) {
+    switch (bits) {
+        case 8: {
+            SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 8, 0, 0, 0, 0);
+            SDL_Color colors[256];
+            for (int i = 0; i < 256; ++i) {
+                colors[i] = {static_cast<Uint8>(i), static_cast<Uint8>(255 - i), static_cast<Uint8>(i * 3), 0};
+            }
+            colors[1] = {255, 0, 255, 0};
+            colors[2] = {255, 0, 0, 0};
+            SDL_SetColors(s, colors, 0, 256);
+            return s;
+        }
+        case 16: return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
+        default: return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, bits, red_mask, green_mask, blue_mask, 0);
+    }
+}
+
+// A 16 x 8 picture in the key colour with a red stripe across rows 3 and 4,
+// keyed (and asked to be encoded).
+SDL_Surface* striped_picture(int bits, bool encode) {
+    SDL_Surface* s = new_of_depth(bits, 16, 8);
+    const Uint32 key = SDL_MapRGB(s->format, 255, 0, 255);
+    SDL_FillRect(s, nullptr, key);
+    SDL_Rect stripe{0, 3, 16, 2};
+    SDL_FillRect(s, &stripe, SDL_MapRGB(s->format, 255, 0, 0));
+    SDL_SetColorKey(s, SDL_SRCCOLORKEY | (encode ? SDL_RLEACCEL : 0), key);
+    return s;
+}
+
+// What a picture shows, blitted with its key onto green in its own format.
+// SDL encodes a picture at its first blit onto a surface of its format and
+// blits it encoded as long as it is blitted onto the same surface: the view
+// reads the picture without decoding it.
+class picture_view {
+public:
+    explicit picture_view(int bits) : on_(new_of_depth(bits, 16, 8)) {}
+    std::vector<uint32_t> of(GX_SURFACE& picture) {
+        on_.fill(GX_COLOR(0, 255, 0));
+        on_.blit_surface(picture, 0, 0);
+        return pixels_of(on_);
+    }
+
+private:
+    GX_SURFACE on_;
+};
+
+// Memory of the given size, written and given back: the allocator hands it
+// to the next request of that size, so that a pixel left undefined is not
+// by chance the one the picture held before.
+void fill_free_memory(std::size_t size) {
+    void* block = std::malloc(size);
+    if (block == nullptr) return;
+    std::memset(block, 0x5A, size);
+    std::free(block);
+}
+
+TEST_F(SurfaceLocks, NoLockChangesAnEncodedPictureWithAClipRectangleOfItsOwn) {
+    for (const int bits : {8, 16, 24, 32}) {
+        for (const clip_lock_path& path : clip_lock_paths()) {
+            const std::string what = std::to_string(bits) + " bits, " + path.name;
+            drawing_materials plain_with;
+            drawing_materials encoded_with;
+            GX_SURFACE plain(striped_picture(bits, false));
+            GX_SURFACE encoded(striped_picture(bits, true));
+            picture_view plain_view(bits);
+            picture_view encoded_view(bits);
+            const std::vector<uint32_t> drawn = plain_view.of(plain);
+            ASSERT_EQ(encoded_view.of(encoded), drawn) << what;
+            ASSERT_EQ(encoded.pixels(), nullptr) << what << ": not encoded";
+            for (GX_SURFACE* p : {&plain, &encoded}) p->set_clip_rectangle(GX_BLITTING_RECTANGLE(0, 0, 4, 4));
+            const SDL_Rect clip = encoded.item()->clip_rect;
+            path.run(plain, plain_with);
+            fill_free_memory(static_cast<std::size_t>(encoded.height()) * encoded.pitch());
+            error_handler().clear_last_error();
+            path.run(encoded, encoded_with);
+            EXPECT_EQ(error_handler().last_error_code(), 0) << what;
+            EXPECT_EQ(std::memcmp(&encoded.item()->clip_rect, &clip, sizeof clip), 0) << what << ": clip rectangle";
+            EXPECT_EQ(encoded.item()->locked, 0u) << what;
+            fill_free_memory(static_cast<std::size_t>(encoded.height()) * encoded.pitch());
+            EXPECT_TRUE(encoded_view.of(encoded) == plain_view.of(plain)) << what << ": not the unencoded picture";
+            EXPECT_TRUE(pixels_of(*encoded_with.reader) == pixels_of(*plain_with.reader))
+                << what << ": read differently from the unencoded picture";
+        }
+    }
+}
+
+// The OpenGL upload decodes an encoded picture too (for the copy of a
+// picture of another depth, which is made without its key): a picture with
+// a clip rectangle of its own shows whole, at every depth, as in software.
+TEST_F(OpenGlScreen, AnEncodedPictureWithAClipRectangleOfItsOwnIsUploadedWhole) {
+    screen->enable_opengl_blitting();
+    for (const int bits : {8, 16, 24, 32}) {
+        GX_SURFACE picture(striped_picture(bits, true));
+        picture_view view(bits);
+        view.of(picture);
+        ASSERT_EQ(picture.pixels(), nullptr) << bits << " bits: not encoded";
+        picture.set_clip_rectangle(GX_BLITTING_RECTANGLE(0, 0, 4, 4));
+        GX_SURFACE software(new_rgb(screen_w, screen_h));
+        fill_free_memory(static_cast<std::size_t>(picture.height()) * picture.pitch());
+        screen->clear();
+        screen->blit_surface(picture, 10, 10);
+        software.blit_surface(picture, 10, 10);
+        EXPECT_EQ(first_difference(frame(), frame_of(software)), "") << bits << " bits";
+        GX_SURFACE plain(striped_picture(bits, false));
+        GX_SURFACE expected(new_rgb(screen_w, screen_h));
+        expected.blit_surface(plain, 10, 10);
+        EXPECT_EQ(first_difference(frame(), frame_of(expected)), "") << bits << " bits: not the unencoded picture";
+    }
+    screen->disable_opengl_blitting();
 }
 
 // Every path that draws a source onto a surface, each with the warning of

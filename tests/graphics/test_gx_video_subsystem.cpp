@@ -203,6 +203,15 @@ struct failing_mode_case {
     std::string message;
 };
 
+// Another user of the base, as a second subsystem would be.
+struct base_user : GX_SUBSYSTEM {
+    void start() { initialize_base_system(); }
+    void stop() { finalize_base_system(); }
+};
+
+// A refused mode keeps no screen and gives its use of the base back: with
+// another user holding the base, the count and the kit are as before the
+// enable, and a disable after the failure takes nothing from the other user.
 TEST(VideoSubsystemEnable, RefusedModesRaiseTheirErrorsBeforeAnyScreen) {
     const failing_mode_case cases[] = {
         {"bpp 7 is not available", 7, false, false, 2081,
@@ -213,6 +222,9 @@ TEST(VideoSubsystemEnable, RefusedModesRaiseTheirErrorsBeforeAnyScreen) {
          "Could not set the video mode: OpenGL not available."},
     };
     gx_test::scoped_work_dir dir;
+    base_user other;
+    other.start();
+    const int32_t uses = GX_SUBSYSTEM::base_use_count();
     for (const auto& c : cases) {
         GX_VIDEO_SUBSYSTEM video;
         video.set_video_surface_width(640);
@@ -226,9 +238,13 @@ TEST(VideoSubsystemEnable, RefusedModesRaiseTheirErrorsBeforeAnyScreen) {
         EXPECT_EQ(error_handler().last_error_message(), c.message) << c.name;
         EXPECT_FALSE(video.is_enabled()) << c.name;
         EXPECT_EQ(video.video_surface(), nullptr) << c.name;
-        // The base was started before the mode was asked for.
+        EXPECT_EQ(GX_SUBSYSTEM::base_use_count(), uses) << c.name;
         video.disable();
+        EXPECT_EQ(GX_SUBSYSTEM::base_use_count(), uses) << c.name;
+        EXPECT_TRUE(kit_is_running()) << c.name;
     }
+    other.stop();
+    EXPECT_EQ(GX_SUBSYSTEM::base_use_count(), uses - 1);
     EXPECT_NE(gx_test::read_file("error.txt").find("Error 2081: Requested video mode not supported."),
               std::string::npos);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_video_subsystem.h"
 #include "graphics_test_support.h"
@@ -51,6 +53,42 @@ TEST_F(Screen, TheSdlSurfaceUnderTheScreenIsNotFreed) {
     EXPECT_EQ(raw->refcount, 1);
     EXPECT_EQ(raw->w, 4);
     SDL_FreeSurface(raw);
+}
+
+// A screen made over no SDL surface, in either mode, warns as the software
+// screen does wherever it cannot draw, and nothing crashes: an OpenGL screen
+// has no clip rectangle to clear or blit in, and no frame to flip.
+TEST_F(Screen, AScreenWithoutSdlSurfaceWarnsInEitherMode) {
+    struct screen_call {
+        const char* name;
+        int32_t warning;
+        std::function<void(GX_VIDEO_SURFACE&, GX_SURFACE&)> call;
+    };
+    const screen_call calls[] = {
+        {"clear", GX_ERROR_CODES::draw_box_failed, [](GX_VIDEO_SURFACE& s, GX_SURFACE&) { s.clear(); }},
+        {"clear through a plain surface", GX_ERROR_CODES::draw_box_failed,
+         [](GX_VIDEO_SURFACE& s, GX_SURFACE&) { static_cast<GX_SURFACE&>(s).clear(); }},
+        {"flip", GX_ERROR_CODES::flip_failed, [](GX_VIDEO_SURFACE& s, GX_SURFACE&) { s.flip(); }},
+        {"blit_surface", GX_ERROR_CODES::blit_failed,
+         [](GX_VIDEO_SURFACE& s, GX_SURFACE& source) { s.blit_surface(source, 1, 1); }},
+        {"blit_surface_part", GX_ERROR_CODES::blit_part_failed,
+         [](GX_VIDEO_SURFACE& s, GX_SURFACE& source) { s.blit_surface_part(source, 0, 0, 2, 2, 1, 1); }},
+        {"fill", GX_ERROR_CODES::draw_box_failed,
+         [](GX_VIDEO_SURFACE& s, GX_SURFACE&) { s.fill(GX_COLOR(1, 2, 3)); }},
+    };
+    GX_SURFACE source(new_rgb(3, 3));
+    source.fill(GX_COLOR(255, 255, 255));
+    for (const bool opengl : {false, true}) {
+        GX_VIDEO_SURFACE screen(nullptr, opengl);
+        for (const screen_call& c : calls) {
+            error_handler().clear_last_error();
+            c.call(screen, source);
+            EXPECT_EQ(error_handler().last_error_code(), c.warning) << c.name << (opengl ? ", OpenGL" : "");
+        }
+        // Switching the 2-D state on and off needs no screen.
+        screen.enable_opengl_blitting();
+        screen.disable_opengl_blitting();
+    }
 }
 
 }  // namespace

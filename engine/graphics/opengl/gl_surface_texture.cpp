@@ -8,11 +8,13 @@
 #include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_bitmap.h"
 #include "engine/graphics/gx_bitmap_factory.h"
+#include "engine/graphics/gx_rle.h"
 #include "engine/graphics/gx_surface.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -25,10 +27,15 @@ void GL_SURFACE_TEXTURE::new_context() { ++current_context; }
 
 GL_SURFACE_TEXTURE::GL_SURFACE_TEXTURE(GX_SURFACE& surface) {
     context_ = current_context;
+    // The copy first: a texture that cannot be made (error 2203) leaves no
+    // texture name behind.
+    attach(surface);
     GLuint id = 0;
     glGenTextures(1, &id);
     internal_id_ = id;
-    set_surface(surface);
+    if (upload()) {
+        surface.reset_modified();
+    }
 }
 
 GL_SURFACE_TEXTURE::~GL_SURFACE_TEXTURE() {
@@ -40,23 +47,40 @@ GL_SURFACE_TEXTURE::~GL_SURFACE_TEXTURE() {
 }
 
 void GL_SURFACE_TEXTURE::set_surface(GX_SURFACE& surface) {
-    surface_ = &surface;
-    update_texture_size();
-    internal_surface_ = bitmap_factory().create_empty_opengl_bitmap(width_, height_);
+    attach(surface);
     if (upload()) {
         surface.reset_modified();
     }
 }
 
+namespace {
+
+// The smallest power of two at least n (1 for n <= 1); sizes beyond 2^30
+// stop there, and no copy of that size can be made.
+int32_t power_of_two_at_least(int32_t n) {
+    int32_t p = 1;
+    while (p < n && p < (1 << 30)) {
+        p *= 2;
+    }
+    return p;
+}
+
+}  // namespace
+
+void GL_SURFACE_TEXTURE::attach(GX_SURFACE& surface) {
+    const int32_t w = power_of_two_at_least(surface.width());
+    const int32_t h = power_of_two_at_least(surface.height());
+    // Raises 2203 before anything of the texture has changed.
+    std::shared_ptr<GX_BITMAP> copy = bitmap_factory().create_empty_opengl_bitmap(w, h);
+    surface_ = &surface;
+    width_ = w;
+    height_ = h;
+    internal_surface_ = std::move(copy);
+}
+
 void GL_SURFACE_TEXTURE::update_texture_size() {
-    width_ = 1;
-    while (width_ < surface_->width()) {
-        width_ *= 2;
-    }
-    height_ = 1;
-    while (height_ < surface_->height()) {
-        height_ *= 2;
-    }
+    width_ = power_of_two_at_least(surface_->width());
+    height_ = power_of_two_at_least(surface_->height());
 }
 
 namespace {
@@ -86,7 +110,7 @@ void set_blit_alpha(GX_SURFACE& surface, GX_BITMAP& copy, bool exact_copy) {
     const uint32_t compare_mask = ~format->Amask;
     const uint32_t key = format->colorkey & compare_mask;
     if (read) {
-        SDL_LockSurface(surface.item());
+        gx_rle::lock(surface.item());
     }
     auto* row = static_cast<uint8_t*>(copy.pixels());
     const auto* source_pixels = static_cast<const uint8_t*>(surface.pixels());
@@ -142,7 +166,7 @@ bool GL_SURFACE_TEXTURE::upload() {
         surface.disable_alpha();
     }
     if (copy_without_key) {
-        SDL_SetColorKey(item, 0, key);
+        gx_rle::with_whole_clip(item, [&] { return SDL_SetColorKey(item, 0, key); });
     }
     // Key-coloured pixels are skipped by the blit: without the clear they
     // would keep the texel of the previous upload.
@@ -156,10 +180,12 @@ bool GL_SURFACE_TEXTURE::upload() {
         internal_surface_->blit_surface(screen_like, 0, 0);
     }
     if (copy_without_key) {
-        SDL_SetColorKey(item, flags & (SDL_SRCCOLORKEY | SDL_RLEACCELOK), key);
+        gx_rle::with_whole_clip(
+            item, [&] { return SDL_SetColorKey(item, flags & (SDL_SRCCOLORKEY | SDL_RLEACCELOK), key); });
     }
     if (alpha_on) {
-        SDL_SetAlpha(item, flags & (SDL_SRCALPHA | SDL_RLEACCELOK), saved_alpha);
+        gx_rle::with_whole_clip(
+            item, [&] { return SDL_SetAlpha(item, flags & (SDL_SRCALPHA | SDL_RLEACCELOK), saved_alpha); });
     }
     set_blit_alpha(surface, *internal_surface_, exact_copy);
     uploaded_blending_ = blending_of_surface();
@@ -202,5 +228,5 @@ GL_SURFACE_TEXTURE::blending GL_SURFACE_TEXTURE::blending_of_surface() const {
     const SDL_Surface* item = surface_->item();
     if (item == nullptr) return {};
     return {item->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY), item->format->colorkey, item->format->Amask,
-            item->format->alpha};
+            item->format_version, item->format->alpha};
 }

@@ -35,13 +35,15 @@ protected:
 
 class GL_SURFACE_TEXTURE : public GL_TEXTURE_OBJECT {
 public:
-    // make: a new texture name, then set_surface.
+    // make: the copy, a new texture name and the first upload (as
+    // set_surface). Error 2203 when the copy cannot be made; no name is kept.
     explicit GL_SURFACE_TEXTURE(GX_SURFACE& surface);
     ~GL_SURFACE_TEXTURE() override;  // dispose
     GL_SURFACE_TEXTURE(const GL_SURFACE_TEXTURE&) = delete;
     GL_SURFACE_TEXTURE& operator=(const GL_SURFACE_TEXTURE&) = delete;
 
-    // Attaches the surface, sizes the texture for it and uploads it.
+    // Attaches the surface, sizes the texture for it and uploads it. Error
+    // 2203 when the copy cannot be made, with the texture left as it was.
     void set_surface(GX_SURFACE& surface);
     // Smallest powers of two at least the surface's size.
     void update_texture_size();
@@ -51,8 +53,8 @@ public:
     // blit_failed) or OpenGL refuses (texture_failed); the surface then stays
     // marked and the next use tries again.
     bool upload();
-    // The OpenGL texture name, uploading first when the surface was modified
-    // or blends otherwise than at the last upload.
+    // The OpenGL texture name, uploading first when the surface was modified,
+    // blends otherwise than at the last upload or has a changed palette.
     uint32_t texture_id();
 
     // A new OpenGL context replaces the old one (the screen calls it when it
@@ -67,17 +69,23 @@ public:
     uint32_t internal_id() const { return internal_id_; }
 
 private:
+    // The surface, the texture's size and its new copy, all or nothing.
+    void attach(GX_SURFACE& surface);
+
     GX_SURFACE* surface_ = nullptr;
     std::shared_ptr<GX_BITMAP> internal_surface_;
     uint32_t internal_id_ = 0;
     // The context the name belongs to.
     uint64_t context_ = 0;
     // How the surface blended at the last upload: a change made through SDL
-    // itself, which the surface cannot see, uploads again too.
+    // itself, which the surface cannot see, uploads again too. SDL counts
+    // every change of a palette (SDL_SetColors, SDL_SetPalette) in the
+    // surface's format_version, the one field that tells of it cheaply.
     struct blending {
         uint32_t flags = 0;
         uint32_t key = 0;
         uint32_t amask = 0;
+        uint32_t format_version = 0;
         uint8_t alpha = 0;
         bool operator==(const blending&) const = default;
     };

@@ -33,7 +33,9 @@ private:
 }  // namespace
 
 void GX_VIDEO_SURFACE::clear() {
-    if (is_opengl_enabled_) {
+    // Without an SDL surface there is no clip rectangle to clear in: the
+    // software clear's warning.
+    if (is_opengl_enabled_ && item() != nullptr) {
         const clip_scissor clip(item());
         glClear(GL_COLOR_BUFFER_BIT);
     } else {

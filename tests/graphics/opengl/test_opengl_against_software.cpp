@@ -1,7 +1,8 @@
 // The OpenGL screen against a software screen: one seeded random sequence of
 // picture changes (painting with primitives and direct writes, also under a
 // lock, lock and unlock, colour keys, alpha channels, surface alpha, the
-// format written directly, SDL's own alpha switch, run-length encoding
+// format written directly, SDL's own setters of the palette, the key, the
+// alpha and their flags, a picture's own clip rectangle, run-length encoding
 // asked for through SDL, so that pictures are drawn on while encoded) on pictures of every
 // depth (32 bits with and without alpha channel, 16 bits with the alpha
 // layouts 4444 and 1555, an 8-bit palette) and draws (whole and partial
@@ -48,8 +49,10 @@ using namespace gx_graphics_test;
 
 class OpenGlAgainstSoftware : public OpenGlScreen {
 protected:
-    // Runs one seed; false after reporting the first difference.
-    bool run_seed(uint32_t seed, int steps);
+    // Runs one seed; false after reporting the first difference. With
+    // sdl_setters, SDL's own setters change the pictures between the steps
+    // too, chosen by a generator of their own (the steps stay the seed's).
+    bool run_seed(uint32_t seed, int steps, bool sdl_setters = false);
 };
 
 // The kinds of picture a run makes: the formats pictures come in, 16-bit
@@ -97,13 +100,19 @@ struct picture_state {
     Uint32 amask;
     Uint8 alpha;
     Uint32 locked;
+    Sint16 clip_x, clip_y;
+    Uint16 clip_w, clip_h;
 
     explicit picture_state(const GX_SURFACE& s)
         : flags(s.item()->flags & ~SDL_RLEACCEL),  // whether the pixels are encoded just now
           key(s.item()->format->colorkey),
           amask(s.item()->format->Amask),
           alpha(s.item()->format->alpha),
-          locked(s.item()->locked) {}
+          locked(s.item()->locked),
+          clip_x(s.item()->clip_rect.x),
+          clip_y(s.item()->clip_rect.y),
+          clip_w(s.item()->clip_rect.w),
+          clip_h(s.item()->clip_rect.h) {}
     bool operator==(const picture_state&) const = default;
 };
 
@@ -134,8 +143,9 @@ bool blends(GX_SURFACE& s) {
     return s.is_alpha_enabled() && (s.surface_alpha() != SDL_ALPHA_OPAQUE || s.item()->format->Amask != 0);
 }
 
-bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
+bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps, bool sdl_setters) {
     std::mt19937 random(seed);
+    std::mt19937 setter_random(seed * 2654435761u + 1u);
     const auto whole = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(random); };
     const auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
     const auto byte = [&] { return static_cast<Uint8>(whole(0, 255)); };
@@ -232,6 +242,62 @@ bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
                               << pictures[k]->item()->locked << " times in SDL, " << pictures[k]->lock_calls()
                               << " by lock_calls, " << locks[k] << " by the run";
                 return false;
+            }
+        }
+        if (sdl_setters && setter_random() % 3 == 0) {
+            // One of SDL's own setters, which the engine does not see: the
+            // palette, the key and its flags, the alpha and its flags, the
+            // picture's own clip rectangle, a format field written directly.
+            // SDL decodes an encoded picture for the key and alpha setters,
+            // which a lock has decoded already: those wait for the unlock.
+            const std::size_t k = setter_random() % pictures.size();
+            GX_BITMAP& q = *pictures[k];
+            SDL_Surface* item = q.item();
+            const auto pick = [&](uint32_t n) { return static_cast<int>(setter_random() % n); };
+            const auto any_byte = [&] { return static_cast<Uint8>(setter_random()); };
+            switch (pick(5)) {
+                case 0:
+                    if (item->format->palette != nullptr) {
+                        SDL_Color colors[64];
+                        const int n = 1 + pick(64);
+                        for (int i = 0; i < n; ++i) colors[i] = {any_byte(), any_byte(), any_byte(), 0};
+                        const int first = pick(256);
+                        if (pick(2) == 0) {
+                            SDL_SetColors(item, colors, first, n);
+                        } else {
+                            const int which = pick(2) == 0 ? SDL_LOGPAL : SDL_LOGPAL | SDL_PHYSPAL;
+                            SDL_SetPalette(item, which, colors, first, n);
+                        }
+                    }
+                    break;
+                case 1:
+                    if (locks[k] == 0) {
+                        const Uint32 flags[] = {0, SDL_SRCCOLORKEY, SDL_SRCCOLORKEY | SDL_RLEACCEL};
+                        const Uint32 key = pick(2) == 0 ? SDL_MapRGB(item->format, 255, 0, 255) : setter_random();
+                        SDL_SetColorKey(item, flags[pick(3)], key);
+                    }
+                    break;
+                case 2:
+                    if (locks[k] == 0) {
+                        const Uint32 flags[] = {0, SDL_SRCALPHA, SDL_SRCALPHA | SDL_RLEACCEL};
+                        SDL_SetAlpha(item, flags[pick(3)], pick(2) == 0 ? SDL_ALPHA_OPAQUE : any_byte());
+                    }
+                    break;
+                case 3: {
+                    SDL_Rect clip{static_cast<Sint16>(pick(20) - 5), static_cast<Sint16>(pick(20) - 5),
+                                  static_cast<Uint16>(pick(40)), static_cast<Uint16>(pick(40))};
+                    SDL_SetClipRect(item, pick(4) == 0 ? nullptr : &clip);
+                    break;
+                }
+                default:
+                    if (pick(2) == 0) {
+                        const Uint32 magenta = SDL_MapRGB(item->format, 255, 0, 255);
+                        item->format->colorkey = pick(2) == 0 ? magenta : setter_random();
+                    } else {
+                        item->format->alpha = any_byte();
+                    }
+                    q.forget_blit_map();
+                    break;
             }
         }
         const int op = whole(0, 12);
@@ -467,6 +533,156 @@ bool OpenGlAgainstSoftware::run_seed(uint32_t seed, int steps) {
     return true;
 }
 
+// Every SDL setter that changes how a picture looks (its palette, its alpha
+// flag and surface alpha, its colour key and key flags, run-length encoding,
+// a format field written directly) and one that must not (its own clip
+// rectangle), each applied after the picture's first frame, shows in the
+// next frame on the OpenGL screen as in software, in every kind of draw.
+struct sdl_setter {
+    const char* name;
+    // The depths the setter applies to (0: any).
+    int bits;
+    std::function<void(GX_SURFACE&)> apply;
+};
+
+const sdl_setter sdl_setters[] = {
+    {"SDL_SetColors", 8,
+     [](GX_SURFACE& p) {
+         SDL_Color colors[40];
+         for (int i = 0; i < 40; ++i) colors[i] = {static_cast<Uint8>(250 - i), static_cast<Uint8>(i * 6), 30, 0};
+         SDL_SetColors(p.item(), colors, 3, 40);
+     }},
+    {"SDL_SetPalette, logical", 8,
+     [](GX_SURFACE& p) {
+         SDL_Color colors[20];
+         for (int i = 0; i < 20; ++i) colors[i] = {20, static_cast<Uint8>(200 - i * 9), static_cast<Uint8>(i * 12), 0};
+         SDL_SetPalette(p.item(), SDL_LOGPAL, colors, 0, 20);
+     }},
+    {"SDL_SetPalette, physical only", 8,
+     [](GX_SURFACE& p) {
+         SDL_Color colors[20];
+         for (int i = 0; i < 20; ++i) colors[i] = {1, 2, 3, 0};
+         SDL_SetPalette(p.item(), SDL_PHYSPAL, colors, 0, 20);
+     }},
+    {"SDL_SetAlpha on", 0, [](GX_SURFACE& p) { SDL_SetAlpha(p.item(), SDL_SRCALPHA, 120); }},
+    {"SDL_SetAlpha on, encoded", 0, [](GX_SURFACE& p) { SDL_SetAlpha(p.item(), SDL_SRCALPHA | SDL_RLEACCEL, 200); }},
+    {"SDL_SetAlpha off", 0, [](GX_SURFACE& p) { SDL_SetAlpha(p.item(), 0, 0); }},
+    {"SDL_SetColorKey on", 0,
+     [](GX_SURFACE& p) { SDL_SetColorKey(p.item(), SDL_SRCCOLORKEY, SDL_MapRGB(p.item()->format, 255, 0, 255)); }},
+    {"SDL_SetColorKey on, encoded", 0,
+     [](GX_SURFACE& p) {
+         SDL_SetColorKey(p.item(), SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(p.item()->format, 255, 0, 255));
+     }},
+    {"SDL_SetColorKey to another key", 0,
+     [](GX_SURFACE& p) { SDL_SetColorKey(p.item(), SDL_SRCCOLORKEY, SDL_MapRGB(p.item()->format, 250, 8, 0)); }},
+    {"SDL_SetColorKey off", 0, [](GX_SURFACE& p) { SDL_SetColorKey(p.item(), 0, 0); }},
+    {"the key written directly", 0,
+     [](GX_SURFACE& p) {
+         p.item()->format->colorkey = SDL_MapRGB(p.item()->format, 250, 8, 0);
+         p.forget_blit_map();
+     }},
+    {"the surface alpha written directly", 0,
+     [](GX_SURFACE& p) {
+         p.item()->format->alpha = 70;
+         p.forget_blit_map();
+     }},
+    {"the alpha mask written directly", 0,
+     [](GX_SURFACE& p) {
+         p.pixel_format().set_amask(0);
+         p.forget_blit_map();
+     }},
+    {"a clip rectangle of its own", 0,
+     [](GX_SURFACE& p) {
+         SDL_Rect clip{2, 1, 5, 2};
+         SDL_SetClipRect(p.item(), &clip);
+     }},
+};
+
+// A 24 x 6 picture of the depth: the key colour, another colour the key
+// may become, and pixels of every alpha; keyed and blending at half its
+// alpha before the setter.
+std::unique_ptr<GX_BITMAP> picture_for_setters(int bits, bool alpha_channel) {
+    SDL_Surface* s = bits == 8    ? SDL_CreateRGBSurface(SDL_SWSURFACE, 24, 6, 8, 0, 0, 0, 0)
+                     : bits == 16 ? SDL_CreateRGBSurface(SDL_SWSURFACE, 24, 6, 16, 0x0F00, 0x00F0, 0x000F,
+                                                         alpha_channel ? 0xF000 : 0)
+                                  : SDL_CreateRGBSurface(SDL_SWSURFACE, 24, 6, 32, red_mask, green_mask, blue_mask,
+                                                         alpha_channel ? alpha_mask : 0);
+    if (bits == 8) {
+        SDL_Color colors[256];
+        for (int i = 0; i < 256; ++i) {
+            colors[i] = {static_cast<Uint8>(i), static_cast<Uint8>(i * 5), static_cast<Uint8>(255 - i), 0};
+        }
+        colors[1] = {255, 0, 255, 0};
+        colors[2] = {250, 8, 0, 0};
+        SDL_SetColors(s, colors, 0, 256);
+    }
+    auto p = std::make_unique<GX_BITMAP>(s);
+    p->set_visibility(true);
+    p->set_anti_aliasing(false);
+    p->lock();
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            uint32_t v = SDL_MapRGBA(s->format, static_cast<Uint8>(x * 10), static_cast<Uint8>(y * 40 + 20), 90,
+                                     static_cast<Uint8>(x * 11));
+            if (bits == 8) v = static_cast<uint32_t>(3 + y * 24 + x) % 256;
+            if ((x + y) % 5 == 0) v = SDL_MapRGB(s->format, 255, 0, 255);
+            if ((x + y) % 7 == 0) v = SDL_MapRGB(s->format, 250, 8, 0);
+            std::memcpy(static_cast<uint8_t*>(p->pixels()) + y * p->pitch() + x * s->format->BytesPerPixel, &v,
+                        s->format->BytesPerPixel);
+        }
+    }
+    p->unlock();
+    SDL_SetColorKey(s, SDL_SRCCOLORKEY, SDL_MapRGB(s->format, 255, 0, 255));
+    SDL_SetAlpha(s, SDL_SRCALPHA, 128);
+    return p;
+}
+
+TEST_F(OpenGlAgainstSoftware, EverySdlSetterShowsInTheNextFrame) {
+    struct picture_draw {
+        const char* name;
+        std::function<void(GX_SURFACE&, GX_BITMAP&)> draw;
+    };
+    const picture_draw draws[] = {
+        {"blit_surface", [](GX_SURFACE& s, GX_BITMAP& p) { s.blit_surface(p, 10, 10); }},
+        {"blit_surface_part", [](GX_SURFACE& s, GX_BITMAP& p) { s.blit_surface_part(p, 2, 1, 15, 4, 40, 12); }},
+        {"draw_object", [](GX_SURFACE& s, GX_BITMAP& p) {
+             p.set_x_y(60, 30);
+             s.draw_object(p);
+         }},
+        {"draw_part", [](GX_SURFACE& s, GX_BITMAP& p) {
+             p.set_x_y(90, 50);
+             p.draw_part(GX_BLITTING_RECTANGLE(3, 0, 12, 5), s);
+         }},
+        {"draw_surface_in_rectangle, zoomed",
+         [](GX_SURFACE& s, GX_BITMAP& p) { s.draw_surface_in_rectangle(p, GX_RECTANGLE(20, 70, 92, 88)); }},
+    };
+    const std::pair<int, bool> formats[] = {{8, false}, {16, false}, {16, true}, {32, false}, {32, true}};
+    GX_SURFACE software(new_rgb(screen_w, screen_h));
+    screen->enable_opengl_blitting();
+    for (const auto& [bits, alpha_channel] : formats) {
+        for (const sdl_setter& setter : sdl_setters) {
+            if (setter.bits != 0 && setter.bits != bits) continue;
+            for (const picture_draw& d : draws) {
+                const std::string what = std::to_string(bits) + " bits" + (alpha_channel ? " with alpha" : "") +
+                                         ", " + setter.name + ", " + d.name;
+                const std::unique_ptr<GX_BITMAP> picture = picture_for_setters(bits, alpha_channel);
+                for (GX_SURFACE* s : {static_cast<GX_SURFACE*>(screen.get()), &software}) {
+                    s->clear();
+                    d.draw(*s, *picture);
+                }
+                ASSERT_EQ(first_difference(frame(), frame_of(software), blend_tolerance), "") << what << ", before";
+                setter.apply(*picture);
+                for (GX_SURFACE* s : {static_cast<GX_SURFACE*>(screen.get()), &software}) {
+                    s->clear();
+                    d.draw(*s, *picture);
+                }
+                EXPECT_EQ(first_difference(frame(), frame_of(software), blend_tolerance), "") << what;
+            }
+        }
+    }
+    screen->disable_opengl_blitting();
+}
+
 uint32_t env_number(const char* name, uint32_t otherwise) {
     const char* given = std::getenv(name);
     return given != nullptr ? static_cast<uint32_t>(std::strtoul(given, nullptr, 10)) : otherwise;
@@ -475,7 +691,11 @@ uint32_t env_number(const char* name, uint32_t otherwise) {
 // Seeds that once found a difference.
 TEST_F(OpenGlAgainstSoftware, SeedsThatFoundDifferences) {
     for (const uint32_t seed : {1u, 1000u, 1003u, 2153u}) {
-        if (!run_seed(seed, 60)) break;
+        if (!run_seed(seed, 60)) return;
+    }
+    // With SDL's own setters between the steps.
+    for (const uint32_t seed : {269u}) {
+        if (!run_seed(seed, 60, true)) return;
     }
 }
 
@@ -485,7 +705,7 @@ TEST_F(OpenGlAgainstSoftware, RandomSequencesLookTheSame) {
     const uint32_t count = env_number("GX_GL_STORM_SEEDS", 5);
     const int steps = static_cast<int>(env_number("GX_GL_STORM_STEPS", 60));
     for (uint32_t seed = first; seed < first + count; ++seed) {
-        if (!run_seed(seed, steps)) break;
+        if (!run_seed(seed, steps, true)) break;
     }
 }
 
