@@ -32,20 +32,18 @@ void GX_TTF_LIBRARY::initialize_ttf() {
     if (state_ == state::done) {
         return;
     }
+    // The failure is raised again on whichever thread asks, as that
+    // thread's own error (the handler keeps the last report per thread).
     if (state_ == state::failed) {
-        std::rethrow_exception(failure_);
+        error_handler().raise_error_again(GX_ERROR_CODES::ttf_init_failed, failure_message_);
     }
     if (init_function_() != -1) {
         state_ = state::done;
         return;
     }
     state_ = state::failed;
-    try {
-        error_handler().raise_error(GX_ERROR_CODES::ttf_init_failed);
-    } catch (const GX_ERROR_EXCEPTION&) {
-        failure_ = std::current_exception();
-        throw;
-    }
+    failure_message_ = error_handler().error_message(GX_ERROR_CODES::ttf_init_failed);
+    error_handler().raise_error(GX_ERROR_CODES::ttf_init_failed);
 }
 
 bool GX_TTF_LIBRARY::is_ttf_initialized() const {

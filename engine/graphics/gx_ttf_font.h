@@ -71,7 +71,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -90,8 +89,10 @@ public:
     GX_TTF_LIBRARY& operator=(const GX_TTF_LIBRARY&) = delete;
 
     // Runs the init function on the first call only. When it reports failure
-    // (-1), error ttf_init_failed; every later call raises that failure again without
-    // trying once more.
+    // (-1), error ttf_init_failed; every later call, on any thread, raises
+    // that failure again without trying once more: the calling thread then
+    // reads ttf_init_failed and its message as its last error, and nothing
+    // is written again.
     void initialize_ttf();
     bool is_ttf_initialized() const;
 
@@ -100,7 +101,7 @@ private:
     mutable std::mutex mutex_;  // fonts may be made on several threads
     std::function<int()> init_function_;
     state state_ = state::not_done;
-    std::exception_ptr failure_;
+    std::string failure_message_;
 };
 
 // The program's access to SDL_ttf, made on first use.
