@@ -125,6 +125,10 @@ public:
     // The glyph cache's bounds (bytes of coverage and bookkeeping).
     static constexpr std::size_t max_cached_glyph_bytes_per_font = std::size_t{2} << 20;
     static constexpr std::size_t max_cached_glyph_bytes = std::size_t{16} << 20;
+    // Texts up to this many bytes are measured by SDL_ttf itself; longer
+    // ones the same way by the engine (SDL_ttf would copy them onto the
+    // stack).
+    static constexpr std::size_t max_measured_at_once = 4096;
 
     // make: initialises SDL_ttf unless done and opens the file at the point
     // size. Error 6001 naming the file exactly as given when it cannot be
@@ -136,8 +140,11 @@ public:
     // The SDL_ttf handle; null once disposed.
     TTF_Font* font() const { return font_; }
 
-    // Sizes that TTF_SizeText gives; 0 when it fails (or gives a negative
-    // size) or the font is disposed.
+    // Sizes that TTF_SizeText gives (up to the first NUL); 0 when it fails
+    // (or gives a negative size) or the font is disposed. A text of any
+    // length is measured at a cost linear in its length and with a bounded
+    // stack: one longer than max_measured_at_once is measured by the engine
+    // glyph by glyph, as SDL_ttf measures (widths and heights up to INT_MAX).
     int32_t string_width(const std::string& text) const override;
     int32_t string_height(const std::string& text) const override;
     // Those of the one-character text.
@@ -171,6 +178,7 @@ private:
     void draw_lines(SDL_Surface* s, int64_t shift, uint32_t pixel) const;
     int64_t underline_top() const;
     void text_size(const std::string& text, int& w, int& h) const;
+    bool measure_long_text(const char* text, std::size_t length, int& w, int& h) const;
     SDL_Surface* render_text(const std::string& text, SDL_Color colour);
     SDL_Surface* render_glyph(uint8_t c, SDL_Color colour);
 
