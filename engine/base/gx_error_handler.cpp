@@ -172,6 +172,11 @@ void GX_ERROR_HANDLER::raise_error(int32_t code, const GX_ERROR_ARGUMENTS& argum
     throw GX_ERROR_EXCEPTION();
 }
 
+void GX_ERROR_HANDLER::raise_error_again(int32_t code, const std::string& message) {
+    remember(code, message);
+    throw GX_ERROR_EXCEPTION();
+}
+
 void GX_ERROR_HANDLER::raise_warning(int32_t code, const GX_ERROR_ARGUMENTS& arguments) {
     const std::string message = error_message(code, arguments);
     remember(code, message);

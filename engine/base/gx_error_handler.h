@@ -162,6 +162,10 @@ public:
     [[noreturn]] void raise_error(int32_t code, const GX_ERROR_ARGUMENTS& arguments = {});
     // Reports and logs; the caller goes on.
     void raise_warning(int32_t code, const GX_ERROR_ARGUMENTS& arguments = {});
+    // An error reported once and kept (a failed start that every later call
+    // raises again): the calling thread's last report becomes that code and
+    // message, and GX_ERROR_EXCEPTION is thrown; nothing is written again.
+    [[noreturn]] void raise_error_again(int32_t code, const std::string& message);
 
     // Appends one entry to "error.txt" in the working directory (in turn
     // with the reports).

@@ -1,7 +1,12 @@
 // gx_bitmap_font.cpp: measuring and drawing with a glyph picture.
 #include "engine/graphics/gx_bitmap_font.h"
 
-GX_BMP_FONT::GX_BMP_FONT(std::shared_ptr<GX_BITMAP> glyph_bitmap) : font_(std::move(glyph_bitmap)) {}
+#include "engine/base/gx_error_handler.h"
+
+GX_BMP_FONT::GX_BMP_FONT(std::shared_ptr<GX_BITMAP> glyph_bitmap) : font_(std::move(glyph_bitmap)) {
+    // Every size and glyph comes from the picture.
+    if (!font_) error_handler().raise_error(GX_ERROR_CODES::should_never_happen, {"GX_BMP_FONT.make: no glyph bitmap"});
+}
 
 GX_BLITTING_RECTANGLE& GX_BMP_FONT::glyph_rectangle() {
     static GX_BLITTING_RECTANGLE rectangle(0, 0, 0, 0);

@@ -25,7 +25,8 @@
 
 class GX_BMP_FONT : public GX_FONT {
 public:
-    // make: the font uses the bitmap itself.
+    // make: the font uses the bitmap itself. None is error
+    // should_never_happen.
     explicit GX_BMP_FONT(std::shared_ptr<GX_BITMAP> glyph_bitmap);
 
     const std::shared_ptr<GX_BITMAP>& font() const { return font_; }

@@ -12,7 +12,8 @@
 
 class GX_CHARACTER : public GX_DRAWABLE {
 public:
-    // make: visible, at (0, 0).
+    // make: visible, at (0, 0). None for the font is error
+    // should_never_happen.
     GX_CHARACTER(uint8_t character, std::shared_ptr<GX_FONT> font);
 
     uint8_t character() const { return character_; }

@@ -116,8 +116,16 @@ std::shared_ptr<GX_TTF_FONT> GX_STANDARD_TTF_FONTS::vera_font(int32_t size, int3
 // The shared instances
 
 GX_STANDARD_BMP_FONTS& standard_bmp_fonts() {
+    // The failed first use: its error (raised again through the handler, so
+    // that the caller's thread reads it as its own), or what else it threw.
     static std::exception_ptr failure;
+    static bool is_error_kept = false;
+    static int32_t failure_code = 0;
+    static std::string failure_message;
     static std::unique_ptr<GX_STANDARD_BMP_FONTS> fonts;
+    if (is_error_kept) {
+        error_handler().raise_error_again(failure_code, failure_message);
+    }
     if (failure) {
         std::rethrow_exception(failure);
     }
@@ -125,6 +133,11 @@ GX_STANDARD_BMP_FONTS& standard_bmp_fonts() {
         auto made = std::make_unique<GX_STANDARD_BMP_FONTS>();
         try {
             made->load_fonts();
+        } catch (const GX_ERROR_EXCEPTION&) {
+            is_error_kept = true;
+            failure_code = error_handler().last_error_code();
+            failure_message = error_handler().last_error_message();
+            throw;
         } catch (...) {
             failure = std::current_exception();
             throw;

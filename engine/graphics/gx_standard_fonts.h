@@ -9,7 +9,9 @@
 //
 // standard_bmp_fonts() makes the program's GX_STANDARD_BMP_FONTS on its first
 // call and loads all four pictures then (black is transparent); a failure of
-// that first call is raised again by every later call. standard_ttf_fonts()
+// that first call is raised again by every later call (its error, 6002
+// naming the font, becomes the last error of the thread that calls, without
+// a new report). standard_ttf_fonts()
 // gives the program's GX_STANDARD_TTF_FONTS; its fonts are opened on demand
 // and kept in a cache shared by all instances, open for the rest of the run.
 // Both objects, their cache and the fonts they give (shared by every caller)

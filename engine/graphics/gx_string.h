@@ -26,7 +26,8 @@
 
 class GX_STRING : public GX_DRAWABLE {
 public:
-    // make: visible, at (0, 0), with the text set.
+    // make: visible, at (0, 0), with the text set. A string needs a font:
+    // none is error should_never_happen (here and in set_font).
     GX_STRING(const std::string& text, std::shared_ptr<GX_FONT> font);
 
     const std::string& value() const { return value_; }
@@ -38,7 +39,7 @@ public:
     void set_value(const std::string& text);
     // Takes effect on the next set_value for bitmap fonts (the characters
     // keep theirs); a TrueType font draws with the new font at once.
-    void set_font(std::shared_ptr<GX_FONT> font) { font_ = std::move(font); }
+    void set_font(std::shared_ptr<GX_FONT> font);
 
     int32_t width() const override { return character_container_.width(); }
     int32_t height() const override { return character_container_.height(); }

@@ -39,20 +39,18 @@ void GX_TTF_LIBRARY::initialize_ttf() {
     if (state_ == state::done) {
         return;
     }
+    // The failure is raised again on whichever thread asks, as that
+    // thread's own error (the handler keeps the last report per thread).
     if (state_ == state::failed) {
-        std::rethrow_exception(failure_);
+        error_handler().raise_error_again(GX_ERROR_CODES::ttf_init_failed, failure_message_);
     }
     if (init_function_() != -1) {
         state_ = state::done;
         return;
     }
     state_ = state::failed;
-    try {
-        error_handler().raise_error(GX_ERROR_CODES::ttf_init_failed);
-    } catch (const GX_ERROR_EXCEPTION&) {
-        failure_ = std::current_exception();
-        throw;
-    }
+    failure_message_ = error_handler().error_message(GX_ERROR_CODES::ttf_init_failed);
+    error_handler().raise_error(GX_ERROR_CODES::ttf_init_failed);
 }
 
 bool GX_TTF_LIBRARY::is_ttf_initialized() const {
@@ -780,13 +778,71 @@ void GX_TTF_FONT::dispose() {
     }
 }
 
+// SDL_ttf copies a text onto the stack to measure it (two bytes a
+// character), so a long text would overflow the stack. Texts up to
+// max_measured_at_once bytes are measured by TTF_SizeText; a longer one is
+// measured here as SDL_ttf measures: the pen moves by each glyph's kerning
+// and advance, and the width runs from the leftmost glyph edge (or 0) to the
+// rightmost edge or advance (or 0), plus the outline on both sides. The
+// height depends only on which glyphs the text holds, not on their order or
+// count, so it is the height SDL_ttf gives for one of each.
 void GX_TTF_FONT::text_size(const std::string& text, int& w, int& h) const {
     w = 0;
     h = 0;
-    if (font_ == nullptr || TTF_SizeText(font_, text.c_str(), &w, &h) != 0 || w < 0 || h < 0) {
+    if (font_ == nullptr) return;
+    const std::size_t length = std::strlen(text.c_str());  // SDL_ttf stops at the first NUL
+    const bool measured = length <= max_measured_at_once ? TTF_SizeText(font_, text.c_str(), &w, &h) == 0
+                                                         : measure_long_text(text.c_str(), length, w, h);
+    if (!measured || w < 0 || h < 0) {
         w = 0;
         h = 0;
     }
+}
+
+bool GX_TTF_FONT::measure_long_text(const char* text, std::size_t length, int& w, int& h) const {
+    struct metrics {
+        bool known = false;
+        int minx = 0, right = 0, advance = 0, index = 0;
+    };
+    std::vector<metrics> glyphs(256);
+    std::string each_once;
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<uint8_t>(text[i]);
+        metrics& m = glyphs[c];
+        if (m.known) continue;
+        int maxx = 0;
+        if (TTF_GlyphMetrics(font_, c, &m.minx, &maxx, nullptr, nullptr, &m.advance) != 0) return false;
+        m.right = std::max(m.advance, maxx);
+        m.index = TTF_GlyphIsProvided(font_, c);
+        m.known = true;
+        each_once += static_cast<char>(c);
+    }
+    if (TTF_SizeText(font_, each_once.c_str(), &w, &h) != 0) return false;
+    // Kerning by pair of codes, looked up once per pair.
+    constexpr int64_t unknown = INT64_MIN;
+    const bool kerning = renderer_->has_kerning() && TTF_GetFontKerning(font_) != 0;
+    std::vector<int64_t> kerns(kerning ? 256 * 256 : 0, unknown);
+    int64_t x = 0;
+    int64_t left = 0;
+    int64_t right = 0;
+    uint8_t previous = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<uint8_t>(text[i]);
+        const metrics& m = glyphs[c];
+        if (kerning && i > 0 && glyphs[previous].index != 0 && m.index != 0) {
+            int64_t& k = kerns[std::size_t{previous} * 256 + c];
+            if (k == unknown) k = renderer_->kerning(glyphs[previous].index, m.index);
+            x += k;
+        }
+        left = std::min(left, x + m.minx);
+        right = std::max(right, x + m.right);
+        x += m.advance;
+        previous = c;
+    }
+    // The outline widens the text by its thickness on both sides.
+    const int64_t outline = std::max(TTF_GetFontOutline(font_), 0);
+    w = static_cast<int>(std::min<int64_t>(right - left + 2 * outline, INT_MAX));
+    return true;
 }
 
 int32_t GX_TTF_FONT::string_width(const std::string& text) const {
@@ -868,8 +924,8 @@ SDL_Surface* GX_TTF_FONT::render_text(const std::string& text, SDL_Color colour)
     const std::string shown(text.c_str());  // up to the first NUL, as SDL_ttf reads it
     int w = 0, h = 0;
     const glyph_settings settings = settings_of(font_);
-    if (TTF_SizeText(font_, shown.c_str(), &w, &h) != 0 || !surface_fits(w, h) ||
-        h > renderer_->max_extent(settings.outline)) {
+    text_size(shown, w, h);
+    if (!surface_fits(w, h) || h > renderer_->max_extent(settings.outline)) {
         return nullptr;
     }
     const uint32_t pixel = pixel_of(colour);

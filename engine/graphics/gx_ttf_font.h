@@ -90,7 +90,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -109,8 +108,10 @@ public:
     GX_TTF_LIBRARY& operator=(const GX_TTF_LIBRARY&) = delete;
 
     // Runs the init function on the first call only. When it reports failure
-    // (-1), error ttf_init_failed; every later call raises that failure again without
-    // trying once more.
+    // (-1), error ttf_init_failed; every later call, on any thread, raises
+    // that failure again without trying once more: the calling thread then
+    // reads ttf_init_failed and its message as its last error, and nothing
+    // is written again.
     void initialize_ttf();
     bool is_ttf_initialized() const;
 
@@ -119,7 +120,7 @@ private:
     mutable std::mutex mutex_;  // fonts may be made on several threads
     std::function<int()> init_function_;
     state state_ = state::not_done;
-    std::exception_ptr failure_;
+    std::string failure_message_;
 };
 
 // The program's access to SDL_ttf, made on first use.
@@ -147,6 +148,10 @@ public:
     // without a bound.
     static constexpr std::size_t min_cached_glyph_bytes_per_font = std::size_t{2} << 20;
     static constexpr std::size_t max_cached_glyph_bytes = std::size_t{32} << 20;
+    // Texts up to this many bytes are measured by SDL_ttf itself; longer
+    // ones the same way by the engine (SDL_ttf would copy them onto the
+    // stack).
+    static constexpr std::size_t max_measured_at_once = 4096;
 
     // make: initialises SDL_ttf unless done and opens the file at the point
     // size. Error 6001 naming the file exactly as given when it cannot be
@@ -158,8 +163,11 @@ public:
     // The SDL_ttf handle; null once disposed.
     TTF_Font* font() const { return font_; }
 
-    // Sizes that TTF_SizeText gives; 0 when it fails (or gives a negative
-    // size) or the font is disposed.
+    // Sizes that TTF_SizeText gives (up to the first NUL); 0 when it fails
+    // (or gives a negative size) or the font is disposed. A text of any
+    // length is measured at a cost linear in its length and with a bounded
+    // stack: one longer than max_measured_at_once is measured by the engine
+    // glyph by glyph, as SDL_ttf measures (widths and heights up to INT_MAX).
     int32_t string_width(const std::string& text) const override;
     int32_t string_height(const std::string& text) const override;
     // Those of the one-character text.
@@ -205,6 +213,7 @@ private:
     void draw_lines(SDL_Surface* s, int64_t shift, uint32_t pixel) const;
     int64_t underline_top() const;
     void text_size(const std::string& text, int& w, int& h) const;
+    bool measure_long_text(const char* text, std::size_t length, int& w, int& h) const;
     SDL_Surface* render_text(const std::string& text, SDL_Color colour);
     SDL_Surface* render_glyph(uint8_t c, SDL_Color colour);
 

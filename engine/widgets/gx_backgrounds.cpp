@@ -103,5 +103,6 @@ void GX_ALPHA_COLOR_BACKGROUND::set_alpha(int32_t value) {
 
 void GX_ALPHA_COLOR_BACKGROUND::draw(GX_WIDGET& widget) {
     GX_TRANSPARENT_BACKGROUND::draw_transparent(widget);
-    GX_BITMAP_BACKGROUND::draw_tiles(widget, bitmap_.get());
+    // Without a colour the tile holds no tint (or an old one).
+    if (color_) GX_BITMAP_BACKGROUND::draw_tiles(widget, bitmap_.get());
 }

@@ -4,7 +4,9 @@
 // (what lies behind, tinted).
 //
 // Backgrounds are shared between widgets through std::shared_ptr and own
-// nothing of the widgets they draw. Colours are shared with whoever handed
+// nothing of the widgets they draw. A colour or picture given as none draws
+// nothing (a gradient needs both colours; the translucent background then
+// shows only what lies behind). Colours are shared with whoever handed
 // them in; a picture background shares its bitmap; the translucent colour
 // background owns its 256 x 256 tile.
 //

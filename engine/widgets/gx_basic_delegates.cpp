@@ -231,6 +231,9 @@ void GX_BASIC_LABEL_DELEGATE::draw_body(GX_WIDGET& widget) {
     }
     const int32_t m = label.width() - border.left() - border.right() - 2;
     for (const auto& line : gx_delegate::split_lines(label.text())) {
+        // Rows below the label would show nothing: a long text is neither
+        // wrapped nor drawn further.
+        if (y >= label.height()) return;
         if (text_width(label, line) <= m) {
             draw_line(label, line, y);
             y += text_height(label, line);
@@ -245,6 +248,7 @@ void GX_BASIC_LABEL_DELEGATE::draw_body(GX_WIDGET& widget) {
             if (text_width(label, joined) > m) {
                 draw_line(label, current, y);
                 y += text_height(label, current);
+                if (y >= label.height()) return;
                 current = words[i];
             } else {
                 current = std::move(joined);

@@ -5,7 +5,8 @@
 // Borders are shared between widgets through std::shared_ptr and own nothing
 // of the widgets they draw; a line border shares its colour object with
 // whoever handed it in (a theme colour, say), so later changes to that colour
-// show on the next redraw.
+// show on the next redraw. A line border without colour (none) keeps its
+// sides and draws nothing.
 #pragma once
 
 #include <cstdint>

@@ -35,7 +35,8 @@ public:
     bool is_mouse_over() const { return is_mouse_over_; }
     bool is_pressed() const { return is_pressed_; }
 
-    // Each marks the button changed; none resizes it.
+    // Each marks the button changed; none resizes it. A picture may be none:
+    // no picture (while disabled, image is shown without a disabled one).
     void set_text(std::string text);
     void set_image(std::shared_ptr<GX_BITMAP> image);
     void set_disabled_image(std::shared_ptr<GX_BITMAP> image);

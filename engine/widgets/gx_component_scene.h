@@ -73,7 +73,8 @@ public:
     std::weak_ptr<const void> lifetime_token() const { return lifetime_token_; }
 
     // --- components ---
-    // Appends on top (no check for duplicates); the scene holds it.
+    // Appends on top (no check for duplicates); the scene holds it. None adds
+    // nothing.
     void add_component(std::shared_ptr<GX_COMPONENT> component);
     // Removes every occurrence.
     void remove_component(const GX_COMPONENT& component);

@@ -1,5 +1,6 @@
 #include "engine/widgets/gx_context_menu.h"
 
+#include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_video_subsystem.h"
 #include "engine/widgets/gx_focus.h"
 #include "engine/widgets/gx_list_delegates.h"
@@ -29,7 +30,15 @@ void GX_CONTEXT_MENU::set_selection_foreground_color(std::shared_ptr<GX_COLOR> c
 
 void GX_CONTEXT_MENU::set_parent_menu_item(GX_MENU_ITEM* item) { parent_menu_item_ = GX_GUARD<GX_MENU_ITEM>(item); }
 
+void GX_CONTEXT_MENU::check_element(const std::shared_ptr<GX_WIDGET>& element) {
+    // The menu lays out, draws and enables its elements as widgets.
+    if (!element) {
+        error_handler().raise_error(GX_ERROR_CODES::should_never_happen, {"GX_CONTEXT_MENU.add_element: no item"});
+    }
+}
+
 void GX_CONTEXT_MENU::add_item(std::shared_ptr<GX_WIDGET> item) {
+    if (!item) error_handler().raise_error(GX_ERROR_CODES::should_never_happen, {"GX_CONTEXT_MENU.add_item: no item"});
     add_element(item);
     const int32_t w = optimal_width();
     add_widget(item);

@@ -27,6 +27,8 @@ public:
 
     const std::shared_ptr<GX_COLOR>& selection_background_color() const { return selection_background_color_; }
     const std::shared_ptr<GX_COLOR>& selection_foreground_color() const { return selection_foreground_color_; }
+    // Kept for the delegates (the basic ones paint the theme's colours); none
+    // is kept as none.
     void set_selection_background_color(std::shared_ptr<GX_COLOR> c);
     void set_selection_foreground_color(std::shared_ptr<GX_COLOR> c);
     GX_MENU_ITEM* parent_menu_item() const { return parent_menu_item_.get(); }
@@ -34,7 +36,9 @@ public:
 
     // Stacks the item below the others, 5 pixels in, gives all items the
     // width of the widest and sizes the menu to them. Clicking an item that
-    // is not a menu item closes the chain of open menus.
+    // is not a menu item closes the chain of open menus. None is error
+    // should_never_happen, here and in add_element: every element is an
+    // item widget.
     void add_item(std::shared_ptr<GX_WIDGET> item);
     // Closes open submenus, moves the menu left (up) by its own width
     // (height) when it would run off the right (bottom) edge of the screen,
@@ -52,6 +56,9 @@ public:
     // Leaving for a menu item's submenu keeps the selection; otherwise it is
     // cleared and the exit passed on.
     void handle_mouse_exited() override;
+
+protected:
+    void check_element(const std::shared_ptr<GX_WIDGET>& element) override;
 
 private:
     std::shared_ptr<GX_COLOR> selection_background_color_;

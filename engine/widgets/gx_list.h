@@ -78,7 +78,9 @@ public:
         elements_changed();
     }
 
+    // Appends e (a list may refuse some elements: check_element).
     void add_element(G element) {
+        check_element(element);
         elements_impl_.push_back(std::move(element));
         set_changed();
         elements_changed();
@@ -114,6 +116,9 @@ public:
 protected:
     GX_LIST() = default;
 
+    // Runs before an element is added; raises an error for an element the
+    // list cannot hold (the context menu's none).
+    virtual void check_element(const G&) {}
     // Runs after every change of the elements.
     virtual void elements_changed() {}
     // A change of the elements took the selection away: queues the notice.

@@ -22,6 +22,7 @@ public:
     void make_with_text(std::string text);
 
     const std::shared_ptr<GX_CONTEXT_MENU>& menu() const { return menu_; }
+    // The submenu's add_item (none is its error).
     void add_item(std::shared_ptr<GX_WIDGET> item) { menu_->add_item(std::move(item)); }
 
     // Places the submenu right of the menu holding this item, overlapping it

@@ -21,7 +21,8 @@ class GX_IMAGEPANEL : public GX_WIDGET {
 public:
     GX_IMAGEPANEL() = default;
     // The bitmap, make_widget, then the bitmap's size (the surface arrives
-    // with the queued resize notice).
+    // with the queued resize notice). An image panel needs a bitmap: none is
+    // error should_never_happen (here and in set_bitmap).
     void make_with_bitmap(std::shared_ptr<GX_BITMAP> bitmap);
     std::shared_ptr<GX_WIDGET_DELEGATE> default_delegate() override;
 

@@ -3,7 +3,6 @@
 #include <SDL/SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "engine/base/gx_support.h"
@@ -161,18 +160,18 @@ void GX_TEXTBOX::place_cursor_at(int32_t x) {
     // In the text's own coordinates: what is shown is scrolled by text_offset.
     const int64_t target = int64_t{x} - border()->left() + text_offset_;
     const int32_t end = static_cast<int32_t>(text_.size());
-    // Widths grow with the position: once a boundary reaches the pointer,
-    // the later ones lie farther. On a tie the left boundary wins.
-    int32_t best = 0;
-    int64_t best_distance = std::llabs(target);
-    for (int32_t i = 1; i <= end; ++i) {
-        const int32_t w = width_before(i);
-        const int64_t distance = std::llabs(w - target);
-        if (distance < best_distance) {
-            best = i;
-            best_distance = distance;
+    // Widths grow with the position, so the nearest boundary is the first
+    // one that reaches the pointer or the last one before it, found by
+    // halving (a long text is measured a few dozen times, not once per
+    // character). On a tie the left boundary wins, and of boundaries at the
+    // same place the first.
+    const int32_t reaching = first_position_at_least(target);
+    int32_t best = reaching;
+    if (reaching > 0) {
+        const int32_t before = first_position_at_least(width_before(reaching - 1));
+        if (reaching > end || target - width_before(before) <= int64_t{width_before(reaching)} - target) {
+            best = before;
         }
-        if (w >= target) break;
     }
     move_cursor(best);
     restart_blink();
@@ -231,6 +230,20 @@ void GX_TEXTBOX::restart_blink() {
 int32_t GX_TEXTBOX::width_before(int32_t position) const {
     if (position <= 0 || !font()) return 0;
     return font()->string_width(text_.substr(0, static_cast<std::size_t>(position)));
+}
+
+int32_t GX_TEXTBOX::first_position_at_least(int64_t width) const {
+    int32_t low = 0;
+    int32_t high = static_cast<int32_t>(text_.size()) + 1;  // past the end: no boundary reaches it
+    while (low < high) {
+        const int32_t middle = low + (high - low) / 2;
+        if (width_before(middle) >= width) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return low;
 }
 
 // --- text area -------------------------------------------------------------------------

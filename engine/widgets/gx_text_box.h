@@ -139,7 +139,11 @@ private:
     void erase_character(int32_t position);
     // With the focus: cursor shown now, next toggle a full interval later.
     void restart_blink();
+    // The width of the text before the position, in the box's font.
     int32_t width_before(int32_t position) const;
+    // The first position whose width_before reaches the width; one past
+    // the end when none does.
+    int32_t first_position_at_least(int64_t width) const;
 
     std::string text_;
     bool is_unicode_enabled_ = false;

@@ -112,6 +112,9 @@ void GX_BASIC_TEXTAREA_DELEGATE::draw_body(GX_WIDGET& widget) {
         y += text_height(area, row);
     };
     for (const auto& line : gx_delegate::split_lines(area.text())) {
+        // Rows below the area would show nothing: a long text is neither
+        // wrapped nor drawn further.
+        if (y >= area.height()) return;
         if (text_width(area, line) <= m) {
             draw_row(line);
             continue;
@@ -123,6 +126,7 @@ void GX_BASIC_TEXTAREA_DELEGATE::draw_body(GX_WIDGET& widget) {
             std::string joined = current + " " + words[i];
             if (text_width(area, joined) > m) {
                 draw_row(current);
+                if (y >= area.height()) return;
                 current = words[i];
             } else {
                 current = std::move(joined);

@@ -24,6 +24,7 @@ class GX_TEXTLIST_COLORS {
 public:
     const std::shared_ptr<GX_COLOR>& selection_background_color() const { return selection_background_color_; }
     const std::shared_ptr<GX_COLOR>& selection_foreground_color() const { return selection_foreground_color_; }
+    // None: the selected row has no box, or its text is not drawn.
     virtual void set_selection_background_color(std::shared_ptr<GX_COLOR> c) = 0;
     virtual void set_selection_foreground_color(std::shared_ptr<GX_COLOR> c) = 0;
 
@@ -56,6 +57,7 @@ public:
     }
 
     const to_string_type& to_string_agent() const { return to_string_agent_; }
+    // None shows every element as the empty text.
     void set_to_string_agent(to_string_type f) {
         to_string_agent_ = std::move(f);
         this->set_changed();

@@ -117,7 +117,8 @@ public:
     const char* name() const { return name_; }
     bool is_empty() const { return !function_; }
     void set_function(function_type f) { function_ = std::move(f); }
-    // A factory that answers this one delegate for every widget.
+    // A factory that answers this one delegate for every widget (none: the
+    // widgets of its kind get no delegate, see GX_WIDGET::set_delegate).
     void set_delegate(std::shared_ptr<GX_WIDGET_DELEGATE> delegate);
     void clear() { function_ = nullptr; }
 

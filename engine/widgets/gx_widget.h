@@ -80,7 +80,7 @@ public:
 
     // --- tree ---
     // Appends the child on top and marks this widget. A child that has a
-    // parent (this one included) leaves it first.
+    // parent (this one included) leaves it first. None adds nothing.
     void add_widget(std::shared_ptr<GX_WIDGET> child);
     // Removes every occurrence of the child; the child has no parent after.
     // A child of this widget withdraws from input first (withdraw_input).
@@ -103,11 +103,15 @@ public:
     void handle_resize() { set_changed(); }
 
     // --- appearance ---
+    // None: the widget's texts measure 0 and are not drawn.
     virtual void set_font(std::shared_ptr<GX_FONT> font);
+    // None: what the look draws in this colour is left out.
     void set_foreground_color(std::shared_ptr<GX_COLOR> color);
+    // None paints nothing.
     void set_background(std::shared_ptr<GX_BACKGROUND> background);
     // By the colour's alpha: 255 a colour background, 0 a transparent one,
     // otherwise a translucent colour background (which needs the video mode).
+    // None changes nothing.
     void set_background_color(std::shared_ptr<GX_COLOR> color);
     void set_transparent_background();
     // none gives default_border.
@@ -115,7 +119,8 @@ public:
     // Runs after a change of the border or of the size (before the size
     // notice is published), for widgets that place things inside.
     virtual void inside_changed() {}
-    // Takes the delegate and lets it prepare this widget.
+    // Takes the delegate and lets it prepare this widget. None: no body is
+    // drawn and the optimal size is 0 (unless fixed).
     void set_delegate(std::shared_ptr<GX_WIDGET_DELEGATE> delegate);
 
     // --- size ---

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <functional>
 #include <latch>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_standard_fonts.h"
 #include "engine/graphics/gx_ttf_font.h"
+#include "font_test_support.h"
 #include "graphics_test_support.h"
 #include "tests/support/storm_support.h"
 #include "tests/support/test_support.h"
@@ -27,6 +29,7 @@
 namespace {
 
 using namespace gx_graphics_test;
+using gx_font_test::error_of;
 
 const char* const error_text = "\nError occurred, please consult error.txt for a trace.\n";
 
@@ -158,6 +161,91 @@ TEST_F(TtfFontErrorThreads, EachThreadGetsItsOwnMissingFontError) {
         EXPECT_EQ(std::count(written.reports.begin(), written.reports.end(), report), fonts_each) << report;
     }
     EXPECT_EQ(logged.reports.size(), std::size_t{threads * fonts_each});
+}
+
+// A failed start of SDL_ttf is kept and raised again by every later call,
+// on whichever thread: each thread that catches it reads 6000 and its
+// message as its own last error, also after a warning of its own, whether
+// the threads ask one after the other or all at once; it is written once.
+TEST_F(TtfFontErrorThreads, AKeptTtfInitFailureIsTheOwnErrorOfEveryThreadThatCatchesIt) {
+    gx_test::scoped_work_dir dir;
+    const std::string message = "Failed to initialise TTF system";
+    GX_TTF_LIBRARY library([] { return -1; });
+    struct caught {
+        int32_t code = -1;
+        std::string message;
+    };
+    // `before` runs on the thread first (a warning of its own, say).
+    auto catch_on_a_thread = [&](std::function<void()> before) {
+        caught result;
+        std::thread([&] {
+            if (before) before();
+            try {
+                library.initialize_ttf();
+                result.message = "no error";
+            } catch (const GX_ERROR_EXCEPTION&) {
+                result = {error_handler().last_error_code(), error_handler().last_error_message()};
+            }
+        }).join();
+        return result;
+    };
+    testing::internal::CaptureStderr();
+    const auto warn = [] { error_handler().raise_warning(GX_ERROR_CODES::unicode_enable_failed); };
+    const struct {
+        const char* what;
+        std::function<void()> before;
+    } one_after_another[] = {
+        {"the first thread, which fails the start", nullptr},
+        {"a second thread", nullptr},
+        {"a thread that warned first", warn},
+        {"a thread whose last error was another error", [] {
+             try {
+                 error_handler().raise_error(GX_ERROR_CODES::ttf_font_failed, {"x.ttf"});
+             } catch (const GX_ERROR_EXCEPTION&) {
+             }
+         }},
+    };
+    for (const auto& c : one_after_another) {
+        const caught got = catch_on_a_thread(c.before);
+        EXPECT_EQ(got.code, 6000) << c.what;
+        EXPECT_EQ(got.message, message) << c.what;
+    }
+    // On this thread too, after a warning.
+    warn();
+    const auto [code, text] = error_of([&] { library.initialize_ttf(); });
+    EXPECT_EQ(code, 6000);
+    EXPECT_EQ(text, message);
+
+    // Many threads at once.
+    constexpr int threads = 8;
+    std::latch start(threads);
+    gx_test::storm_failures failures;
+    std::vector<std::thread> running;
+    for (int k = 0; k < threads; ++k) {
+        running.emplace_back([&, k] {
+            start.arrive_and_wait();
+            for (int i = 0; i < 50; ++i) {
+                if ((i + k) % 3 == 0) warn();
+                try {
+                    library.initialize_ttf();
+                    failures.add("thread " + std::to_string(k) + ": no error");
+                } catch (const GX_ERROR_EXCEPTION&) {
+                    if (error_handler().last_error_code() != 6000 || error_handler().last_error_message() != message) {
+                        failures.add("thread " + std::to_string(k) + ": " +
+                                     std::to_string(error_handler().last_error_code()) + " " +
+                                     error_handler().last_error_message());
+                    }
+                }
+            }
+        });
+    }
+    for (std::thread& t : running) t.join();
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(failures.any()) << gx_test::failure_lines(failures.list());
+    EXPECT_FALSE(library.is_ttf_initialized());
+    const std::string log = gx_test::read_file("error.txt");
+    EXPECT_NE(log.find("Error 6000"), std::string::npos);
+    EXPECT_EQ(log.find("Error 6000"), log.rfind("Error 6000")) << "written once";
 }
 
 // ---------------------------------------------------------------------------

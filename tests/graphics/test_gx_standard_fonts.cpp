@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "font_test_support.h"
 #include "graphics_test_support.h"
@@ -202,6 +204,41 @@ int failure_of_the_first_use_is_kept() {
 
 TEST_F(SharedStandardFonts, AFailedFirstUseIsRaisedAgainByEveryLaterUse) {
     EXPECT_EXIT(std::exit(failure_of_the_first_use_is_kept()), ::testing::ExitedWithCode(0), "");
+}
+
+// 0 when every later use, on this thread after a warning and on other
+// threads, raises the first use's error as the caller's own: 6002 naming
+// the first font.
+int failure_of_the_first_use_is_each_callers_own() {
+    gx_test::scoped_work_dir dir;
+    scoped_env gx("GX", dir.path());
+    const std::string message = "Failed to load bitmap font file 'vera1024.gif'";
+    auto caught = [] {
+        try {
+            standard_bmp_fonts();
+            return std::make_pair(int32_t{-1}, std::string("no error"));
+        } catch (const GX_ERROR_EXCEPTION&) {
+            return std::make_pair(error_handler().last_error_code(), error_handler().last_error_message());
+        }
+    };
+    if (caught() != std::make_pair(int32_t{6002}, message)) return 1;
+    error_handler().raise_warning(GX_ERROR_CODES::unicode_enable_failed);
+    if (caught() != std::make_pair(int32_t{6002}, message)) return 2;
+    for (const bool warned : {false, true}) {
+        std::pair<int32_t, std::string> on_thread;
+        std::thread([&] {
+            if (warned) error_handler().raise_warning(GX_ERROR_CODES::unicode_enable_failed);
+            on_thread = caught();
+        }).join();
+        if (on_thread != std::make_pair(int32_t{6002}, message)) return warned ? 4 : 3;
+    }
+    const std::string log = gx_test::read_file("error.txt");
+    if (log.find("Error 6002") != log.rfind("Error 6002")) return 5;
+    return 0;
+}
+
+TEST_F(SharedStandardFonts, AFailedFirstUseIsTheOwnErrorOfEveryThreadThatCatchesIt) {
+    EXPECT_EXIT(std::exit(failure_of_the_first_use_is_each_callers_own()), ::testing::ExitedWithCode(0), "");
 }
 
 class StandardTrueTypeFonts : public graphics_test {};

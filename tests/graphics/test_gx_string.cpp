@@ -1,13 +1,17 @@
 // Text drawables: a character's size and drawing, how a string lays out its
 // characters, draws them (one by one in a bitmap font, the whole text in a
-// TrueType font) and rebuilds them on a new value.
+// TrueType font) and rebuilds them on a new value; text drawables and fonts
+// given no font or picture, and texts far longer than a thread's stack.
 #include "engine/graphics/gx_string.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_character.h"
 #include "engine/graphics/gx_standard_fonts.h"
 #include "font_test_support.h"
@@ -154,6 +158,138 @@ TEST_F(TextString, ATrueTypeStringDrawsTheWholeTextButMeasuresSingleCharacters) 
     EXPECT_GT(lit_count(drawn, 0, 0, 200, 40), 50);
     EXPECT_EQ(pixel_map(drawn, 0, 0, 200, 40), pixel_map(reference, 0, 0, 200, 40));
     EXPECT_EQ(read_pixel(drawn, 10, 20), read_pixel(reference, 10, 20));
+}
+
+// --- no font ---------------------------------------------------------------------------
+
+class TextWithoutFont : public graphics_test {};
+
+// A text drawable or a bitmap font given none where it needs a font or a
+// picture: error 9003 naming the operation, at once (not a crash at the
+// first measure or draw).
+TEST_F(TextWithoutFont, IsRefusedWithAClearError) {
+    const auto font = cell_font(64, 32);
+    const struct {
+        const char* section;
+        std::function<void()> call;
+    } cases[] = {
+        {"GX_STRING.make: no font", [] { std::make_shared<GX_STRING>("text", nullptr); }},
+        {"GX_STRING.make: no font", [] { GX_STRING s("", nullptr); }},
+        {"GX_STRING.set_font: no font", [&] { GX_STRING("text", font).set_font(nullptr); }},
+        {"GX_CHARACTER.make: no font", [] { GX_CHARACTER c('a', nullptr); }},
+        {"GX_BMP_FONT.make: no glyph bitmap", [] { GX_BMP_FONT f(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        const auto [code, message] = error_of(c.call);
+        EXPECT_EQ(code, 9003) << c.section;
+        EXPECT_EQ(message, std::string("A 'this should never happen' error has occured in section '") + c.section +
+                               "'. Please notify the developers");
+    }
+    // A refused font leaves the string as it was.
+    GX_STRING s("ab", font);
+    EXPECT_THROW(s.set_font(nullptr), GX_ERROR_EXCEPTION);
+    EXPECT_EQ(s.font(), font);
+    GX_SURFACE target(new_rgb(16, 4));
+    s.draw(target);
+    EXPECT_EQ(lit_count(target, 0, 0, 16, 4), 16);
+}
+
+// --- huge texts ------------------------------------------------------------------------
+
+// Runs f on a thread whose stack is `stack` bytes, and waits for it.
+void on_small_stack(std::size_t stack, const std::function<void()>& f) {
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, stack), 0);
+    pthread_t thread;
+    auto run = [](void* p) -> void* {
+        (*static_cast<const std::function<void()>*>(p))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&f)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+class HugeTexts : public graphics_test {};
+
+// Texts several times longer than the stack of the thread that measures or
+// draws them, through every path that measures or draws a whole text: the
+// fonts' measures and drawing (SDL_ttf copies a text it is given onto the
+// stack), the text drawables, and a text cut short by a NUL. Each gives
+// what the same call gives on a stack large enough for SDL_ttf (TrueType),
+// or what the cells give (bitmap), at a cost linear in the length.
+TEST_F(HugeTexts, AreMeasuredAndDrawnWithoutOverflowingTheStack) {
+    constexpr std::size_t stack = 256 << 10;
+    constexpr std::size_t length = 512 << 10;  // SDL_ttf would copy 1 MiB onto the stack
+    const auto vera = standard_ttf_fonts().vera_normal_font(12);
+    const auto cells = cell_font(64, 32);  // 4 x 2 cells
+    const std::string ws(length, 'W');
+    std::string mixed;
+    for (std::size_t i = 0; i < length; ++i) mixed += static_cast<char>(' ' + (i * 7919) % 95);
+    const std::string cut = "AV" + std::string(1, '\0') + ws;
+    // What SDL_ttf itself gives, here on the main thread's stack.
+    auto sdl_ttf = [&](const std::string& text) {
+        int w = 0, h = 0;
+        EXPECT_EQ(TTF_SizeText(vera->font(), text.c_str(), &w, &h), 0);
+        return std::make_pair(w, h);
+    };
+    const auto ws_size = sdl_ttf(ws);
+    const auto mixed_size = sdl_ttf(mixed);
+    const auto cut_size = sdl_ttf("AV");
+    ASSERT_GT(ws_size.first, 16383) << "too wide to draw";
+
+    const struct {
+        const char* what;
+        std::function<std::string()> run;  // "" when all went as expected
+    } cases[] = {
+        {"TrueType measures", [&] {
+             const bool same = std::make_pair(vera->string_width(ws), vera->string_height(ws)) == ws_size &&
+                               std::make_pair(vera->string_width(mixed), vera->string_height(mixed)) == mixed_size &&
+                               std::make_pair(vera->string_width(cut), vera->string_height(cut)) == cut_size;
+             return same ? "" : "differs from TTF_SizeText";
+         }},
+        {"TrueType draw_string", [&] {
+             GX_SURFACE target(new_rgb(64, 24));
+             vera->draw_string(ws, target, 0, 0);
+             vera->draw_string(mixed, target, 0, 0);
+             if (lit_count(target, 0, 0, 64, 24) != 0) return "a text wider than a surface drew something";
+             vera->draw_string(cut, target, 2, 2);
+             GX_SURFACE reference(new_rgb(64, 24));
+             vera->draw_string("AV", reference, 2, 2);
+             return lit_count(target, 0, 0, 64, 24) > 0 &&
+                            pixel_map(target, 0, 0, 64, 24) == pixel_map(reference, 0, 0, 64, 24)
+                        ? ""
+                        : "the text before the NUL is not drawn as itself";
+         }},
+        {"TrueType string", [&] {
+             GX_STRING s(ws, vera);
+             if (s.width() != static_cast<int32_t>(length) * vera->char_width('W')) return "width";
+             GX_SURFACE target(new_rgb(64, 24));
+             s.draw(target);
+             return lit_count(target, 0, 0, 64, 24) == 0 ? "" : "drew a text wider than a surface";
+         }},
+        {"bitmap font measures and draw_string", [&] {
+             if (cells->string_width(ws) != static_cast<int32_t>(length) * 4 || cells->string_height(ws) != 2) {
+                 return "measures";
+             }
+             GX_SURFACE target(new_rgb(16, 4));
+             cells->draw_string(ws, target, 0, 1);
+             return lit_count(target, 0, 0, 16, 4) == 32 ? "" : "the first glyphs are not drawn";
+         }},
+        {"bitmap string", [&] {
+             GX_STRING s(mixed, cells);
+             if (s.width() != static_cast<int32_t>(length) * 4 || s.height() != 2) return "size";
+             GX_SURFACE target(new_rgb(16, 4));
+             s.draw(target);
+             return lit_count(target, 0, 0, 16, 4) == 32 ? "" : "the first glyphs are not drawn";
+         }},
+    };
+    for (const auto& c : cases) {
+        std::string outcome = "not run";
+        on_small_stack(stack, [&] { outcome = c.run(); });
+        EXPECT_EQ(outcome, "") << c.what;
+    }
 }
 
 }  // namespace

@@ -541,6 +541,44 @@ TEST_F(TtfFontAsSdlTtf, DrawsWhatSdlTtfDrawsForEveryHandleSettingAndKindOfFont) 
     }
 }
 
+// Texts longer than SDL_ttf is given at once are measured by the engine:
+// for every kind of font and setting of the handle, random texts just over
+// that length (codes the font lacks, blanks, the tallest and deepest glyphs
+// in different parts, a NUL that ends the text) measure what TTF_SizeText
+// gives for them.
+TEST_F(TtfFontAsSdlTtf, LongTextsMeasureWhatSdlTtfGivesForEveryHandleSettingAndKindOfFont) {
+    constexpr std::size_t at_once = GX_TTF_FONT::max_measured_at_once;
+    std::mt19937 random(44);
+    auto random_text = [&](std::size_t length, int from, int to) {
+        std::uniform_int_distribution<int> code(from, to);
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) text += static_cast<char>(code(random));
+        return text;
+    };
+    for (const font_case& f : every_kind_of_font()) {
+        GX_TTF_FONT font(f.path, f.size);
+        for (const handle_setting& setting : every_handle_setting()) {
+            SCOPED_TRACE(f.path + " " + std::to_string(f.size) + ", " + name_of(setting));
+            apply(font.font(), setting);
+            const std::vector<std::string> texts = {
+                random_text(at_once + 1, 1, 255),
+                random_text(at_once + 37, 32, 126),
+                std::string(at_once / 2, 'j') + std::string(at_once / 2, 'W') + "_g" + std::string(5, ' '),
+                " " + random_text(at_once + 200, 'A', 'z') + " ",
+                random_text(at_once - 1, 1, 255),
+                random_text(at_once, 1, 255),
+                std::string(at_once + 5, 'T') + '\0' + random_text(20, 1, 255),
+            };
+            for (const std::string& text : texts) {
+                int w = 0, h = 0;
+                ASSERT_EQ(TTF_SizeText(font.font(), text.c_str(), &w, &h), 0);
+                EXPECT_EQ(font.string_width(text), w) << text.size();
+                EXPECT_EQ(font.string_height(text), h) << text.size();
+            }
+        }
+    }
+}
+
 // A glyph of no width in a bitmap font (olgl10's '.') drawn with an outline
 // is wider than its text: SDL_ttf writes the rest of each of its rows into
 // the next row; the engine draws nothing beyond the text's columns.

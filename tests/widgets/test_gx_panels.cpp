@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_bitmap_factory.h"
 #include "engine/widgets/gx_borders.h"
 #include "engine/widgets/gx_drawable_panel.h"
@@ -66,12 +67,15 @@ TEST_F(PanelTest, ImagePanelShowsItsBitmapOnBlackAndPrefersItsSize) {
     EXPECT_EQ(panel->width(), 3);
 }
 
-TEST_F(PanelTest, ImagePanelWithoutBitmapIsAnInternalError) {
-    EXPECT_THROW(gx_make_with_bitmap(nullptr), std::logic_error);
+TEST_F(PanelTest, ImagePanelWithoutBitmapIsRefusedAtOnce) {
+    EXPECT_THROW(gx_make_with_bitmap(nullptr), GX_ERROR_EXCEPTION);
+    EXPECT_EQ(error_handler().last_error_code(), 9003);
     auto panel = gx_make_with_bitmap(picture(2, 2, 0));
     component_event_queue().flush();
-    panel->set_bitmap(nullptr);
-    EXPECT_THROW(panel->redraw(), std::logic_error);
+    EXPECT_THROW(panel->set_bitmap(nullptr), GX_ERROR_EXCEPTION);
+    EXPECT_EQ(error_handler().last_error_code(), 9003);
+    ASSERT_TRUE(panel->bitmap());
+    EXPECT_NO_THROW(panel->redraw());
 }
 
 // --- drawable panel ---

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -526,6 +528,87 @@ TEST_F(TextBoxEditingTest, ClickPutsTheCursorAtTheNearestCharacterBoundary) {
     }
     EXPECT_EQ(box->cursor_x(), width_of("Hello"));
     EXPECT_TRUE(notices.empty());
+}
+
+// A seeded storm of texts, box sizes, scroll offsets and press positions:
+// every press puts the cursor where the nearest boundary lies, the one
+// found by measuring every position (on a tie the left one, and of
+// boundaries at the same place the first), also in fonts whose glyphs are
+// kerned, bold or of no width.
+TEST_F(TextBoxEditingTest, APressPutsTheCursorAtTheNearestBoundaryAsMeasuringEveryPositionWould) {
+    const std::vector<std::shared_ptr<GX_FONT>> fonts = {
+        theme_fonts().default_text_font(), standard_ttf_fonts().vera_bold_font(17),
+        standard_ttf_fonts().vera_font(9, GX_STANDARD_TTF_FONTS::italic_style)};
+    const std::string alphabet = std::string("AVWTo.ij lm_") + '\x01' + '\xE9' + '\xC5' + '\x7F';
+    std::mt19937 random(4406);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const auto& font = fonts[random() % fonts.size()];
+        std::string text;
+        for (int n = static_cast<int>(random() % 25); n > 0; --n) text += alphabet[random() % alphabet.size()];
+        auto box = gx_make_with_size<GX_TEXTBOX>(20 + static_cast<int32_t>(random() % 120), 19);
+        box->set_font(font);
+        box->set_text(text);
+        box->set_cursor_position(static_cast<int32_t>(random() % (text.size() + 1)));
+        const int32_t x = static_cast<int32_t>(random() % (box->width() + 10));
+        // The pointer lies on the text as shown before the press.
+        const int64_t target = int64_t{x} - box->border()->left() + box->text_offset();
+        box->mouse_button_down_event.publish(gx_widget_test::button_event(true, x, 5), box.get());
+        std::size_t best = 0;
+        int64_t best_distance = std::llabs(target);
+        for (std::size_t i = 1; i <= text.size(); ++i) {
+            const int64_t distance = std::llabs(font->string_width(text.substr(0, i)) - target);
+            if (distance < best_distance) {
+                best = i;
+                best_distance = distance;
+            }
+        }
+        ASSERT_EQ(box->cursor_position(), static_cast<int32_t>(best)) << "'" << text << "' pressed at " << x;
+    }
+}
+
+// A text of 4 MiB set into a box and edited by a hand: SDL_ttf would copy
+// it onto the stack to measure it (8 MiB), and measuring every position
+// for a press would take hours. The box follows the cursor as for any long
+// text, and every key and press is handled at once.
+TEST_F(TextBoxEditingTest, AFourMebibyteTextIsSetAndEditedWithoutOverflowingTheStack) {
+    scene_type scene;
+    const std::string huge(std::size_t{4} << 20, 'W');
+    const auto end = static_cast<int32_t>(huge.size());
+    auto box = add_box(scene, 10, 10, "box", huge, 80);
+    const int32_t last = 80 - 2 - 1;  // the last inner column
+    const int32_t full = width_of(huge);
+    EXPECT_EQ(box->cursor_position(), end);
+    EXPECT_EQ(box->text_offset(), full - last);
+    EXPECT_EQ(box->cursor_x(), last);
+    struct seen {
+        int32_t position, cursor_x, offset;
+        std::size_t length;
+    };
+    std::vector<seen> frames;
+    scene.on_update = [&](int) {
+        frames.push_back({box->cursor_position(), box->cursor_x(), box->text_offset(), box->text().size()});
+    };
+    const int32_t w = width_of("W");
+    // A press two characters left of the end, "a" typed there, Backspace,
+    // Home, End: each event in a frame of its own.
+    const int32_t x = 11 + last - 2 * w;
+    scene.run_stages({{motion(x, 18)}, {button(true, x, 18)}, {button(false, x, 18)}, {press('a', 'a')},
+                      {release('a')}, {press(SDLK_BACKSPACE)}, {press(SDLK_HOME)}, {press(SDLK_END)}, {}});
+    // Frame k sees the events of stage k.
+    ASSERT_EQ(frames.size(), 9u);
+    EXPECT_EQ(frames[1].position, end - 2);
+    EXPECT_EQ(frames[3].length, huge.size() + 1);
+    EXPECT_EQ(frames[3].position, end - 1);
+    EXPECT_EQ(frames[5].length, huge.size());
+    EXPECT_EQ(frames[5].position, end - 2);
+    EXPECT_EQ(frames[6].position, 0);
+    EXPECT_EQ(frames[6].offset, 0);
+    EXPECT_EQ(frames[6].cursor_x, 0);
+    EXPECT_EQ(frames[7].position, end);
+    EXPECT_EQ(frames[7].offset, full - last);
+    EXPECT_EQ(box->text(), huge);
+    EXPECT_EQ(notices, (log_type{"box changed", "box changed"}));
 }
 
 // A border of three pixels on each side that paints nothing, so that
