@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include "engine/platform/gx_event_loop.h"
+#include "tests/platform/failing_sdl.h"
 #include "tests/platform/sdl_session.h"
 
 namespace {
@@ -21,6 +23,68 @@ TEST(EventQueue, NotRunningKitTakesAndQueuesNothing) {
     EXPECT_EQ(gx_eq_wait(&e), 0);
     EXPECT_EQ(gx_eq_push(&e), -1);
     gx_eq_quit();  // harmless twice
+}
+
+int stopper_calls = 0;
+void counting_stopper() { ++stopper_calls; }
+
+// A null stopper would be called at the kit's quit, far from the mistake;
+// null events are refused too, and nothing of them is queued or taken.
+TEST(EventQueue, NullStoppersAndEventsAreRefused) {
+    gx_test::sdl_session sdl;
+    stopper_calls = 0;
+    EXPECT_EQ(gx_eq_add_stopper(nullptr), -1);
+    gx_eq_remove_stopper(nullptr);  // nothing
+    ASSERT_EQ(gx_eq_add_stopper(counting_stopper), 0);
+    SDL_Event queued = user_event(5);
+    ASSERT_EQ(gx_eq_push(&queued), 0);
+    struct null_case {
+        const char* call;
+        std::function<int()> result;
+        int expected;
+    };
+    const std::vector<null_case> cases = {
+        {"gx_eq_push", [] { return gx_eq_push(nullptr); }, GX_EQ_NO_EVENT},
+        {"gx_eq_poll", [] { return gx_eq_poll(nullptr); }, 0},
+        {"gx_eq_wait", [] { return gx_eq_wait(nullptr); }, 0},  // and does not block
+    };
+    for (const null_case& c : cases) EXPECT_EQ(c.result(), c.expected) << c.call;
+    SDL_Event e{};
+    ASSERT_EQ(gx_eq_poll(&e), 1);  // the event queued before is still there, alone
+    EXPECT_EQ(e.user.code, 5);
+    EXPECT_EQ(gx_eq_poll(&e), 0);
+    gx_eq_quit();  // calls the one real stopper
+    EXPECT_EQ(stopper_calls, 1);
+    ASSERT_EQ(gx_eq_init(), 0);
+}
+
+// An init that fails gives back what it made and calls no stopper.
+TEST(EventQueue, AFailedInitLeavesNothingBehind) {
+    for (const auto failing_kind : {gx_test::sdl_creation::mutex, gx_test::sdl_creation::condition}) {
+        SCOPED_TRACE(failing_kind == gx_test::sdl_creation::mutex ? "the lock" : "the condition");
+        gx_test::sdl_session sdl;
+        gx_eq_quit();
+        stopper_calls = 0;
+        ASSERT_EQ(gx_eq_add_stopper(counting_stopper), 0);  // a layer that stays registered
+        const long mutexes = gx_test::live_sdl_mutexes(), conditions = gx_test::live_sdl_conditions();
+        {
+            gx_test::failing_sdl_creation failure(failing_kind, 1);
+            EXPECT_EQ(gx_eq_init(), -1);
+            EXPECT_TRUE(failure.has_failed());
+        }
+        EXPECT_FALSE(gx_eq_is_running());
+        EXPECT_EQ(stopper_calls, 0);
+        EXPECT_EQ(gx_test::live_sdl_mutexes(), mutexes);
+        EXPECT_EQ(gx_test::live_sdl_conditions(), conditions);
+        SDL_Event e = user_event(1);
+        EXPECT_EQ(gx_eq_push(&e), GX_EQ_NOT_RUNNING);
+        ASSERT_EQ(gx_eq_init(), 0);
+        ASSERT_EQ(gx_eq_push(&e), 0);
+        ASSERT_EQ(gx_eq_poll(&e), 1);
+        gx_eq_quit();
+        EXPECT_EQ(stopper_calls, 1);
+        ASSERT_EQ(gx_eq_init(), 0);  // for the session's end
+    }
 }
 
 TEST(EventQueue, PushedEventsComeOutInOrderOnce) {
