@@ -90,28 +90,39 @@ GX_VIDEO_SUBSYSTEM& video_subsystem() {
 
 void GX_VIDEO_SUBSYSTEM::enable() {
     initialize_base_system();
-    const uint32_t flags = video_mode_flags();
-    if (SDL_VideoModeOK(video_surface_width_, video_surface_height_, video_surface_bpp_, flags) == 0) {
-        error_handler().raise_error(GX_ERROR_CODES::video_mode_not_supported,
-                                    {video_surface_width_, video_surface_height_, video_surface_bpp_,
-                                     static_cast<int32_t>(flags)});
-    }
-    if (opengl_) set_gl_attributes();
-    SDL_Surface* screen = SDL_SetVideoMode(video_surface_width_, video_surface_height_, video_surface_bpp_, flags);
-    if (screen == nullptr) {
-        error_handler().raise_error(GX_ERROR_CODES::set_video_mode_failed, {SDL_GetError()});
-    }
-    video_surface_ = std::make_shared<GX_VIDEO_SURFACE>(screen, opengl_);
-    video_surface_->set_clip_rectangle(
-        GX_BLITTING_RECTANGLE(0, 0, video_surface_width_, video_surface_height_));
-    if (opengl_) {
-        const GLenum result = glewInit();
-        if (result != GLEW_OK) {
-            error_handler().raise_error(GX_ERROR_CODES::glew_init_failed,
-                                        {reinterpret_cast<const char*>(glewGetErrorString(result))});
+    const bool was_enabled = is_enabled_;
+    try {
+        const uint32_t flags = video_mode_flags();
+        if (SDL_VideoModeOK(video_surface_width_, video_surface_height_, video_surface_bpp_, flags) == 0) {
+            error_handler().raise_error(GX_ERROR_CODES::video_mode_not_supported,
+                                        {video_surface_width_, video_surface_height_, video_surface_bpp_,
+                                         static_cast<int32_t>(flags)});
         }
+        if (opengl_) set_gl_attributes();
+        SDL_Surface* screen = SDL_SetVideoMode(video_surface_width_, video_surface_height_, video_surface_bpp_, flags);
+        if (screen == nullptr) {
+            error_handler().raise_error(GX_ERROR_CODES::set_video_mode_failed, {SDL_GetError()});
+        }
+        video_surface_ = std::make_shared<GX_VIDEO_SURFACE>(screen, opengl_);
+        video_surface_->set_clip_rectangle(
+            GX_BLITTING_RECTANGLE(0, 0, video_surface_width_, video_surface_height_));
+        if (opengl_) {
+            const GLenum result = glewInit();
+            if (result != GLEW_OK) {
+                error_handler().raise_error(GX_ERROR_CODES::glew_init_failed,
+                                            {reinterpret_cast<const char*>(glewGetErrorString(result))});
+            }
+        }
+        default_cursor_ = std::make_unique<GX_CURSOR>(SDL_GetCursor(), false);
+    } catch (...) {
+        // A failed enable gives back what it made, the base's start included.
+        if (!was_enabled) {
+            default_cursor_.reset();
+            video_surface_.reset();
+        }
+        finalize_base_system();
+        throw;
     }
-    default_cursor_ = std::make_unique<GX_CURSOR>(SDL_GetCursor(), false);
     is_enabled_ = true;
 }
 

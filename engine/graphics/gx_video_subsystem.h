@@ -84,6 +84,9 @@ public:
     // Starts the base, sets the video mode and makes the screen, clipped to
     // the requested size. Errors 100, 102, 2081 (mode not available), 2083
     // (SDL refused the mode), 11001 (GLEW). Enabling again sets a new mode.
+    // A failed enable keeps nothing of its own: its start of the base is
+    // undone (the use count as before), and a subsystem that was not enabled
+    // stays without a screen.
     void enable();
     // Lets the screen go (SDL keeps its surface) and stops the base.
     void disable();
