@@ -295,10 +295,7 @@ protected:
 // Waits until the callback has taken everything written, then lets the mixer
 // play a few more blocks.
 void wait_until_drained(const ring& r) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (r.read.load() != r.write.load() && std::chrono::steady_clock::now() < deadline) {
-        SDL_Delay(2);
-    }
+    gx_test::wait_until([&] { return r.read.load() == r.write.load(); });
     ASSERT_EQ(r.read.load(), r.write.load());
     SDL_Delay(60);
 }
@@ -439,7 +436,7 @@ TEST_F(AudioEventLoop, MixerNoticesArePublishedOnTheSharedAudioEvents) {
 
     // Runs until every notice came and a few more steps showed nothing else.
     GX_EVENT_LOOP loop;
-    const Uint32 deadline = SDL_GetTicks() + 5000;
+    const Uint32 deadline = SDL_GetTicks() + gx_test::patience_ms;
     int quiet_steps = 0;
     loop.update_event.subscribe([&](void*) {
         const bool complete = notices->channels.size() >= 2 && notices->music >= 1;
@@ -470,7 +467,7 @@ TEST_F(AudioEventLoop, EveryFinishIsPublishedOnceWhileTheQueueIsFlooded) {
     constexpr int channels = 8, per_channel = 5;
     std::vector<int> played(channels, 0), heard(channels + 1, 0);
     GX_EVENT_LOOP loop;
-    const Uint32 deadline = SDL_GetTicks() + 10000;
+    const Uint32 deadline = SDL_GetTicks() + gx_test::patience_ms;
     int quiet_steps = 0;
     loop.update_event.subscribe([&](void*) {
         for (int32_t c : notices->channels) {

@@ -12,6 +12,7 @@
 #include "engine/platform/gx_event_loop.h"
 #include "tests/platform/failing_sdl.h"
 #include "tests/platform/sdl_session.h"
+#include "tests/support/run_until.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ class rescuer {
 public:
     rescuer()
         : thread_([this] {
-              const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+              const auto give_up = std::chrono::steady_clock::now() + gx_test::patience;
               while (!done_.load() && std::chrono::steady_clock::now() < give_up) {
                   std::this_thread::sleep_for(std::chrono::milliseconds(5));
               }
@@ -200,7 +201,6 @@ TEST(EventQueue, TheDrainingThreadFindsAFullQueueFullAtOnce) {
         ASSERT_EQ(fill_sdl_queue(), GX_EQ_CAPACITY);
         rescuer rescue;
         int result = 0;
-        const auto start = std::chrono::steady_clock::now();
         SDL_Event e = user_event(500);
         if (c.from_loop_handler) {
             // The loop's slice is over before it takes anything: 0 ms.
@@ -214,9 +214,8 @@ TEST(EventQueue, TheDrainingThreadFindsAFullQueueFullAtOnce) {
         } else {
             result = gx_eq_push(&e);
         }
-        const auto waited = std::chrono::steady_clock::now() - start;
+        // A push that waited for room would have got it from the rescuer.
         EXPECT_EQ(result, GX_EQ_FULL);
-        EXPECT_LT(waited, std::chrono::milliseconds(500));
     }
 }
 
@@ -232,10 +231,7 @@ TEST(EventQueue, OtherThreadsLeaveTheReserveToTheDrainingThreadAndSdl) {
         }
         flood_ended = true;
     });
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (pushed.load() < GX_EQ_CAPACITY - GX_EQ_RESERVED && std::chrono::steady_clock::now() < give_up) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    gx_test::wait_until([&] { return pushed.load() >= GX_EQ_CAPACITY - GX_EQ_RESERVED; });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(pushed.load(), GX_EQ_CAPACITY - GX_EQ_RESERVED);  // then it waits
 

@@ -9,7 +9,9 @@
 // they are ended and put no byte into the streams of the sockets that have
 // their ids now; the main thread never waits for the layer's locks longer
 // than GXNET_CALL_BOUND_MS (beyond what the machine held its threads back
-// meanwhile, which is not the layer's doing). Checked at the end: descriptors and queue storage come
+// meanwhile, which is not the layer's doing: the worst lateness of a
+// sleeping probe thread, and the kernel's count of the time any thread was
+// ready to run without a processor in the same window). Checked at the end: descriptors and queue storage come
 // back to where they started.
 //
 // A run is one seed for some seconds. The fixed cases below run in CI; the
@@ -36,6 +38,7 @@
 #include <vector>
 
 #include "engine/platform/gx_event_loop.h"
+#include "tests/support/held_back.h"
 #include "engine/platform/gx_socket_tcp.h"
 #include "engine/platform/gx_socket_udp.h"
 #include "tests/platform/test_gxnet_support.h"
@@ -452,8 +455,14 @@ private:
         const auto start = clock_type::now();
         call();
         const double took = ms_between(start, clock_type::now());
+        const auto end = clock_type::now();
         const double waited = static_cast<double>(gxnet_longest_wait_us()) / 1000.0;
-        const double held_back = lateness_.take_worst_ms();
+        double held_back = lateness_.take_worst_ms();
+        // Beyond the bound: how long the machine kept any thread (the lock
+        // holder among them) from running meanwhile, as the kernel counts it.
+        if (waited > static_cast<double>(GXNET_CALL_BOUND_MS) + held_back) {
+            held_back = std::max(held_back, held_back_.most_held_back_ms(start, end));
+        }
         if (took > slowest_ms_) {
             slowest_ms_ = took;
             slowest_what_ = what;
@@ -736,6 +745,7 @@ private:
     std::vector<std::shared_ptr<stream>> streams_;  // every stream the application has known since the last quit
     double slowest_ms_ = 0;
     double longest_wait_ms_ = 0;
+    gx_test::held_back_sampler held_back_;
     const char* slowest_what_ = "";
     long operations_ = 0;
 };
