@@ -452,16 +452,16 @@ private:
     void timed(const char* what, CALL call) {
         gxnet_longest_wait_us();
         lateness_.take_worst_ms();
+        const gx_test::run_delays delays_before = gx_test::all_run_delays();
         const auto start = clock_type::now();
         call();
         const double took = ms_between(start, clock_type::now());
-        const auto end = clock_type::now();
         const double waited = static_cast<double>(gxnet_longest_wait_us()) / 1000.0;
         double held_back = lateness_.take_worst_ms();
         // Beyond the bound: how long the machine kept any thread (the lock
         // holder among them) from running meanwhile, as the kernel counts it.
         if (waited > static_cast<double>(GXNET_CALL_BOUND_MS) + held_back) {
-            held_back = std::max(held_back, held_back_.most_held_back_ms(start, end));
+            held_back = std::max(held_back, gx_test::most_held_back_ms(delays_before, gx_test::all_run_delays()));
         }
         if (took > slowest_ms_) {
             slowest_ms_ = took;
@@ -745,7 +745,6 @@ private:
     std::vector<std::shared_ptr<stream>> streams_;  // every stream the application has known since the last quit
     double slowest_ms_ = 0;
     double longest_wait_ms_ = 0;
-    gx_test::held_back_sampler held_back_;
     const char* slowest_what_ = "";
     long operations_ = 0;
 };

@@ -90,24 +90,34 @@ std::string text(const holdings& h) {
            std::to_string(h.kit_room) + " stoppers";
 }
 
+// Makes a step fail until the returned function is called. (No virtual call
+// may come between: with no descriptor left, UndefinedBehaviorSanitizer
+// cannot check one.)
+using undo_function = std::function<void()>;
+
 struct failing_step {
     const char* name;
-    // Makes the step fail while the returned object lives.
-    std::function<std::shared_ptr<void>()> make_it_fail;
+    std::function<undo_function()> make_it_fail;
     const char* error_text;
     bool lasting;  // every try fails while the object lives (not just the next)
 };
 
-std::shared_ptr<void> failing(gx_test::sdl_creation kind, int nth) {
-    return std::make_shared<gx_test::failing_sdl_creation>(kind, nth);
+undo_function failing(gx_test::sdl_creation kind, int nth) {
+    auto* failure = new gx_test::failing_sdl_creation(kind, nth);
+    return [failure] { delete failure; };
+}
+
+undo_function descriptors_left(int left) {
+    auto* taken = new descriptors_taken(left);
+    return [taken] { delete taken; };
 }
 
 // Fills the kit's stopper table with other layers' stoppers.
-std::shared_ptr<void> kit_full() {
+undo_function kit_full() {
     for (gx_eq_stopper s : other_stoppers) gx_eq_add_stopper(s);
-    return std::shared_ptr<void>(nullptr, [](void*) {
+    return [] {
         for (gx_eq_stopper s : other_stoppers) gx_eq_remove_stopper(s);
-    });
+    };
 }
 
 TEST(GxnetInit, AFailureAtEachStepGivesBackWhatItMadeAndNamesItsCause) {
@@ -117,9 +127,9 @@ TEST(GxnetInit, AFailureAtEachStepGivesBackWhatItMadeAndNamesItsCause) {
          false},
         {"the library mutex", [] { return failing(gx_test::sdl_creation::mutex, 2); },
          "GXNET: can't create a mutex", false},
-        {"the epoll set (no descriptor left)", [] { return std::make_shared<descriptors_taken>(0); },
+        {"the epoll set (no descriptor left)", [] { return descriptors_left(0); },
          "GXNET: out of file descriptors, can't make the socket set", true},
-        {"the UDP send socket (one descriptor left)", [] { return std::make_shared<descriptors_taken>(1); },
+        {"the UDP send socket (one descriptor left)", [] { return descriptors_left(1); },
          "GXNET: can't open the UDP send socket", true},
         {"the network thread", [] { return failing(gx_test::sdl_creation::thread, 1); },
          "GXNET: can't start the network thread", false},
@@ -131,19 +141,22 @@ TEST(GxnetInit, AFailureAtEachStepGivesBackWhatItMadeAndNamesItsCause) {
     for (const failing_step& step : steps) {
         SCOPED_TRACE(step.name);
         const holdings before = now_held();
-        {
-            const std::shared_ptr<void> failure = step.make_it_fail();
-            EXPECT_EQ(gxnet_init(), -1);
-            ASSERT_NE(gxnet_error_text(), nullptr);
-            EXPECT_STREQ(gxnet_error_text(), step.error_text);
-            // Tried again while the resource is still missing: the same
-            // cause, not a wrong one left over from the first try.
-            if (step.lasting) {
-                EXPECT_EQ(gxnet_init(), -1);
-                EXPECT_STREQ(gxnet_error_text(), step.error_text);
-            }
-            EXPECT_EQ(gxnet_tcp_listen(free_port()), -1);  // not started
+        const undo_function undo = step.make_it_fail();
+        const int first = gxnet_init();
+        const std::string first_text = gxnet_error_text() != nullptr ? gxnet_error_text() : "(none)";
+        // Tried again while the resource is still missing: the same cause,
+        // not a wrong one left over from the first try.
+        const int again = step.lasting ? gxnet_init() : -1;
+        const std::string again_text = gxnet_error_text() != nullptr ? gxnet_error_text() : "(none)";
+        const int listened = gxnet_tcp_listen(0);
+        undo();
+        EXPECT_EQ(first, -1);
+        EXPECT_EQ(first_text, step.error_text);
+        EXPECT_EQ(again, -1);
+        if (step.lasting) {
+            EXPECT_EQ(again_text, step.error_text);
         }
+        EXPECT_EQ(listened, -1);  // not started
         const holdings after = now_held();
         EXPECT_TRUE(after == before) << "before: " << text(before) << "; after: " << text(after);
         // With the resource back, the layer starts and works, and its quit
