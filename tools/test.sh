@@ -59,7 +59,7 @@ tsan() {
   cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGX_TSAN=ON -DGX_BENCH=OFF >/dev/null &&
     cmake --build build-tsan -j "$jobs" --target test_base test_platform test_graphics test_widgets &&
     (cd build-tsan && ctest --output-on-failure -j "$jobs" --timeout 300 \
-      -R '^(EventQueue|MusicStreamCallback|FinishedCallbacks|AudioBridgeMixer|AudioDisposal|AudioEventLoop|GxnetLayer|socket_traffic|socket_load|hostile_peer|socket_lifecycle|socket_restart|network_exit|network_storm|TtfFontThreads|cross_storm|ErrorHandlerThreads|TtfFontErrorThreads|error_storm)\.')
+      -R '^(EventQueue|MusicStreamCallback|FinishedCallbacks|AudioBridgeMixer|AudioDisposal|AudioEventLoop|GxnetLayer|GxnetInit|GxnetArguments|BaseSystem|socket_traffic|socket_load|hostile_peer|socket_lifecycle|socket_restart|network_exit|network_storm|TtfFontThreads|cross_storm|ErrorHandlerThreads|TtfFontErrorThreads|error_storm)\.')
 }
 stage tsan tsan
 

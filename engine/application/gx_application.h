@@ -68,11 +68,12 @@ public:
     // when there is none) and records the mode SDL really set.
     void initialize_screen();
 
-    // The first scene to run. Called while launch runs a scene (from one of
-    // its handlers, say), it names the successor of that scene instead and
-    // ends it (set_next_scene, then end_scene): the running scene finishes
-    // its current loop iteration and is released by launch, never while it
-    // is still publishing.
+    // The first scene to run (none: launch returns at once). Called while
+    // launch runs a scene (from one of its handlers, say), it names the
+    // successor of that scene instead and ends it (set_next_scene, then
+    // end_scene; none ends the chain): the running scene finishes its
+    // current loop iteration and is released by launch, never while it is
+    // still publishing.
     void set_scene(std::unique_ptr<GX_SCENE> scene);
     // Runs the scene chain; returns when a scene names no successor.
     void launch();

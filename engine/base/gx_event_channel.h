@@ -22,6 +22,10 @@
 #include <functional>
 #include <utility>
 
+// Refuses a callback that is empty (error should_never_happen naming the
+// section): publishing would otherwise fail far from the mistake.
+[[noreturn]] void gx_refuse_empty_callback(const char* section);
+
 template <class... A>
 class GX_EVENT_CHANNEL {
 public:
@@ -39,11 +43,18 @@ public:
         }
     }
 
-    // Appends a callback; no check for duplicates.
-    void subscribe(callback_type callback) { lists().subscriptions.push_back(std::move(callback)); }
+    // Appends a callback; no check for duplicates. An empty callback is
+    // refused (error should_never_happen), here and in subscribe_once.
+    void subscribe(callback_type callback) {
+        if (!callback) gx_refuse_empty_callback("GX_EVENT_CHANNEL.subscribe: no callback");
+        lists().subscriptions.push_back(std::move(callback));
+    }
 
     // Adds a callback that the next publication calls once, after the others.
-    void subscribe_once(callback_type callback) { lists().once_subscriptions.push_back(std::move(callback)); }
+    void subscribe_once(callback_type callback) {
+        if (!callback) gx_refuse_empty_callback("GX_EVENT_CHANNEL.subscribe_once: no callback");
+        lists().once_subscriptions.push_back(std::move(callback));
+    }
 
     // Calls every subscriber in order, then the once-subscribers (each removed
     // as it is called). Does nothing while suspended: the notice is lost.

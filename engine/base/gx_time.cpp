@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "engine/base/gx_event_channel.h"
 #include "engine/base/gx_support.h"
 
 int32_t GX_TIME::sdl_ticks() { return static_cast<int32_t>(SDL_GetTicks()); }
@@ -17,6 +18,8 @@ void GX_TIME::delay(int32_t milliseconds) const {
 }
 
 void GX_TIME::add_procedure(procedure_type procedure, int32_t due_ticks) {
+    // An empty one would fail only when it falls due, far from the mistake.
+    if (!procedure) gx_refuse_empty_callback("GX_TIME.add_procedure: no procedure");
     procedure_list_.emplace_back(std::move(procedure), due_ticks);
 }
 

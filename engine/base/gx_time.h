@@ -53,14 +53,16 @@ public:
     // Sleeps the given milliseconds; nothing for 0 or less.
     void delay(int32_t milliseconds) const;
 
-    // Replace the clock (tests); reset_* goes back to SDL's.
+    // Replace the clock (tests); reset_* goes back to SDL's, and so does an
+    // empty function.
     void set_tick_source(std::function<int32_t()> source) { tick_source_ = std::move(source); }
     void reset_tick_source() { tick_source_ = nullptr; }
     void set_delay_function(std::function<void(int32_t)> delay) { delay_function_ = std::move(delay); }
     void reset_delay_function() { delay_function_ = nullptr; }
 
     // Delayed procedures.
-    // Appends a procedure to be called once the tick is past `due_ticks`.
+    // Appends a procedure to be called once the tick is past `due_ticks`; an
+    // empty one is refused (error should_never_happen).
     void add_procedure(procedure_type procedure, int32_t due_ticks);
     // Calls, in list order, every procedure due strictly before now, removing
     // each just before its call. A procedure may add procedures (due ones

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/base/gx_error_handler.h"
 #include "engine/base/gx_vector_2d.h"
 
 static_assert(sizeof(SDLKey) == sizeof(int32_t) && sizeof(SDLMod) == sizeof(int32_t));
@@ -50,11 +51,15 @@ GX_MOUSE_EVENT::GX_MOUSE_EVENT(const SDL_Event& record, int32_t raw_x, int32_t r
 void GX_MOUSE_EVENT::set_position(int32_t x, int32_t y) {
     x_ = x;
     y_ = y;
-    if (proportional_position_) {
-        proportional_position_->make(x, y);
-    } else {
-        proportional_position_ = gx_new_vector_2d(x, y);  // a receiver may have set none
+    proportional_position_->make(x, y);
+}
+
+void GX_MOUSE_EVENT::set_proportional_position(std::shared_ptr<GX_VECTOR_2D> position) {
+    if (!position) {
+        error_handler().raise_error(GX_ERROR_CODES::should_never_happen,
+                                    {"GX_MOUSE_EVENT.set_proportional_position: no vector"});
     }
+    proportional_position_ = std::move(position);
 }
 
 std::string GX_JOYSTICK_BALL_EVENT::out() const {

@@ -131,10 +131,9 @@ public:
 
     // Sets x and y and changes the existing proportional position vector in place.
     void set_position(int32_t x, int32_t y);
-    // Takes the given vector itself (not a copy) as the proportional position.
-    void set_proportional_position(std::shared_ptr<GX_VECTOR_2D> position) {
-        proportional_position_ = std::move(position);
-    }
+    // Takes the given vector itself (not a copy) as the proportional position;
+    // a null one is refused (error should_never_happen): receivers read it.
+    void set_proportional_position(std::shared_ptr<GX_VECTOR_2D> position);
 
 protected:
     GX_MOUSE_EVENT(const SDL_Event& record, int32_t raw_x, int32_t raw_y);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/platform/c/gxnet.h"
+#include "engine/base/gx_error_handler.h"
 #include "engine/platform/gx_network_subsystem.h"
 
 uint32_t GX_NETWORK_HELPER_FUNCTIONS::to_network_order_32(uint32_t value) { return SDL_SwapBE32(value); }
@@ -19,6 +20,10 @@ bool GX_INET_ADDRESS::resolve(const std::string& name, uint16_t port) {
 }
 
 void GX_INET_ADDRESS::resolve_async(const std::string& name, uint16_t port) {
+    if (weak_from_this().expired()) {
+        error_handler().raise_error(GX_ERROR_CODES::should_never_happen,
+                                    {"GX_INET_ADDRESS.resolve_async: the address is not held by a shared_ptr"});
+    }
     hostname_ = name;
     GX_SOCKETS& registry = network_subsystem().sockets();
     int32_t id = registry.new_transaction_id();

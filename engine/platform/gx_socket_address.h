@@ -40,7 +40,8 @@ public:
     bool resolve(const std::string& name, uint16_t port);
     // Starts resolving a name into the record; resolve_finished_event is
     // published when it is done (is_resolved tells how it went). The address
-    // must be held by a shared_ptr: the registry keeps it until then.
+    // must be held by a shared_ptr (error should_never_happen otherwise, and
+    // nothing starts): the registry keeps it until then.
     void resolve_async(const std::string& name, uint16_t port);
     // The record holds a resolved host (not a failure mark: INADDR_NONE, the
     // layer's GXNET_HOST_NOT_RESOLVED or GXNET_HOST_ABANDONED).

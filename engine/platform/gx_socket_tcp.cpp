@@ -35,6 +35,12 @@ void GX_TCP_CLIENT_SOCKET::connect(const std::string& hostname, uint16_t port) {
                                        "' is ignored"});
         return;
     }
+    // Checked before anything changes, so that a refused connect keeps the
+    // socket as it was.
+    if (weak_from_this().expired()) {
+        error_handler().raise_error(GX_ERROR_CODES::should_never_happen,
+                                    {"GX_TCP_CLIENT_SOCKET.connect: the socket is not held by a shared_ptr"});
+    }
     // An open connection left behind would stay registered under its old id
     // and, once its buffer filled, stop the layer's thread.
     close();
@@ -116,6 +122,11 @@ void GX_TCP_CLIENT_SOCKET::handle_data_received() {
 }
 
 void GX_TCP_SERVER_SOCKET::open(uint16_t port) {
+    // Checked before the layer opens anything, so that a refused open keeps nothing.
+    if (weak_from_this().expired()) {
+        error_handler().raise_error(GX_ERROR_CODES::should_never_happen,
+                                    {"GX_TCP_SERVER_SOCKET.open: the socket is not held by a shared_ptr"});
+    }
     const int id = gxnet_tcp_listen(port);
     if (id < 0) {
         error_handler().raise_error(GX_ERROR_CODES::tcp_server_socket_open_failed, {static_cast<int32_t>(port)});

@@ -81,7 +81,8 @@ public:
     // While a connect is under way, another is refused with warning network_layer_error and
     // changes nothing (the layer's thread still writes into the address).
     // A connected socket first closes its connection, as close() does, so a
-    // connect on it reconnects.
+    // connect on it reconnects. The socket must be held by a shared_ptr
+    // (error should_never_happen otherwise, and nothing changes).
     void connect(const std::string& hostname, uint16_t port);
     // Sends bytes: their count, 0 for none, -1 when not connected, -2 when
     // the send failed (a close notice follows).
@@ -126,7 +127,7 @@ public:
 
     // Listens on a port and registers the listener under it; a port that
     // cannot be opened (probably taken) is error tcp_server_socket_open_failed. The socket must be
-    // held by a shared_ptr.
+    // held by a shared_ptr (error should_never_happen otherwise, and nothing is opened).
     void open(uint16_t port);
     // Stops listening; connections already accepted stay open. The port is
     // free again when this returns: open may follow at once, on this socket

@@ -27,12 +27,25 @@ void GX_UDP_PACKET::set_data(const std::string& bytes) {
 }
 
 void GX_UDP_PACKET::set_address(std::shared_ptr<GX_INET_SOCKET_ADDRESS> address) {
+    if (!address) {
+        error_handler().raise_error(GX_ERROR_CODES::should_never_happen, {"GX_UDP_PACKET.set_address: no address"});
+    }
     address_ = std::move(address);
     udp_packet_struct_.address.host = address_->ip_address_struct().host;
     udp_packet_struct_.address.port = address_->ip_address_struct().port;
 }
 
 void GX_UDP_SOCKET::open(uint16_t port, int32_t packet_size) {
+    // Checked before the layer opens anything, so that a refused open keeps nothing.
+    if (weak_from_this().expired()) {
+        error_handler().raise_error(GX_ERROR_CODES::should_never_happen,
+                                    {"GX_UDP_SOCKET.open: the socket is not held by a shared_ptr"});
+    }
+    if (packet_size < 1 || packet_size > GXNET_UDP_MAX_DATAGRAM) {
+        error_handler().raise_error(GX_ERROR_CODES::should_never_happen,
+                                    {"GX_UDP_SOCKET.open: packet size " + std::to_string(packet_size) +
+                                     " outside 1 to " + std::to_string(GXNET_UDP_MAX_DATAGRAM)});
+    }
     const int id = gxnet_udp_open(port, packet_size);
     if (id < 0) error_handler().raise_error(GX_ERROR_CODES::udp_socket_open_failed, {static_cast<int32_t>(port)});
     gxnet_socket_id_ = id;

@@ -36,6 +36,7 @@ public:
     static std::shared_ptr<GX_UDP_PACKET> make_from_struct(const UDPpacket& record);
 
     void set_data(const std::string& bytes);
+    // A null address is refused (error should_never_happen).
     void set_address(std::shared_ptr<GX_INET_SOCKET_ADDRESS> address);
 
     const std::string& data() const { return data_; }
@@ -65,7 +66,9 @@ public:
 
     // Opens the socket on a port (0: any free port) for datagrams of up to
     // packet_size bytes and registers it. A port that cannot be opened is
-    // error udp_socket_open_failed. The socket must be held by a shared_ptr.
+    // error udp_socket_open_failed. The socket must be held by a shared_ptr,
+    // and the packet size lie in 1 to GXNET_UDP_MAX_DATAGRAM (error
+    // should_never_happen otherwise, and nothing is opened).
     void open(uint16_t port, int32_t packet_size = 1024);
     // Closes the socket; notices still on their way for it are dropped, and
     // so are the failures of the send_to calls made before (their datagrams

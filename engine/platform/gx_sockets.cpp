@@ -34,6 +34,16 @@ std::shared_ptr<GX_SOCKET> GX_SOCKETS::socket(int32_t socket_id) const {
     return sockets_[static_cast<std::size_t>(socket_id)];
 }
 
+void GX_SOCKETS::add_tcp_server(int32_t port, server_pointer server) {
+    if (!server) never_happens("GX_SOCKETS.add_tcp_server: no listener");
+    tcp_servers_[port] = std::move(server);
+}
+
+void GX_SOCKETS::add_waiting_socket(client_pointer client) {
+    if (!client) never_happens("GX_SOCKETS.add_waiting_socket: no socket");
+    waiting_sockets_.push_back(std::move(client));
+}
+
 void GX_SOCKETS::register_socket(int32_t socket_id, std::shared_ptr<GX_SOCKET> socket) {
     if (!is_valid_id(socket_id)) return;
     sockets_[static_cast<std::size_t>(socket_id)] = std::move(socket);

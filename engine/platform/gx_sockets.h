@@ -88,7 +88,8 @@ public:
     // The socket registered under a layer id; none for an empty entry or an
     // id outside 0 to 1023.
     std::shared_ptr<GX_SOCKET> socket(int32_t socket_id) const;
-    // Registers a socket under a layer id; an id outside 0 to 1023 registers nothing.
+    // Registers a socket under a layer id; an id outside 0 to 1023 registers
+    // nothing, and a null socket empties the entry.
     void register_socket(int32_t socket_id, std::shared_ptr<GX_SOCKET> socket);
     // Empties the entry at the socket's id (nothing when it has none).
     void remove_socket(const GX_SOCKET& socket);
@@ -99,8 +100,10 @@ public:
     // A new id for an asynchronous request (0, 1, 2 ...).
     int32_t new_transaction_id() { return next_transaction_id_internal_++; }
 
-    void add_tcp_server(int32_t port, server_pointer server) { tcp_servers_[port] = std::move(server); }
-    void add_waiting_socket(client_pointer client) { waiting_sockets_.push_back(std::move(client)); }
+    // A null listener or waiting socket is refused (error should_never_happen):
+    // the notice that finds it would call it.
+    void add_tcp_server(int32_t port, server_pointer server);
+    void add_waiting_socket(client_pointer client);
     // A waiting socket whose connect its owner gave up (closed while
     // connecting) leaves the list; the connect's notice, still to come, is
     // then taken quietly: a connection made meanwhile is closed, a failure

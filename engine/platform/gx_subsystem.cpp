@@ -17,10 +17,20 @@ int32_t GX_SUBSYSTEM::base_use_count() { return base_use_count_cell(); }
 void GX_SUBSYSTEM::initialize_base_system() {
     int32_t& count = base_use_count_cell();
     if (count == 0) {
-        if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) == -1) {
+        // A start that fails leaves SDL and the kit as it found them: the
+        // parts of SDL it started go again, and the count stays where it was.
+        const Uint32 wanted = SDL_INIT_TIMER | SDL_INIT_VIDEO;
+        const Uint32 running_before = SDL_WasInit(wanted);
+        auto undo_sdl = [running_before] {
+            const Uint32 started = SDL_WasInit(SDL_INIT_TIMER | SDL_INIT_VIDEO) & ~running_before;
+            if (started != 0) SDL_QuitSubSystem(started);
+        };
+        if (SDL_Init(wanted) == -1) {
+            undo_sdl();
             error_handler().raise_error(GX_ERROR_CODES::sdl_init_failed);
         }
         if (gx_eq_init() == -1) {
+            undo_sdl();
             error_handler().raise_error(GX_ERROR_CODES::event_queue_init_failed);
         }
     }

@@ -21,7 +21,10 @@ protected:
     GX_SUBSYSTEM(const GX_SUBSYSTEM&) = delete;
     GX_SUBSYSTEM& operator=(const GX_SUBSYSTEM&) = delete;
 
-    // Errors 100 (SDL) and 102 (event-queue kit) when the first start fails.
+    // Errors 100 (SDL) and 102 (event-queue kit) when the first start fails;
+    // a failed start changes nothing: the count stays, and the parts of SDL
+    // it started are stopped again. A subsystem whose enable fails after
+    // this call stops the base again (finalize_base_system).
     void initialize_base_system();
     void finalize_base_system();
 };

@@ -124,6 +124,40 @@ TEST_F(ApplicationTest, InitializeScreenKeepsAnEnabledModeAndOverwritesTheSettin
     EXPECT_EQ(app.screen_resolution(), 24);
 }
 
+// A start that fails keeps nothing: no screen, the base's start undone, the
+// kit not left running. The next start works.
+TEST_F(ApplicationTest, AScreenThatCannotStartKeepsNothing) {
+    struct failing_mode {
+        const char* name;
+        int32_t width, height, bpp;
+        int32_t error_code;
+    };
+    const failing_mode modes[] = {
+        {"a depth SDL has no mode for", 64, 48, 7, GX_ERROR_CODES::video_mode_not_supported},
+        {"a depth above any mode", 64, 48, 33, GX_ERROR_CODES::video_mode_not_supported},
+    };
+    ASSERT_EQ(GX_SUBSYSTEM::base_use_count(), 0);
+    for (const failing_mode& m : modes) {
+        SCOPED_TRACE(m.name);
+        GX_APPLICATION app;
+        prepare_video(app, m.width, m.height, m.bpp);
+        EXPECT_THROW(app.initialize_screen(), GX_ERROR_EXCEPTION);
+        EXPECT_EQ(error_handler().last_error_code(), m.error_code);
+        EXPECT_FALSE(video_subsystem().is_enabled());
+        EXPECT_EQ(video_subsystem().video_surface(), nullptr);
+        EXPECT_EQ(app.screen(), nullptr);
+        EXPECT_EQ(GX_SUBSYSTEM::base_use_count(), 0);
+        EXPECT_FALSE(gx_eq_is_running());
+        prepare_video(app, 64, 48, 32);
+        app.initialize_screen();
+        EXPECT_NE(app.screen(), nullptr);
+        EXPECT_EQ(GX_SUBSYSTEM::base_use_count(), 1);
+        video_subsystem().disable();
+        EXPECT_EQ(GX_SUBSYSTEM::base_use_count(), 0);
+        EXPECT_FALSE(gx_eq_is_running());
+    }
+}
+
 TEST_F(ApplicationTest, CaptionWithEmptyIconCaption) {
     GX_APPLICATION app;
     prepare_video(app, 64, 48, 32);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/run_until.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -27,7 +28,7 @@ TEST(ApplicationProcess, ImpossibleVideoModeEndsTheProgramThroughTheErrorHandler
     gx_test::scoped_work_dir dir;
     child probe = start({program_path("gx_window_probe"), "1024", "900", "7", "Tolvenar"},
                         {"SDL_VIDEODRIVER=dummy"}, "out.txt", "err.txt");
-    const int status = wait_for(probe, std::chrono::seconds(20));
+    const int status = wait_for(probe, gx_test::patience);
     if (status == -1) stop(probe);
     EXPECT_EQ(status, 1);
     const std::string message =
@@ -74,7 +75,7 @@ TEST(ApplicationProcess, OpensARealWindowAndEndsWhenTheWindowManagerClosesIt) {
 
         // Wait for the window with that caption.
         std::string info;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto until = std::chrono::steady_clock::now() + gx_test::patience;
         while (std::chrono::steady_clock::now() < until) {
             info = capture("xwininfo -display " + x.display() + " -name '" + caption + "' 2>/dev/null");
             if (info.find("Window id:") != std::string::npos) break;
@@ -92,8 +93,8 @@ TEST(ApplicationProcess, OpensARealWindowAndEndsWhenTheWindowManagerClosesIt) {
         EXPECT_EQ(wait_for(probe, std::chrono::milliseconds(200)), -1);
         child close_request =
             start({program_path("gx_x11_close"), id}, {display}, "close.out", "close.err");
-        EXPECT_EQ(wait_for(close_request, std::chrono::seconds(10)), 0) << gx_test::read_file("close.err");
-        const int status = wait_for(probe, std::chrono::seconds(10));
+        EXPECT_EQ(wait_for(close_request, gx_test::patience), 0) << gx_test::read_file("close.err");
+        const int status = wait_for(probe, gx_test::patience);
         if (status == -1) stop(probe);
         EXPECT_EQ(status, 0) << gx_test::read_file("err.txt");
         EXPECT_EQ(gx_test::read_file("out.txt"), c.expected_output);

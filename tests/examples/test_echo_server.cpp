@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/platform/c/gx_event_queue.h"
+#include "tests/support/run_until.h"
 
 int echo_server_main(int argc, char** argv);
 
@@ -35,12 +36,12 @@ uint16_t free_port() {
     return ntohs(address.sin_port);
 }
 
-// A blocking loopback client that gives up after 5 s at every step.
+// A blocking loopback client that gives up after the tests' patience at every step.
 class echo_client {
 public:
     explicit echo_client(uint16_t port) {
         // The server may not listen yet.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + gx_test::patience;
         while (std::chrono::steady_clock::now() < deadline) {
             fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in address{};
@@ -51,7 +52,7 @@ public:
             close();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        timeval timeout{5, 0};
+        timeval timeout{gx_test::patience_ms / 1000, 0};
         if (fd_ >= 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     }
     ~echo_client() { close(); }

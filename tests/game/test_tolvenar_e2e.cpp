@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "tests/game/tolvenar_e2e_support.h"
+#include "tests/support/run_until.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ public:
         return read_ppm("shot.ppm");
     }
     // Screenshots until `ready` holds (the last one either way).
-    picture shot_when(const std::function<bool(const picture&)>& ready, std::chrono::seconds limit = 20s) const {
+    picture shot_when(const std::function<bool(const picture&)>& ready,
+                      std::chrono::milliseconds limit = gx_test::patience) const {
         const auto until = std::chrono::steady_clock::now() + limit;
         picture p = shot();
         while (!(!p.empty() && ready(p)) && std::chrono::steady_clock::now() < until) {
@@ -93,7 +95,7 @@ public:
     }
     void keys(const std::string& xdotool_arguments) const { x_.run("xdotool " + xdotool_arguments); }
     bool is_running() { return wait_for(game_.c, 0ms) == -1; }
-    int exit_status(std::chrono::seconds limit = 20s) { return wait_for(game_.c, limit); }
+    int exit_status(std::chrono::milliseconds limit = gx_test::patience) { return wait_for(game_.c, limit); }
     void close_window() const { x_.run(program_path("gx_x11_close") + " " + id_); }
 
 private:
@@ -208,7 +210,7 @@ TEST(TolvenarGame, PlaysFromTheStartMenuThroughAllSixLevelsBackToTheMenuAndQuits
     // Holding the right arrow moves the dragon (picture at (100, 350)) right.
     EXPECT_GT(off_floor(shot, 100, 350, 150, 430), 300);
     game.keys("keydown Right sleep 0.4 keyup Right");
-    shot = game.shot_when([](const picture& p) { return off_floor(p, 100, 350, 150, 430) == 0; }, 5s);
+    shot = game.shot_when([](const picture& p) { return off_floor(p, 100, 350, 150, 430) == 0; });
     EXPECT_EQ(off_floor(shot, 100, 350, 150, 430), 0);
     EXPECT_GT(off_floor(shot, 160, 350, 250, 430), 300);
 
@@ -227,7 +229,7 @@ TEST(TolvenarGame, PlaysFromTheStartMenuThroughAllSixLevelsBackToTheMenuAndQuits
 
     // Down twice highlights "Quit"; Return ends the program.
     game.keys("key Down key Down");
-    shot = game.shot_when([](const picture& p) { return count_red(p, 412, 640, 612, 685) > 30; }, 5s);
+    shot = game.shot_when([](const picture& p) { return count_red(p, 412, 640, 612, 685) > 30; });
     EXPECT_EQ(count_red(shot, 412, 540, 612, 585), 0);
     game.keys("key Return");
     EXPECT_EQ(game.exit_status(), 0) << gx_test::read_file("err.txt");
@@ -324,7 +326,7 @@ TEST(TolvenarGame, AMissingFileEndsTheProgramWithTheErrorNamingIt) {
                            {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
                             "GX=" + (c.fonts ? gx_test::binary_dir() : dir.path())},
                            "out.txt", "err.txt");
-        const int status = wait_for(game, 30s);
+        const int status = wait_for(game, gx_test::patience);
         if (status == -1) stop(game);
         EXPECT_EQ(status, 1);
         const std::string err = gx_test::read_file("err.txt");

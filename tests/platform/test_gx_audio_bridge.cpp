@@ -86,6 +86,45 @@ TEST(MusicStreamCallback, CopiesFromTheRingThenFromFiller) {
     }
 }
 
+// A record that is ready but set up wrongly, and calls without a record or
+// output, touch nothing: the output keeps what the mixer put there.
+TEST(MusicStreamCallback, BadRecordsAndCallsPlayNothing) {
+    struct bad_case {
+        const char* name;
+        void (*spoil)(ring&);
+    };
+    const bad_case cases[] = {
+        {"size 0", [](ring& r) { r.stream.size = 0; }},
+        {"negative size", [](ring& r) { r.stream.size = -8; }},
+        {"no buffer", [](ring& r) { r.stream.buffer = nullptr; }},
+        {"no filler", [](ring& r) { r.stream.filler = nullptr; }},
+        {"no read position", [](ring& r) { r.stream.read_position = nullptr; }},
+        {"no write position", [](ring& r) { r.stream.write_position = nullptr; }},
+        {"read position past the end", [](ring& r) { r.read = 8; }},
+        {"negative read position", [](ring& r) { r.read = -1; }},
+        {"write position past the end", [](ring& r) { r.write = 9; }},
+    };
+    for (const bad_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ring r(8, 2, 6, bytes(16, 0xAA));
+        r.stream.ready = 1;
+        c.spoil(r);
+        bytes out(12, 0x55);
+        gx_audio_music_stream_callback(&r.stream, out.data(), 8);
+        EXPECT_EQ(out, bytes(12, 0x55));
+    }
+    ring good(8, 2, 6, bytes(16, 0xAA));
+    good.stream.ready = 1;
+    bytes out(4, 0x55);
+    gx_audio_music_stream_callback(nullptr, out.data(), 4);
+    gx_audio_music_stream_callback(&good.stream, nullptr, 4);
+    gx_audio_music_stream_callback(&good.stream, out.data(), -4);
+    EXPECT_EQ(out, bytes(4, 0x55));
+    EXPECT_EQ(good.read.load(), 2);
+    // Hooking no record is refused: the mixer would hand null to the callback.
+    EXPECT_EQ(gx_audio_hook_music(nullptr), -1);
+}
+
 TEST(MusicStreamCallback, WaitsUntilTheStreamIsReady) {
     ring r(8, 0, 0, bytes(8, 0xAA));
     std::atomic<bool> returned{false};
@@ -256,10 +295,7 @@ protected:
 // Waits until the callback has taken everything written, then lets the mixer
 // play a few more blocks.
 void wait_until_drained(const ring& r) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (r.read.load() != r.write.load() && std::chrono::steady_clock::now() < deadline) {
-        SDL_Delay(2);
-    }
+    gx_test::wait_until([&] { return r.read.load() == r.write.load(); });
     ASSERT_EQ(r.read.load(), r.write.load());
     SDL_Delay(60);
 }
@@ -400,7 +436,7 @@ TEST_F(AudioEventLoop, MixerNoticesArePublishedOnTheSharedAudioEvents) {
 
     // Runs until every notice came and a few more steps showed nothing else.
     GX_EVENT_LOOP loop;
-    const Uint32 deadline = SDL_GetTicks() + 5000;
+    const Uint32 deadline = SDL_GetTicks() + gx_test::patience_ms;
     int quiet_steps = 0;
     loop.update_event.subscribe([&](void*) {
         const bool complete = notices->channels.size() >= 2 && notices->music >= 1;
@@ -431,7 +467,7 @@ TEST_F(AudioEventLoop, EveryFinishIsPublishedOnceWhileTheQueueIsFlooded) {
     constexpr int channels = 8, per_channel = 5;
     std::vector<int> played(channels, 0), heard(channels + 1, 0);
     GX_EVENT_LOOP loop;
-    const Uint32 deadline = SDL_GetTicks() + 10000;
+    const Uint32 deadline = SDL_GetTicks() + gx_test::patience_ms;
     int quiet_steps = 0;
     loop.update_event.subscribe([&](void*) {
         for (int32_t c : notices->channels) {

@@ -14,6 +14,8 @@
 #include "engine/platform/c/gx_audio_bridge.h"
 #include "tests/support/test_support.h"
 
+#include "tests/support/run_until.h"
+
 namespace gx_audio_test {
 
 // Sets an environment variable for the object's lifetime.
@@ -129,7 +131,7 @@ inline std::string wav_bytes(uint32_t samples, uint8_t value) {
 
 // Takes queued events until a user event with `code` comes or `timeout_ms` passes;
 // other events are dropped.
-inline std::optional<SDL_UserEvent> wait_for_user_event(int code, int timeout_ms = 5000) {
+inline std::optional<SDL_UserEvent> wait_for_user_event(int code, int timeout_ms = gx_test::patience_ms) {
     const Uint32 start = SDL_GetTicks();
     while (SDL_GetTicks() - start < static_cast<Uint32>(timeout_ms)) {
         SDL_Event e;

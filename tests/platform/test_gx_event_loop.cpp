@@ -18,6 +18,7 @@
 #include "engine/platform/gx_network_subsystem.h"
 #include "engine/base/gx_time.h"
 #include "tests/platform/sdl_session.h"
+#include "tests/support/held_back.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/test_support.h"
 #include "engine/base/gx_vector_2d.h"
@@ -499,13 +500,19 @@ TEST(EventLoopPacing, RealClockStepsLastAboutTheSlice) {
     loop.update_event.subscribe([&](void*) {
         if (++steps == 5) loop.stop();
     });
+    const double held_back_before = gx_test::own_run_delay_ms();
     const auto start = std::chrono::steady_clock::now();
     loop.dispatch();
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(steps, 5);
     EXPECT_GE(elapsed, 5 * 30 - 10);  // the last millisecond of a slice may be cut short
-    EXPECT_LT(elapsed, 2000);         // generous: the machine may be loaded
+    // Beyond the slices: what the machine kept the thread waiting for a
+    // processor (a late wake-up), and a margin for the steps' own work.
+    if (held_back_before >= 0) {
+        const double held_back = gx_test::own_run_delay_ms() - held_back_before;
+        EXPECT_LT(static_cast<double>(elapsed) - held_back, 5 * 30 + 100) << "held back " << held_back << " ms";
+    }
 }
 
 }  // namespace

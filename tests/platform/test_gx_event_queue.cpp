@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include "engine/platform/gx_event_loop.h"
+#include "tests/platform/failing_sdl.h"
 #include "tests/platform/sdl_session.h"
+#include "tests/support/run_until.h"
 
 namespace {
 
@@ -21,6 +24,68 @@ TEST(EventQueue, NotRunningKitTakesAndQueuesNothing) {
     EXPECT_EQ(gx_eq_wait(&e), 0);
     EXPECT_EQ(gx_eq_push(&e), -1);
     gx_eq_quit();  // harmless twice
+}
+
+int stopper_calls = 0;
+void counting_stopper() { ++stopper_calls; }
+
+// A null stopper would be called at the kit's quit, far from the mistake;
+// null events are refused too, and nothing of them is queued or taken.
+TEST(EventQueue, NullStoppersAndEventsAreRefused) {
+    gx_test::sdl_session sdl;
+    stopper_calls = 0;
+    EXPECT_EQ(gx_eq_add_stopper(nullptr), -1);
+    gx_eq_remove_stopper(nullptr);  // nothing
+    ASSERT_EQ(gx_eq_add_stopper(counting_stopper), 0);
+    SDL_Event queued = user_event(5);
+    ASSERT_EQ(gx_eq_push(&queued), 0);
+    struct null_case {
+        const char* call;
+        std::function<int()> result;
+        int expected;
+    };
+    const std::vector<null_case> cases = {
+        {"gx_eq_push", [] { return gx_eq_push(nullptr); }, GX_EQ_NO_EVENT},
+        {"gx_eq_poll", [] { return gx_eq_poll(nullptr); }, 0},
+        {"gx_eq_wait", [] { return gx_eq_wait(nullptr); }, 0},  // and does not block
+    };
+    for (const null_case& c : cases) EXPECT_EQ(c.result(), c.expected) << c.call;
+    SDL_Event e{};
+    ASSERT_EQ(gx_eq_poll(&e), 1);  // the event queued before is still there, alone
+    EXPECT_EQ(e.user.code, 5);
+    EXPECT_EQ(gx_eq_poll(&e), 0);
+    gx_eq_quit();  // calls the one real stopper
+    EXPECT_EQ(stopper_calls, 1);
+    ASSERT_EQ(gx_eq_init(), 0);
+}
+
+// An init that fails gives back what it made and calls no stopper.
+TEST(EventQueue, AFailedInitLeavesNothingBehind) {
+    for (const auto failing_kind : {gx_test::sdl_creation::mutex, gx_test::sdl_creation::condition}) {
+        SCOPED_TRACE(failing_kind == gx_test::sdl_creation::mutex ? "the lock" : "the condition");
+        gx_test::sdl_session sdl;
+        gx_eq_quit();
+        stopper_calls = 0;
+        ASSERT_EQ(gx_eq_add_stopper(counting_stopper), 0);  // a layer that stays registered
+        const long mutexes = gx_test::live_sdl_mutexes(), conditions = gx_test::live_sdl_conditions();
+        {
+            gx_test::failing_sdl_creation failure(failing_kind, 1);
+            EXPECT_EQ(gx_eq_init(), -1);
+            EXPECT_TRUE(failure.has_failed());
+        }
+        EXPECT_FALSE(gx_eq_is_running());
+        EXPECT_EQ(stopper_calls, 0);
+        EXPECT_EQ(gx_test::live_sdl_mutexes(), mutexes);
+        EXPECT_EQ(gx_test::live_sdl_conditions(), conditions);
+        SDL_Event e = user_event(1);
+        EXPECT_EQ(gx_eq_push(&e), GX_EQ_NOT_RUNNING);
+        ASSERT_EQ(gx_eq_init(), 0);
+        ASSERT_EQ(gx_eq_push(&e), 0);
+        ASSERT_EQ(gx_eq_poll(&e), 1);
+        gx_eq_quit();
+        EXPECT_EQ(stopper_calls, 1);
+        ASSERT_EQ(gx_eq_init(), 0);  // for the session's end
+    }
 }
 
 TEST(EventQueue, PushedEventsComeOutInOrderOnce) {
@@ -108,7 +173,7 @@ class rescuer {
 public:
     rescuer()
         : thread_([this] {
-              const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+              const auto give_up = std::chrono::steady_clock::now() + gx_test::patience;
               while (!done_.load() && std::chrono::steady_clock::now() < give_up) {
                   std::this_thread::sleep_for(std::chrono::milliseconds(5));
               }
@@ -136,7 +201,6 @@ TEST(EventQueue, TheDrainingThreadFindsAFullQueueFullAtOnce) {
         ASSERT_EQ(fill_sdl_queue(), GX_EQ_CAPACITY);
         rescuer rescue;
         int result = 0;
-        const auto start = std::chrono::steady_clock::now();
         SDL_Event e = user_event(500);
         if (c.from_loop_handler) {
             // The loop's slice is over before it takes anything: 0 ms.
@@ -150,9 +214,8 @@ TEST(EventQueue, TheDrainingThreadFindsAFullQueueFullAtOnce) {
         } else {
             result = gx_eq_push(&e);
         }
-        const auto waited = std::chrono::steady_clock::now() - start;
+        // A push that waited for room would have got it from the rescuer.
         EXPECT_EQ(result, GX_EQ_FULL);
-        EXPECT_LT(waited, std::chrono::milliseconds(500));
     }
 }
 
@@ -168,10 +231,7 @@ TEST(EventQueue, OtherThreadsLeaveTheReserveToTheDrainingThreadAndSdl) {
         }
         flood_ended = true;
     });
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (pushed.load() < GX_EQ_CAPACITY - GX_EQ_RESERVED && std::chrono::steady_clock::now() < give_up) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    gx_test::wait_until([&] { return pushed.load() >= GX_EQ_CAPACITY - GX_EQ_RESERVED; });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(pushed.load(), GX_EQ_CAPACITY - GX_EQ_RESERVED);  // then it waits
 

@@ -94,36 +94,34 @@ TEST_F(hostile_peer, APeerThatDoesNotReadHoldsUpNeitherTheSenderNorAnotherClient
     client_ptr to_stalled = accepted[0];
     int closed = 0;
     to_stalled->connection_closed_event.subscribe([&closed] { ++closed; });
-    // Were a send to wait for the peer, the reset below would end the wait.
-    later reset(5000, [stalled] { posix_abort(stalled); });
+    // Were a send (or the other client) to wait for the peer, only the
+    // reset below would end the wait: everything must happen before it.
+    std::atomic<bool> was_reset{false};
+    later reset(gx_test::patience_ms, [stalled, &was_reset] {
+        was_reset = true;
+        posix_abort(stalled);
+    });
 
     // The application streams to the peer that never reads: each send
     // returns at once, until so much waits that the send fails.
     const std::string piece = pattern(64 * 1024, 1);
-    long long slowest = 0;
     int32_t result = 0;
     size_t sent = 0;
     while (sent < (64u << 20)) {
-        const auto start = clock_type::now();
         result = to_stalled->send(piece);
-        slowest = std::max(slowest, ms_since(start));
         if (result != static_cast<int32_t>(piece.size())) break;
         sent += piece.size();
     }
     EXPECT_EQ(result, -2) << "after " << sent << " bytes";
-    // A send that waits for the peer takes until its reset (5 s); one that
-    // does not takes a millisecond or so (more under the sanitizers on a
-    // loaded machine).
-    EXPECT_LT(slowest, 1000) << "a send waited for the peer";
+    EXPECT_FALSE(was_reset.load()) << "a send waited for the peer";
     // The connection closes with its notice.
-    EXPECT_TRUE(run_until([&] { return closed == 1; }, 1000));
+    EXPECT_TRUE(run_until([&] { return closed == 1; }));
 
-    // Meanwhile the other client is served at once.
-    const auto start = clock_type::now();
+    // Meanwhile the other client is served while the stalled peer still stalls.
     ASSERT_TRUE(posix_send_all(good, "ping"));
     std::string echo;
-    EXPECT_TRUE(run_until([&] { return (echo += drain_now(good)) == "ping"; }, 2000));
-    EXPECT_LT(ms_since(start), 500);
+    EXPECT_TRUE(run_until([&] { return (echo += drain_now(good)) == "ping"; }));
+    EXPECT_FALSE(was_reset.load()) << "the other client waited for the stalled peer";
     ::close(good);
 }
 
@@ -203,7 +201,7 @@ TEST_F(hostile_peer, AFullReceiveBufferStopsOnlyItsOwnConnection) {
             if (e.user.code == GXNET_EVENT_TCP_RECEIVE && gxnet_event_socket(&e) == quiet_id) return true;
         }
         return false;
-    }, 2000)) << "the quiet connection was never served";
+    })) << "the quiet connection was never served";
     char buffer[16];
     EXPECT_EQ(gxnet_tcp_read(quiet_id, buffer, sizeof buffer), 5);
     EXPECT_EQ(std::string(buffer, 5), "hello");
@@ -214,7 +212,7 @@ TEST_F(hostile_peer, AFullReceiveBufferStopsOnlyItsOwnConnection) {
         int n;
         while ((n = gxnet_tcp_read(flooded_id, buffer, sizeof buffer)) > 0) received.append(buffer, static_cast<size_t>(n));
         return received.size() >= flooded;
-    }, 10000));
+    }));
     EXPECT_TRUE(received == flood.substr(0, flooded)) << received.size() << " of " << flooded;
     ::close(flooding);
     ::close(quiet);
@@ -238,7 +236,7 @@ TEST_F(hostile_peer, AFullReceiveBufferStopsOnlyItsOwnConnection) {
     }
     int missing = count;
     bool sent[most] = {};
-    const auto end = clock_type::now() + std::chrono::seconds(20);
+    const auto end = clock_type::now() + gx_test::patience;
     while (missing > 0 && clock_type::now() < end) {
         pollfd polls[most];
         for (int i = 0; i < count; ++i) polls[i] = pollfd{fds[i], static_cast<short>(sent[i] ? POLLIN : POLLOUT), 0};
@@ -266,7 +264,8 @@ TEST_F(hostile_peer, ABurstOfFiveHundredConnectsIsAllAccepted) {
     ASSERT_GE(child, 0);
     if (child == 0) burst_client(port, clients);
     int status = -1;
-    const bool ended = run_until([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 25000);
+    // The child gives up after the same patience.
+    const bool ended = run_until([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 2 * gx_test::patience_ms);
     if (!ended) {
         ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
@@ -292,7 +291,7 @@ TEST_F(hostile_peer, AClientThatShutsDownItsSendingSideGetsItsWholeEcho) {
             ::close(fd);
             finished = true;
         });
-        EXPECT_TRUE(run_until([&] { return finished.load(); }, 10000));
+        EXPECT_TRUE(run_until([&] { return finished.load(); }));
         client.join();
         EXPECT_TRUE(echo == bytes) << echo.size() << " of " << bytes.size() << " bytes echoed";
     }
@@ -344,7 +343,7 @@ TEST_F(hostile_peer, OutOfDescriptorsTheNetworkThreadWaitsInsteadOfSpinning) {
     EXPECT_LE(passes, static_cast<unsigned long>(ms / GXNET_WAIT_MS + 30)) << "in " << ms << " ms";
 
     // Said once, and the waiting clients are taken once descriptors are free.
-    EXPECT_TRUE(wait_count(taken, GXNET_EVENT_TCP_ACCEPT, 3, 3000));
+    EXPECT_TRUE(wait_count(taken, GXNET_EVENT_TCP_ACCEPT, 3));
     int paused = 0;
     for (const SDL_Event& e : taken) {
         if (e.user.code == GXNET_EVENT_ERROR) {
@@ -364,12 +363,15 @@ TEST_F(hostile_peer, QuittingWhileAConnectHangsEndsTheConnectAtOnce) {
     socket->connection_failed_event.subscribe([&failures](int32_t code) { failures.push_back(code); });
     socket->connect("127.0.0.1", nowhere.port);
     SDL_Delay(200);  // the connect is under way
-    // Were quit to wait for the connect, the listener's end would end it.
-    later unstick(3000, [&nowhere] { nowhere.close(); });
-    const auto start = clock_type::now();
+    // Were quit to wait for the connect, only the listener's end would end it.
+    std::atomic<bool> unstuck{false};
+    later unstick(gx_test::patience_ms, [&nowhere, &unstuck] {
+        unstuck = true;
+        nowhere.close();
+    });
     gxnet_quit();
-    EXPECT_LT(ms_since(start), 1000);
-    EXPECT_TRUE(run_until([&] { return !failures.empty(); }, 1000));
+    EXPECT_FALSE(unstuck.load()) << "the quit waited for the connect";
+    EXPECT_TRUE(run_until([&] { return !failures.empty(); }));
     EXPECT_EQ(failures, std::vector<int32_t>{GXNET_ERROR_NOT_CONNECTED});
     EXPECT_FALSE(socket->is_trying_to_connect());
     EXPECT_TRUE(network_subsystem().sockets().waiting_sockets().empty());
@@ -391,7 +393,7 @@ TEST_F(hostile_peer, QuittingWhileAConnectHangsEndsTheConnectAtOnce) {
     // The given-up connects end on their own once the listener is gone (at
     // the next retry of their handshake): wait, so they do not outlive the test.
     nowhere.close();
-    EXPECT_TRUE(run_until([&] { return count_threads() <= threads_before + 1; }, 10000));
+    EXPECT_TRUE(run_until([&] { return count_threads() <= threads_before + 1; }));
 }
 
 
@@ -411,7 +413,7 @@ TEST_F(hostile_peer, StartingARequestNeverWaitsForOneThatReportsIntoAFullQueue) 
         started.store(true);
     });
     const auto start = clock_type::now();
-    while (!started.load() && ms_since(start) < 2000) SDL_Delay(5);
+    while (!started.load() && ms_since(start) < gx_test::patience_ms) SDL_Delay(5);
     EXPECT_TRUE(started.load()) << "the main thread waited for a request reporting into a full queue";
     // Make room whatever happened, so that everything ends.
     std::vector<int> finished;
@@ -422,7 +424,7 @@ TEST_F(hostile_peer, StartingARequestNeverWaitsForOneThatReportsIntoAFullQueue) 
         } else {
             SDL_Delay(1);
         }
-        if (ms_since(start) > 5000) break;
+        if (ms_since(start) > 2 * gx_test::patience_ms) break;
     }
     starter.join();
     EXPECT_GT(queued, 0);

@@ -33,7 +33,7 @@ TEST(socket_load, TwoHundredClientsExchangeAThousandMessagesEach) {
     const int threads_before = count_threads();
     ASSERT_EQ(gxnet_init(), 0);
     GX_EVENT_LOOP loop;
-    auto run_until = [&](const std::function<bool()>& stop, int ms) {
+    auto run_until = [&](const std::function<bool()>& stop, int ms = gx_test::patience_ms) {
         return gx_test::run_until<SDL_Event>(poll_notice, [&](SDL_Event& e) { loop.dispatch_event(e); }, stop, ms);
     };
 
@@ -70,7 +70,7 @@ TEST(socket_load, TwoHundredClientsExchangeAThousandMessagesEach) {
         socket->connect("127.0.0.1", port);
         sockets.push_back(socket);
         if ((c + 1) % wave == 0) {
-            ASSERT_TRUE(run_until([&] { return established == c + 1 && accepted.size() == size_t(c + 1); }, event_deadline_ms));
+            ASSERT_TRUE(run_until([&] { return established == c + 1 && accepted.size() == size_t(c + 1); }));
         }
     }
     ASSERT_EQ(accepted.size(), size_t(clients));
@@ -93,8 +93,7 @@ TEST(socket_load, TwoHundredClientsExchangeAThousandMessagesEach) {
                 if (e.size() < stream_size) return false;
             }
             return true;
-        },
-        30000));
+        }));
 
     // Each connection's stream, both ways, is exactly the messages in order.
     for (int c = 0; c < clients; ++c) {
@@ -112,11 +111,18 @@ TEST(socket_load, TwoHundredClientsExchangeAThousandMessagesEach) {
 
     // All close: the server sides see it, and the layer lets go of everything.
     for (auto& s : sockets) s->close();
-    ASSERT_TRUE(run_until([&] { return server_closed == clients; }, event_deadline_ms));
+    ASSERT_TRUE(run_until([&] { return server_closed == clients; }));
     server->close();
-    // The records of the 401 sockets are all free again: as many new ones fit
-    // in the same ids.
-    SDL_Delay(50);
+    // The records of the 401 sockets all come free again (the network
+    // thread frees each closed connection once its peer has it all; a record
+    // still closing is a connection that has a peer): then as many new
+    // sockets fit in the same ids.
+    EXPECT_TRUE(run_until([&] {
+        for (int id = 0; id < 1 + 2 * clients; ++id) {
+            if (gxnet_tcp_peer_address(id) != nullptr) return false;
+        }
+        return true;
+    })) << "closed connections kept their records";
     std::vector<int> again;
     for (int i = 0; i < 1 + 2 * clients; ++i) {
         int id = gxnet_udp_open(0, 16);
@@ -129,7 +135,10 @@ TEST(socket_load, TwoHundredClientsExchangeAThousandMessagesEach) {
     sockets.clear();
     accepted.clear();
     EXPECT_EQ(count_fds(), fds_before);
-    EXPECT_EQ(count_threads(), threads_before);
+    // A thread of the layer that ends on its own (the one freeing dropped
+    // blocks) may still be on its way out.
+    EXPECT_TRUE(gx_test::wait_until([&] { return count_threads() == threads_before; }))
+        << count_threads() << " threads, " << threads_before << " before";
 }
 
 }  // namespace

@@ -184,7 +184,7 @@ TEST_F(socket_restart, NoSendFailureReachesAUdpSocketAfterItsClose) {
         udp->send_failed_event.subscribe([&](int32_t) { ++failures; });
         for (int i = 0; i < 20; ++i) udp->send_to("no-such-host.invalid", 9, "lost");
         udp->close();
-        EXPECT_TRUE(run_until([&] { return no_resolution_under_way(); }, 20000));
+        EXPECT_TRUE(run_until([&] { return no_resolution_under_way(); }));
         EXPECT_EQ(failures, 0);
     }
 }
@@ -246,7 +246,10 @@ TEST_F(socket_restart, ACloseThatGivesUpResetsTheConnection) {
     const size_t size = 4000000;
     ASSERT_EQ(accepted.at(0)->send(pattern(size, 1)), static_cast<int32_t>(size));
     accepted.at(0)->close();
-    run_for(GXNET_TCP_CLOSE_LINGER_MS + 1000);
+    // The close gives up once the peer has taken nothing for the linger
+    // time: the connection's queued bytes are dropped then.
+    run_for(GXNET_TCP_CLOSE_LINGER_MS);
+    ASSERT_TRUE(run_until([] { return gxnet_queue_storage() == 0; }));
     const reading r = read_to_the_end(fd);
     EXPECT_TRUE(r.bytes < size && r.error == ECONNRESET)
         << r.bytes << " of " << size << " bytes, then " << (r.ended_cleanly ? "the end of the data" : "an error")
@@ -293,7 +296,7 @@ TEST_F(socket_restart, EveryOutcomeTheQuitKeepsArrivesOnceThroughAFullQueue) {
     next->connect("127.0.0.1", next_port);
     // Its notice waits in SDL's queue before the loop runs.
     SDL_Event seen[8];
-    for (int ms = 0; ms < 2000 && SDL_PeepEvents(seen, 8, SDL_PEEKEVENT, SDL_ALLEVENTS) < 2; ++ms) SDL_Delay(1);
+    gx_test::wait_until([&] { return SDL_PeepEvents(seen, 8, SDL_PEEKEVENT, SDL_ALLEVENTS) >= 2; });
     const bool all = steps_until([&] {
         return fillers.size() == static_cast<size_t>(filled) && no_resolution_under_way() && next_connected &&
                std::all_of(failures.begin(), failures.end(), [](int n) { return n > 0; });

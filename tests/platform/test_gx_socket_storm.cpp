@@ -9,7 +9,9 @@
 // they are ended and put no byte into the streams of the sockets that have
 // their ids now; the main thread never waits for the layer's locks longer
 // than GXNET_CALL_BOUND_MS (beyond what the machine held its threads back
-// meanwhile, which is not the layer's doing). Checked at the end: descriptors and queue storage come
+// meanwhile, which is not the layer's doing: the worst lateness of a
+// sleeping probe thread, and the kernel's count of the time any thread was
+// ready to run without a processor in the same window). Checked at the end: descriptors and queue storage come
 // back to where they started.
 //
 // A run is one seed for some seconds. The fixed cases below run in CI; the
@@ -36,6 +38,7 @@
 #include <vector>
 
 #include "engine/platform/gx_event_loop.h"
+#include "tests/support/held_back.h"
 #include "engine/platform/gx_socket_tcp.h"
 #include "engine/platform/gx_socket_udp.h"
 #include "tests/platform/test_gxnet_support.h"
@@ -449,11 +452,17 @@ private:
     void timed(const char* what, CALL call) {
         gxnet_longest_wait_us();
         lateness_.take_worst_ms();
+        const gx_test::run_delays delays_before = gx_test::all_run_delays();
         const auto start = clock_type::now();
         call();
         const double took = ms_between(start, clock_type::now());
         const double waited = static_cast<double>(gxnet_longest_wait_us()) / 1000.0;
-        const double held_back = lateness_.take_worst_ms();
+        double held_back = lateness_.take_worst_ms();
+        // Beyond the bound: how long the machine kept any thread (the lock
+        // holder among them) from running meanwhile, as the kernel counts it.
+        if (waited > static_cast<double>(GXNET_CALL_BOUND_MS) + held_back) {
+            held_back = std::max(held_back, gx_test::most_held_back_ms(delays_before, gx_test::all_run_delays()));
+        }
         if (took > slowest_ms_) {
             slowest_ms_ = took;
             slowest_what_ = what;

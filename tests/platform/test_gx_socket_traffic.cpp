@@ -147,9 +147,8 @@ TEST_F(socket_traffic, APeerClosingAbruptlyClosesTheSocket) {
     EXPECT_FALSE(c->is_connected());
     EXPECT_EQ(c->gxnet_socket_id(), -1);
     EXPECT_EQ(network_subsystem().sockets().socket(id), nullptr);
-    // The layer released the connection (on one of its next passes): its id
-    // comes back for a new one.
-    SDL_Delay(40);
+    // The layer released the connection as it was closed (it had failed):
+    // its id comes back for a new one.
     int again = posix_connect(port);
     ASSERT_TRUE(run_until([&] { return accepted.size() == 2; }));
     EXPECT_EQ(accepted[1]->gxnet_socket_id(), id);
@@ -324,7 +323,17 @@ TEST_F(socket_traffic, ClosingDropsNoticesAlreadyOnTheirWay) {
     c->send("late bytes");
     c->close();  // the peer sees data and then the close
     // Wait for both notices to be queued, then close before they are dispatched.
-    SDL_Delay(100);
+    ASSERT_TRUE(gx_test::wait_until([&] {
+        SDL_Event seen[GX_EQ_CAPACITY];
+        const int n = SDL_PeepEvents(seen, GX_EQ_CAPACITY, SDL_PEEKEVENT, SDL_ALLEVENTS);
+        bool data = false, close = false;
+        for (int i = 0; i < n; ++i) {
+            if (seen[i].type != SDL_USEREVENT || gxnet_event_socket(&seen[i]) != server_side->gxnet_socket_id()) continue;
+            data = data || seen[i].user.code == GXNET_EVENT_TCP_RECEIVE;
+            close = close || seen[i].user.code == GXNET_EVENT_TCP_CLOSE;
+        }
+        return data && close;
+    }));
     server_side->close();
     EXPECT_FALSE(server_side->is_connected());
     SDL_Event e;
@@ -380,7 +389,7 @@ TEST_F(socket_traffic, ANoticeForAClosedConnectionNeverReachesTheNextSocketUnder
         // Open sockets until one gets the freed id (the layer frees it on its next pass).
         std::shared_ptr<GX_SOCKET> reused;
         const unsigned long passes = gxnet_network_passes();
-        while (gxnet_network_passes() < passes + 2) SDL_Delay(1);
+        ASSERT_TRUE(gx_test::wait_until([&] { return gxnet_network_passes() >= passes + 2; }));
         for (int tries = 0; tries < 8 && !reused; ++tries) {
             std::shared_ptr<GX_SOCKET> s = c.open(port);
             ASSERT_TRUE(s);
@@ -456,7 +465,6 @@ TEST_F(socket_traffic, UdpSocketsPublishEveryDatagramWithItsSender) {
     EXPECT_EQ(b->port(), port_b);
     std::vector<std::shared_ptr<GX_UDP_PACKET>> got;
     b->data_received_event.subscribe([&got](const std::shared_ptr<GX_UDP_PACKET>& p) { got.push_back(p); });
-    SDL_Delay(30);
 
     auto to_b = std::make_shared<GX_INET_SOCKET_ADDRESS>(0);
     ASSERT_TRUE(to_b->resolve("127.0.0.1", port_b));
@@ -487,7 +495,6 @@ TEST_F(socket_traffic, SendingToANameResolvesItFirst) {
     std::vector<int32_t> failures;
     receiver->data_received_event.subscribe([&got](const std::shared_ptr<GX_UDP_PACKET>& p) { got.push_back(p->data()); });
     sender->send_failed_event.subscribe([&failures](int32_t code) { failures.push_back(code); });
-    SDL_Delay(30);
     sender->send_to("localhost", port, "by name");
     sender->send_to("nonexistent.invalid", port, "lost");
     ASSERT_TRUE(run_until([&] {
@@ -508,7 +515,6 @@ TEST_F(socket_traffic, SendingToANameFromASocketThatIsNotOpenUsesTheSendSocket) 
     std::vector<int32_t> failures;
     receiver->data_received_event.subscribe([&got](const std::shared_ptr<GX_UDP_PACKET>& p) { got.push_back(p->data()); });
     sender->send_failed_event.subscribe([&failures](int32_t code) { failures.push_back(code); });
-    SDL_Delay(30);
     sender->send_to("nonexistent.invalid", port, "lost");  // once ended the program with error 9003
     sender->send_to("localhost", port, "no socket of its own");
     ASSERT_TRUE(run_until([&] {

@@ -323,9 +323,11 @@ TEST_F(GxnetLayer, AConnectionClosedByItsPeerIsNoLongerWatched) {
     char buffer[32];
     EXPECT_EQ(gxnet_tcp_read(connection, buffer, sizeof buffer), 10);
     EXPECT_EQ(std::string(buffer, 10), "last words");
-    // Closing it frees the record without an error: the id comes back.
+    // Closing it frees the record without an error (on one of the network
+    // thread's next passes): the id comes back.
     gxnet_tcp_close(connection);
-    SDL_Delay(40);
+    const unsigned long closed_at = gxnet_network_passes();
+    ASSERT_TRUE(gx_test::wait_until([&] { return gxnet_network_passes() >= closed_at + 2; }));
     int again = posix_connect(port);
     SDL_Event accept = wait_notice(taken, GXNET_EVENT_TCP_ACCEPT);
     EXPECT_EQ(gxnet_event_socket(&accept), connection);
@@ -690,9 +692,14 @@ TEST_F(GxnetLayer, AFullUdpQueueHoldsTheRestUntilARead) {
     };
     send_range(0, 256);
     ASSERT_EQ(wait_notice(taken, GXNET_EVENT_UDP_RECEIVE).user.code, GXNET_EVENT_UDP_RECEIVE);
-    SDL_Delay(50);
+    // The layer has taken the first 256 once the system holds none of them.
+    const int layer_fd = udp_descriptor_on(port);
+    ASSERT_GE(layer_fd, 0);
+    ASSERT_TRUE(gx_test::wait_until([&] {
+        char byte;
+        return ::recv(layer_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && errno == EAGAIN;
+    }));
     send_range(256, total);
-    SDL_Delay(50);
     std::vector<int> got;
     pump_until(taken, [&] {
         while (UDPpacket* p = gxnet_udp_read(receiver)) {
@@ -763,10 +770,14 @@ TEST_F(GxnetLayer, OpeningSocketsUntilRefusedEndsInAClearErrorNotACrash) {
 TEST_F(GxnetLayer, QuitEndsAThreadBlockedOnAFullEventQueue) {
     Uint16 port = free_port();
     ASSERT_GE(gxnet_tcp_listen(port), 0);
-    // More accepted connections than SDL's queue holds, and nobody reading.
+    // More accepted connections than SDL's queue holds, and nobody reading:
+    // the thread waits for room once the queue is full for it.
     std::vector<int> fds;
     for (int i = 0; i < 200; ++i) fds.push_back(posix_connect(port, true));
-    SDL_Delay(200);
+    ASSERT_TRUE(gx_test::wait_until([] {
+        SDL_Event seen[GX_EQ_CAPACITY];
+        return SDL_PeepEvents(seen, GX_EQ_CAPACITY, SDL_PEEKEVENT, SDL_ALLEVENTS) >= GX_EQ_CAPACITY - GX_EQ_RESERVED;
+    }));
     gxnet_quit();
     for (int fd : fds) ::close(fd);
     SDL_Event e;

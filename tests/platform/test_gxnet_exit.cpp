@@ -135,7 +135,7 @@ void make_layer_busy(bool hung_connect) {
         child_peers->add_slow_reader(fd);
     }
     std::vector<SDL_Event> taken;
-    if (!wait_count(taken, GXNET_EVENT_TCP_ACCEPT, 1 + slow_count, 30000)) throw std::runtime_error("no accepts");
+    if (!wait_count(taken, GXNET_EVENT_TCP_ACCEPT, 1 + slow_count)) throw std::runtime_error("no accepts");
     const std::string output(GXNET_TCP_SEND_LIMIT - 512 * 1024, 'o');
     for (const SDL_Event& e : taken) {
         if (e.user.code == GXNET_EVENT_TCP_ACCEPT) {

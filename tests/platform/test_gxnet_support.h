@@ -24,6 +24,7 @@
 
 #include "engine/platform/c/gx_event_queue.h"
 #include "engine/platform/c/gxnet.h"
+#include "tests/support/run_until.h"
 
 namespace gxnet_test {
 
@@ -82,9 +83,8 @@ inline int loopback_listener(int backlog, Uint16& port) {
 }
 
 // How long a test waits for something that must happen (a notice, bytes,
-// a thread's end): generous, so that the sanitizers on a loaded machine
-// never reach it; a test that passes never waits for it.
-constexpr int event_deadline_ms = 30000;
+// a thread's end): the tests' shared patience (tests/support/run_until.h).
+constexpr int event_deadline_ms = gx_test::patience_ms;
 
 // Takes the next event as the event loop does: the layer's kept notices
 // before the kit's queue.
@@ -206,6 +206,23 @@ inline int udp_open_on_free_port(int packet_size, Uint16& port) {
         port = free_port(SOCK_DGRAM);
         const int id = gxnet_udp_open(port, packet_size);
         if (id >= 0) return id;
+    }
+    return -1;
+}
+
+// The descriptor of this process's UDP socket bound to the port (the
+// layer's own, seen from a test in the same process); -1 when none.
+inline int udp_descriptor_on(Uint16 port) {
+    for (int fd = 0; fd < 4096; ++fd) {
+        int type = 0;
+        socklen_t type_length = sizeof type;
+        sockaddr_in near{};
+        socklen_t length = sizeof near;
+        if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &type_length) == 0 && type == SOCK_DGRAM &&
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&near), &length) == 0 && near.sin_family == AF_INET &&
+            near.sin_port == htons(port)) {
+            return fd;
+        }
     }
     return -1;
 }

@@ -65,6 +65,7 @@
 #include "tests/platform/test_gxnet_support.h"
 #include "tests/support/child_process.h"
 #include "tests/support/platform/stale_events.h"
+#include "tests/support/run_until.h"
 #include "tests/support/storm_support.h"
 #include "tests/support/test_support.h"
 
@@ -448,7 +449,7 @@ private:
     bool finale() {
         if (!finale_started_) {
             finale_started_ = true;
-            finale_deadline_ = clock_type::now() + std::chrono::seconds(30);
+            finale_deadline_ = clock_type::now() + gx_test::patience;
             for (int i = 0; i < 4; ++i) {
                 auto c = std::make_shared<connection>();
                 c->socket = std::make_shared<GX_TCP_CLIENT_SOCKET>();
@@ -579,7 +580,7 @@ private:
         // What still plays ends now; its finish is counted at once.
         Mix_HaltChannel(-1);
         GX_EVENT_LOOP loop;
-        const auto give_up = clock_type::now() + std::chrono::seconds(5);
+        const auto give_up = clock_type::now() + gx_test::patience;
         loop.update_event.subscribe([&](void*) {
             heartbeat();
             if (playing() == 0 || clock_type::now() > give_up) loop.stop();

@@ -46,8 +46,11 @@ bool take_one(std::atomic<int32_t>& count) {
 
 extern "C" {
 
-void gx_audio_hook_music(gx_audio_music_stream* stream) {
+int gx_audio_hook_music(gx_audio_music_stream* stream) {
+    // The mixer would hand null to the callback on its own thread.
+    if (stream == nullptr) return -1;
     Mix_HookMusic(gx_audio_music_stream_callback, stream);
+    return 0;
 }
 
 void gx_audio_hook_channel_finished(void) {
@@ -60,12 +63,20 @@ void gx_audio_hook_music_finished(void) {
 
 void gx_audio_music_stream_callback(void* data, Uint8* output, int length) {
     auto* stream = static_cast<gx_audio_music_stream*>(data);
+    if (stream == nullptr || output == nullptr || length <= 0) return;
     while (stream->ready.load(std::memory_order_acquire) == 0) {
         SDL_Delay(100);
     }
+    // A record set up wrongly plays nothing (the mixer's output stays as it
+    // is) rather than reading or writing outside its buffers.
     const int32_t size = stream->size;
+    if (size <= 0 || stream->buffer == nullptr || stream->filler == nullptr || stream->read_position == nullptr ||
+        stream->write_position == nullptr) {
+        return;
+    }
     const int32_t read = stream->read_position->load(std::memory_order_acquire);
     const int32_t write = stream->write_position->load(std::memory_order_acquire);
+    if (read < 0 || read >= size || write < 0 || write >= size) return;
     // Sums in 64 bits: the same results, without overflow for huge rings.
     const auto available = static_cast<int32_t>((int64_t{write} - read + size) % size);
 

@@ -19,7 +19,10 @@
 // The stream record belongs to the caller and must outlive the hook: remove it
 // with Mix_HookMusic(NULL, NULL) before the record goes away. The callback
 // blocks the audio thread (and with it Mix_HookMusic and Mix_CloseAudio, which
-// lock the audio device) until the producer sets `ready`.
+// lock the audio device) until the producer sets `ready`. A record that is
+// ready but set up wrongly (no buffer, filler or positions, a size of 0 or
+// less, a position outside [0, size)) plays nothing: the callback leaves the
+// mixer's output as it is.
 #pragma once
 
 #include <SDL/SDL.h>
@@ -52,8 +55,9 @@ struct gx_audio_music_stream {
 
 extern "C" {
 
-// Installs gx_audio_music_stream_callback with the record as the mixer's music hook.
-void gx_audio_hook_music(gx_audio_music_stream* stream);
+// Installs gx_audio_music_stream_callback with the record as the mixer's
+// music hook: 0, or -1 (nothing installed) for a null record.
+int gx_audio_hook_music(gx_audio_music_stream* stream);
 // Installs gx_audio_channel_finished_callback as the mixer's channel-finished hook.
 void gx_audio_hook_channel_finished(void);
 // Installs gx_audio_music_finished_callback as the mixer's music-finished hook.

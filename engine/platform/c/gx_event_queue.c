@@ -10,6 +10,7 @@ static int gx_eq_stopper_count = 0;
 
 int gx_eq_add_stopper(gx_eq_stopper stop) {
     int i;
+    if (stop == NULL) return -1; /* the quit would call address 0 */
     for (i = 0; i < gx_eq_stopper_count; ++i) {
         if (gx_eq_stoppers[i] == stop) return 0;
     }
@@ -32,9 +33,12 @@ void gx_eq_remove_stopper(gx_eq_stopper stop) {
 int gx_eq_init(void) {
     if (gx_eq_lock != NULL) return 0;
     gx_eq_lock = SDL_CreateMutex();
+    if (gx_eq_lock == NULL) return -1;
     gx_eq_room_or_event = SDL_CreateCond();
-    if (gx_eq_lock == NULL || gx_eq_room_or_event == NULL) {
-        gx_eq_quit();
+    if (gx_eq_room_or_event == NULL) {
+        /* Only what this init made goes: the stoppers are not called. */
+        SDL_DestroyMutex(gx_eq_lock);
+        gx_eq_lock = NULL;
         return -1;
     }
     gx_eq_drainer = SDL_ThreadID();
@@ -65,7 +69,7 @@ static int gx_eq_take(SDL_Event* event) {
 
 int gx_eq_poll(SDL_Event* event) {
     int took;
-    if (gx_eq_lock == NULL) return 0;
+    if (gx_eq_lock == NULL || event == NULL) return 0;
     SDL_LockMutex(gx_eq_lock);
     took = gx_eq_take(event);
     SDL_UnlockMutex(gx_eq_lock);
@@ -73,7 +77,7 @@ int gx_eq_poll(SDL_Event* event) {
 }
 
 int gx_eq_wait(SDL_Event* event) {
-    if (gx_eq_lock == NULL) return 0;
+    if (gx_eq_lock == NULL || event == NULL) return 0;
     SDL_LockMutex(gx_eq_lock);
     while (!gx_eq_take(event)) {
         SDL_CondWaitTimeout(gx_eq_room_or_event, gx_eq_lock, GX_EQ_WAKE_UP_MS);
@@ -90,6 +94,7 @@ static int gx_eq_count(void) {
 
 int gx_eq_push(SDL_Event* event) {
     int added;
+    if (event == NULL) return GX_EQ_NO_EVENT;
     if (gx_eq_lock == NULL) return GX_EQ_NOT_RUNNING;
     SDL_LockMutex(gx_eq_lock);
     if (SDL_ThreadID() == gx_eq_drainer) {

@@ -37,12 +37,14 @@
 /* What gx_eq_push gives besides 0. */
 #define GX_EQ_NOT_RUNNING (-1)
 #define GX_EQ_FULL (-2)
+#define GX_EQ_NO_EVENT (-3)
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-/* Creates the lock and the wake-up condition: 0, or -1 on failure.
+/* Creates the lock and the wake-up condition: 0, or -1 on failure, which
+ * leaves nothing behind (what it made is released, no stopper is called).
  * A second init while running succeeds and changes nothing. */
 int gx_eq_init(void);
 /* Main thread: calls the registered stoppers (the last registered first) and
@@ -54,7 +56,7 @@ void gx_eq_quit(void);
  * thread that stops the kit, while the kit still runs. */
 typedef void (*gx_eq_stopper)(void);
 /* Main thread: registers a stopper (once, however often it is added);
- * 0, or -1 when GX_EQ_STOPPERS are registered already. */
+ * 0, or -1 when GX_EQ_STOPPERS are registered already or `stop` is null. */
 #define GX_EQ_STOPPERS 8
 int gx_eq_add_stopper(gx_eq_stopper stop);
 /* Main thread: forgets a stopper; nothing when it is not registered. */
@@ -62,15 +64,16 @@ void gx_eq_remove_stopper(gx_eq_stopper stop);
 /* 1 while the kit runs (after gx_eq_init, before gx_eq_quit), else 0. */
 int gx_eq_is_running(void);
 /* Main thread: takes at most one event into *event. 1 when it took one, 0 when
- * the queue was empty (or the kit is not running). */
+ * the queue was empty (or the kit is not running, or `event` is null: nothing
+ * is taken). */
 int gx_eq_poll(SDL_Event* event);
 /* Main thread: blocks until one event is taken into *event; 1, or 0 when the
- * kit is not running. */
+ * kit is not running or `event` is null (then it does not block). */
 int gx_eq_wait(SDL_Event* event);
 /* Any thread: appends a copy of *event. 0 when it was queued; GX_EQ_NOT_RUNNING
  * when the kit or SDL's queue is not running; GX_EQ_FULL, at once, when the
- * caller is the draining thread and the queue is full. Other threads wait
- * for room instead (see above). */
+ * caller is the draining thread and the queue is full; GX_EQ_NO_EVENT for a
+ * null `event`. Other threads wait for room instead (see above). */
 int gx_eq_push(SDL_Event* event);
 
 #ifdef __cplusplus

@@ -153,6 +153,9 @@ const char* const text_no_tcp_send = "GXNET: you can't do a TCP send on that soc
 const char* const text_no_mutex = "GXNET: can't create a mutex";
 const char* const text_no_udp_send_socket = "GXNET: can't open the UDP send socket";
 const char* const text_no_network_thread = "GXNET: can't start the network thread";
+const char* const text_no_launcher_thread = "GXNET: can't start the request launcher thread";
+const char* const text_bad_argument = "GXNET: a null pointer or a length out of range was passed";
+const char* const text_no_descriptor_for_set = "GXNET: out of file descriptors, can't make the socket set";
 const char* const text_no_event_queue =
     "GXNET: the event-queue kit is not running, gx_eq_init must come before gxnet_init";
 const char* const text_no_kit_stopper = "GXNET: the event-queue kit takes no more stoppers";
@@ -1821,6 +1824,32 @@ bool is_network_notice(const SDL_Event& event) {
            event.user.code <= GXNET_EVENT_RESOLVE_FINISHED;
 }
 
+// Gives back everything a gxnet_init that failed had made, newest first
+// (nothing else uses the layer yet: no socket, no request), sets the
+// failure's text and gives -1.
+int abandon_init(const char* cause) {
+    if (network_thread != nullptr) {
+        done.store(1);  // it has no socket, so it posts nothing
+        SDL_WaitThread(network_thread, nullptr);
+        network_thread = nullptr;
+    }
+    if (udp_send_socket != nullptr) {
+        net_udp_close(udp_send_socket);
+        udp_send_socket = nullptr;
+    }
+    if (epoll_fd != -1) {
+        ::close(epoll_fd);
+        epoll_fd = -1;
+    }
+    if (library_mutex != nullptr) SDL_DestroyMutex(library_mutex);
+    if (data_mutex != nullptr) SDL_DestroyMutex(data_mutex);
+    library_mutex = nullptr;
+    data_mutex = nullptr;
+    gx_eq_remove_stopper(gxnet_quit);
+    gxnet_set_error(cause, -1);
+    return -1;
+}
+
 }  // namespace
 
 // [SECTION] 7. public operations
@@ -1835,49 +1864,36 @@ int gxnet_init(void) {
         gxnet_set_error(text_no_event_queue, -1);
         return -1;
     }
+    join_ended_threads();  // of an earlier run
     if (gx_eq_add_stopper(gxnet_quit) != 0) {
         gxnet_set_error(text_no_kit_stopper, -1);
         return -1;
     }
-    join_ended_threads();  // of an earlier run
     gxnet_set_error(nullptr, -1);
     done.store(0);
     network_thread_ended.store(0);
+    // Each step that fails gives back what the steps before it made
+    // (abandon_init) and names its own cause, so that a later try starts
+    // from nothing and says why it fails.
     data_mutex = SDL_CreateMutex();
-    if (data_mutex == nullptr) {
-        gxnet_set_error(text_no_mutex, -1);
-        return -1;
-    }
+    if (data_mutex == nullptr) return abandon_init(text_no_mutex);
     library_mutex = SDL_CreateMutex();
-    if (library_mutex == nullptr) {
-        gxnet_set_error(text_no_mutex, -1);
-        return -1;
-    }
+    if (library_mutex == nullptr) return abandon_init(text_no_mutex);
     record_count = 0;
     next_free = 0;
     epoll_fd = ::epoll_create1(EPOLL_CLOEXEC);
     if (epoll_fd == -1) {
-        gxnet_set_error(text_out_of_memory, -1);
-        return -1;
+        return abandon_init(errno == EMFILE || errno == ENFILE ? text_no_descriptor_for_set : text_out_of_memory);
     }
     for (gxnet_record*& entry : table) entry = nullptr;
     udp_send_socket = net_udp_open(0);
-    if (udp_send_socket == nullptr) {
-        gxnet_set_error(text_no_udp_send_socket, -1);
-        return -1;
-    }
+    if (udp_send_socket == nullptr) return abandon_init(text_no_udp_send_socket);
     set_non_blocking(udp_send_socket);
     network_thread = SDL_CreateThread(network_thread_main, nullptr);
-    if (network_thread == nullptr) {
-        gxnet_set_error(text_no_network_thread, -1);
-        return -1;
-    }
+    if (network_thread == nullptr) return abandon_init(text_no_network_thread);
     launcher_ended.store(0);
     launcher_thread = SDL_CreateThread(launcher_main, nullptr);
-    if (launcher_thread == nullptr) {
-        gxnet_set_error(text_no_network_thread, -1);
-        return -1;
-    }
+    if (launcher_thread == nullptr) return abandon_init(text_no_launcher_thread);
     initialised = 1;
     static const bool stopped_at_exit = std::atexit(stop_at_exit) == 0;
     (void)stopped_at_exit;
@@ -1981,6 +1997,10 @@ int gxnet_tcp_listen(Uint16 port) {
 }
 
 int gxnet_tcp_listen_on_address(IPaddress* address) {
+    if (address == nullptr) {
+        gxnet_set_error(text_bad_argument, -1);
+        return -1;
+    }
     if (!initialised) {
         gxnet_set_error(text_cant_open, -1);
         return -1;
@@ -1992,6 +2012,10 @@ int gxnet_tcp_listen_on_address(IPaddress* address) {
 }
 
 int gxnet_tcp_connect_to_address(IPaddress* address) {
+    if (address == nullptr) {
+        gxnet_set_error(text_bad_argument, -1);
+        return -1;
+    }
     if (!initialised) {
         gxnet_set_error(text_cant_open, -1);
         return -1;
@@ -2005,6 +2029,10 @@ int gxnet_tcp_connect_to_address(IPaddress* address) {
 }
 
 int gxnet_tcp_connect(const char* host, Uint16 port) {
+    if (host == nullptr) {
+        gxnet_set_error(text_bad_argument, -1);
+        return -1;
+    }
     IPaddress address;
     if (net_resolve_host(&address, host, port) == -1) {
         gxnet_set_error(text_cant_find, -1);
@@ -2029,6 +2057,16 @@ static void refuse_request(int kind, IPaddress* address, int transaction_id, con
 }
 
 void gxnet_tcp_connect_async(const char* host, Uint16 port, IPaddress* address, int transaction_id) {
+    // Without a record no notice could name the request: nothing happens.
+    if (address == nullptr) {
+        gxnet_set_error(text_bad_argument, -1);
+        return;
+    }
+    if (host == nullptr) {
+        address->host = static_cast<Uint32>(transaction_id);
+        refuse_request(REQUEST_CONNECT_NAME, address, transaction_id, text_bad_argument);
+        return;
+    }
     if (!initialised) {
         address->host = static_cast<Uint32>(transaction_id);
         refuse_request(REQUEST_CONNECT_NAME, address, transaction_id, text_no_connect_thread);
@@ -2045,6 +2083,10 @@ void gxnet_tcp_connect_async(const char* host, Uint16 port, IPaddress* address, 
 }
 
 void gxnet_tcp_connect_to_address_async(IPaddress* address) {
+    if (address == nullptr) {
+        gxnet_set_error(text_bad_argument, -1);
+        return;
+    }
     if (!initialised) {
         refuse_request(REQUEST_CONNECT_ADDRESS, address, 0, text_no_connect_thread);
         return;
@@ -2072,7 +2114,12 @@ int gxnet_tcp_send(int socket_id, const void* data, int length) {
     // network thread only for short sections) only while the connection is
     // looked up, and its own lock only while one call runs on this very
     // socket.
-    if (length > 0) make_blocks_ready(length / GXNET_QUEUE_BLOCK_SIZE + 2);
+    if (length > 0 && data == nullptr) {
+        gxnet_set_error(text_bad_argument, socket_id);
+        return -1;
+    }
+    // A length beyond what may wait fails anyway: no more blocks than that.
+    if (length > 0) make_blocks_ready(std::min(length, static_cast<int>(GXNET_TCP_SEND_LIMIT)) / GXNET_QUEUE_BLOCK_SIZE + 2);
     lock_data();
     gxnet_record* record = initialised ? record_of(socket_id) : nullptr;
     if (record != nullptr && record->type == TYPE_CONNECTION && record->state == STATE_CLOSED) {
@@ -2131,6 +2178,10 @@ int gxnet_tcp_send(int socket_id, const void* data, int length) {
 }
 
 int gxnet_tcp_read(int socket_id, void* buffer, int size) {
+    if (buffer == nullptr && size > 0) {
+        gxnet_set_error(text_bad_argument, socket_id);
+        return 0;
+    }
     lock_data();
     int n = 0;
     gxnet_record* record = initialised ? record_of(socket_id) : nullptr;
@@ -2185,6 +2236,10 @@ IPaddress* gxnet_tcp_peer_address(int socket_id) {
 }
 
 int gxnet_udp_open(Uint16 port, int packet_size) {
+    if (packet_size < 1 || packet_size > GXNET_UDP_MAX_DATAGRAM) {
+        gxnet_set_error(text_bad_argument, -1);
+        return -1;
+    }
     if (!initialised) {
         gxnet_set_error(text_cant_open, -1);
         return -1;
@@ -2214,6 +2269,10 @@ int gxnet_udp_open(Uint16 port, int packet_size) {
 }
 
 int gxnet_udp_send(int socket_id, IPaddress* address, const void* data, int length) {
+    if (address == nullptr || length < 0 || length > GXNET_UDP_MAX_DATAGRAM || (data == nullptr && length > 0)) {
+        gxnet_set_error(text_bad_argument, socket_id);
+        return -1;
+    }
     if (!initialised) {
         gxnet_set_error(text_udp_send_failed, socket_id);
         return -1;
@@ -2231,6 +2290,15 @@ int gxnet_udp_send(int socket_id, IPaddress* address, const void* data, int leng
 
 void gxnet_udp_resolve_and_send_async(int socket_id, const char* host, Uint16 port, const void* data, int length,
                                       IPaddress* address, int transaction_id) {
+    if (address == nullptr) {
+        gxnet_set_error(text_bad_argument, socket_id);
+        return;
+    }
+    if (host == nullptr || length < 0 || length > GXNET_UDP_MAX_DATAGRAM || (data == nullptr && length > 0)) {
+        address->host = static_cast<Uint32>(transaction_id);
+        refuse_request(REQUEST_RESOLVE_SEND, address, transaction_id, text_bad_argument, socket_id);
+        return;
+    }
     if (!initialised) {
         address->host = static_cast<Uint32>(transaction_id);
         refuse_request(REQUEST_RESOLVE_SEND, address, transaction_id, text_no_send_thread, socket_id);
@@ -2298,6 +2366,7 @@ void gxnet_udp_close(int socket_id) {
 }
 
 void gxnet_udp_free_packet(UDPpacket* packet) {
+    if (packet == nullptr) return;
     if (library_mutex == nullptr) {
         SDLNet_FreePacket(packet);
         return;
@@ -2306,10 +2375,18 @@ void gxnet_udp_free_packet(UDPpacket* packet) {
 }
 
 int gxnet_resolve_host(IPaddress* address, const char* host, Uint16 port) {
+    if (address == nullptr) {
+        gxnet_set_error(text_bad_argument, -1);
+        return -1;
+    }
     return net_resolve_host(address, host, port);
 }
 
 void gxnet_resolve_host_async(IPaddress* address, const char* host, Uint16 port, int transaction_id) {
+    if (address == nullptr) {
+        gxnet_set_error(text_bad_argument, -1);
+        return;
+    }
     if (!initialised) {
         refuse_request(REQUEST_RESOLVE, address, transaction_id, text_no_resolve_thread);
         return;
@@ -2324,6 +2401,7 @@ void gxnet_resolve_host_async(IPaddress* address, const char* host, Uint16 port,
 }
 
 int gxnet_take_kept_notice(SDL_Event* event) {
+    if (event == nullptr) return 0;
     kept_notices& k = kept_list();
     std::lock_guard<std::mutex> guard(k.lock);
     if (k.next == k.events.size()) return 0;
@@ -2347,21 +2425,25 @@ long gxnet_longest_wait_us(void) {
     return longest;
 }
 
-int gxnet_event_code(const SDL_Event* event) { return event->user.code; }
+// The event readers give 0 (null) for no event.
+int gxnet_event_code(const SDL_Event* event) { return event != nullptr ? event->user.code : 0; }
 
 int gxnet_event_socket(const SDL_Event* event) {
-    return static_cast<int>(reinterpret_cast<intptr_t>(event->user.data1));
+    return event != nullptr ? static_cast<int>(reinterpret_cast<intptr_t>(event->user.data1)) : 0;
 }
 
 int gxnet_event_data(const SDL_Event* event) {
-    return static_cast<int>(reinterpret_cast<intptr_t>(event->user.data2));
+    return event != nullptr ? static_cast<int>(reinterpret_cast<intptr_t>(event->user.data2)) : 0;
 }
 
-const char* gxnet_event_error(const SDL_Event* event) { return static_cast<const char*>(event->user.data2); }
+const char* gxnet_event_error(const SDL_Event* event) {
+    return event != nullptr ? static_cast<const char*>(event->user.data2) : nullptr;
+}
 
 unsigned gxnet_socket_generation(int socket_id) { return gxnet_socket_generation_locked(socket_id); }
 
 unsigned gxnet_event_generation(const SDL_Event* event) {
+    if (event == nullptr) return 0;
     if constexpr (sizeof(intptr_t) >= 8) {
         return static_cast<unsigned>(reinterpret_cast<uintptr_t>(event->user.data1) >> 32);
     } else {

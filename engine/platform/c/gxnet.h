@@ -86,6 +86,24 @@
  * kit before gxnet_init (without the kit, gxnet_init fails and says so);
  * gxnet_quit must run on the main thread (it drains the kit's queue).
  *
+ * A gxnet_init that fails gives back everything it had made (descriptors,
+ * locks, threads, its stopper in the kit) and sets the error text to the
+ * step that failed, so a later try starts from nothing and works once the
+ * resource is there again.
+ *
+ * Arguments: a null pointer where the call needs one, and a length below 0
+ * or above GXNET_UDP_MAX_DATAGRAM where a datagram or packet size is wanted,
+ * are refused with the text "GXNET: a null pointer or a length out of range
+ * was passed": the call gives its failure value (-1; 0 bytes for
+ * gxnet_tcp_read and gxnet_take_kept_notice; 0 or null for the event
+ * readers). An asynchronous call without an address record does nothing; one
+ * with a record but a null host (or bad bytes) ends with the notices of a
+ * request the layer refused (as when it is not running). A null host is the
+ * any-address only for gxnet_resolve_host and gxnet_resolve_host_async;
+ * gxnet_udp_free_packet(NULL) does nothing. A TCP send or read with a
+ * length of 0 or less takes no pointer and gives 0 (gxnet_tcp_send of a
+ * length of 0 or less still needs a connection that can send).
+ *
  * Notices are never lost, whatever the load on SDL's queue. The layer's own
  * threads wait for room in it (the kit's push). The notices given out on
  * the caller's thread, which must not wait (it may be the queue's reader),
@@ -147,6 +165,9 @@ enum {
     /* Connections one listener accepts in one pass at most. */
     GXNET_ACCEPTS_PER_PASS = 64,
     GXNET_UDP_QUEUE_SIZE = 256,
+    /* The largest UDP datagram (IPv4): packet sizes and send lengths above
+     * are refused. */
+    GXNET_UDP_MAX_DATAGRAM = 65507,
     GXNET_WAIT_MS = 10,
     /* The storage unit of the receive and send queues. */
     GXNET_QUEUE_BLOCK_SIZE = 64 * 1024,
