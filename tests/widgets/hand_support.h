@@ -31,15 +31,17 @@ public:
         events_ = std::move(events);
         after_frame_ = std::move(after_frame);
         frames_ = 0;
+        is_by_hand_ = true;
         this->initialize_scene();
         this->run(video_subsystem().video_surface());
+        is_by_hand_ = false;
         after_frame_ = nullptr;
     }
 
     // Every other update is a look: the update after it handles the posted
     // event's frame, so a frame with no new event lies between two events.
     void handle_update_event() override {
-        if (frames_++ % 2 == 0) {
+        if (is_by_hand_ && frames_++ % 2 == 0) {
             const std::size_t look = frames_ / 2;
             if (after_frame_) after_frame_(look);
             if (look < events_.size()) {
@@ -55,6 +57,7 @@ private:
     std::vector<SDL_Event> events_;
     std::function<void(std::size_t)> after_frame_;
     std::size_t frames_ = 0;
+    bool is_by_hand_ = false;
 };
 
 // A click at (x, y) as a hand makes it: move there, press, release.
