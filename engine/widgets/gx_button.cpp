@@ -62,3 +62,7 @@ void GX_BUTTON::disable() {
     set_mouse_over(false);
     set_pressed(false);
 }
+
+void GX_BUTTON::handle_press_lost() {
+    if (is_pressed_) set_pressed(false);
+}

@@ -4,7 +4,8 @@
 // A press on the button marks it pressed; the release on it queues
 // clicked_event on the component event queue (its subscribers run when the
 // scene flushes) and clears the mark; leaving the button clears it too, so a
-// release elsewhere clicks nothing. Entering and leaving toggle the hover
+// release elsewhere clicks nothing, and so does a press whose release SDL
+// lost (handle_press_lost). Entering and leaving toggle the hover
 // mark. The button shares its pictures with whoever handed them in; its look
 // comes from the theme's button delegate. Made with gx_make_with_size.
 #pragma once
@@ -46,6 +47,8 @@ public:
     // The widget versions, then not hovered and not pressed.
     void enable() override;
     void disable() override;
+    // Not pressed (no click).
+    void handle_press_lost() override;
 
 private:
     std::string text_;

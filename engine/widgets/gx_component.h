@@ -256,6 +256,10 @@ public:
     // also leave the pointer's chain, so hover and pressed looks clear.
     // Publishes nothing at once.
     virtual void withdraw_input();
+    // The press this component heard is over without its release reaching
+    // it (SDL posted the press's button down again: the release was lost):
+    // what the press started ends here, without a click. Publishes nothing.
+    virtual void handle_press_lost() {}
     // prepare_drawing, redraw, draw (the scene calls it once per frame for
     // every visible component).
     virtual void refresh();

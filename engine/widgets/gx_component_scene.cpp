@@ -332,7 +332,15 @@ void GX_COMPONENT_SCENE::handle_mouse_button_down_event(const std::shared_ptr<GX
         if (event->button() == gesture_button_) {
             gesture_button_ = 0;
             is_mouse_dragged_ = false;
+            // What heard the press hears that it is over: with another
+            // button still held no new press reaches it, and it would
+            // otherwise stay pressed after every button is up.
+            const GX_GUARD<GX_COMPONENT> lost(input_owner_.press_receiver());
             input_owner_.release_press();
+            if (GX_COMPONENT* r = lost.get()) {
+                const auto held = gx_keep_alive(*r);
+                r->handle_press_lost();
+            }
         }
     }
     const bool is_first = held_buttons_ == 0;

@@ -35,6 +35,8 @@
 // outside the window, or over nothing). The scene holds a button exactly
 // while SDL does: is_mouse_down follows every button but the wheel's; a
 // press of another button during a press, and its release, reach nobody.
+// The press's own button pressed again means SDL lost its release: the
+// press ends there, and what heard it is told (handle_press_lost).
 //
 // Index: GX_COMPONENT_SCENE (components, focus and hit test, input handlers,
 // frame), GX_WINDOW_LAYER.

@@ -2,7 +2,8 @@
 // frame of its own, as a person's gestures come. Every event goes through
 // the real event queue (mouse buttons counted as SDL counts them), and a
 // whole frame runs between two events: the scene's update with its input
-// checks and flush, then its drawing.
+// checks and flush, then its drawing. The fixture's clock moves on with
+// each frame's wait.
 #pragma once
 
 #include <SDL/SDL.h>
@@ -21,34 +22,42 @@ class hand_scene : public scripted_scene<BASE> {
 public:
     using scripted_scene<BASE>::scripted_scene;
 
-    // Runs the scene for frames 0 .. events.size(): frame 0 before any
-    // event, frame k after event k - 1. after_frame(k) runs when frame k
-    // is drawn, before the next event is posted (it may change the scene,
-    // as a program's own frame work does).
+    // Runs the scene through events.size() + 1 looks: look 0 before the
+    // first event, look k once event k - 1 has been handled and a whole
+    // frame (update and drawing) has run after it. after_frame(k) runs at
+    // look k, before the next event is posted; it may change the scene, as
+    // a program's own frame work does.
     void run_by_hand(std::vector<SDL_Event> events, std::function<void(std::size_t)> after_frame = {}) {
         events_ = std::move(events);
         after_frame_ = std::move(after_frame);
-        frame_ = 0;
+        frames_ = 0;
+        is_by_hand_ = true;
         this->initialize_scene();
         this->run(video_subsystem().video_surface());
+        is_by_hand_ = false;
         after_frame_ = nullptr;
     }
 
-    void redraw() override {
-        BASE::redraw();
-        if (after_frame_) after_frame_(frame_);
-        if (frame_ < events_.size()) {
-            post_mouse_event(events_[frame_]);
-        } else {
-            this->end_scene();
+    // Every other update is a look: the update after it handles the posted
+    // event's frame, so a frame with no new event lies between two events.
+    void handle_update_event() override {
+        if (is_by_hand_ && frames_++ % 2 == 0) {
+            const std::size_t look = frames_ / 2;
+            if (after_frame_) after_frame_(look);
+            if (look < events_.size()) {
+                post_mouse_event(events_[look]);
+            } else {
+                this->end_scene();
+            }
         }
-        ++frame_;
+        scripted_scene<BASE>::handle_update_event();
     }
 
 private:
     std::vector<SDL_Event> events_;
     std::function<void(std::size_t)> after_frame_;
-    std::size_t frame_ = 0;
+    std::size_t frames_ = 0;
+    bool is_by_hand_ = false;
 };
 
 // A click at (x, y) as a hand makes it: move there, press, release.

@@ -16,6 +16,7 @@
 #include "engine/widgets/gx_panel.h"
 #include "engine/widgets/gx_widget_drawing.h"
 #include "engine/widgets/gx_widget_scene.h"
+#include "tests/widgets/hand_support.h"
 #include "tests/widgets/look_test_support.h"
 #include "tests/widgets/scene_test_support.h"
 
@@ -151,6 +152,51 @@ TEST_F(ButtonTest, LeavingThePanelAndTheButtonInOneMotionClearsTheButton) {
         EXPECT_EQ(clicks, c.clicks);
         EXPECT_FALSE(b->is_pressed());
         EXPECT_EQ(b->is_mouse_over(), c.over_at_end);
+    }
+}
+
+// Another mouse button held, and SDL posting a press again after a release
+// it lost: at every frame the scene holds what SDL holds, and once no
+// button is held the button does not show pressed. The button at (20, 20),
+// 40 x 20, alone in a widget scene; a hand's events, one per frame.
+TEST_F(ButtonTest, NoButtonShowsPressedOnceEveryMouseButtonIsUp) {
+    using gx_widget_test::motion;
+    const int left = SDL_BUTTON_LEFT, middle = SDL_BUTTON_MIDDLE, right = SDL_BUTTON_RIGHT;
+    auto down = [](int which, int x = 30, int y = 30) { return gx_widget_test::button(true, x, y, which); };
+    auto up = [](int which, int x = 30, int y = 30) { return gx_widget_test::button(false, x, y, which); };
+    struct {
+        const char* name;
+        std::vector<SDL_Event> events;
+        int clicks;
+    } cases[] = {
+        {"left pressed while the middle is held, the left press posted again",
+         {motion(30, 30), down(middle), down(left), down(left), up(middle), up(left)}, 1},
+        {"the left press, then the middle, then the left press posted again",
+         {motion(30, 30), down(left), down(middle), down(left), up(middle), up(left)}, 0},
+        {"the same with the right button",
+         {motion(30, 30), down(left), down(right), down(left), up(right), up(left)}, 0},
+        {"the middle held from a press over nothing, then the left on the button twice",
+         {motion(5, 5), down(middle, 5, 5), motion(30, 30), down(left), down(left), up(middle), up(left)}, 0},
+        {"the left press posted again with no other button held",
+         {motion(30, 30), down(left), down(left), up(left)}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clicks = 0;
+        gx_widget_test::hand_scene<GX_WIDGET_SCENE> scene;
+        auto b = button(40, 20);
+        b->set_position(20, 20);
+        scene.add_widget(b);
+        count_clicks(*b);
+        std::vector<std::string> wrong;
+        scene.run_by_hand(c.events, [&](std::size_t frame) {
+            const uint32_t held = gx_widget_test::sdl_held_buttons();
+            if (scene.is_mouse_down() != (held != 0)) wrong.push_back("frame " + std::to_string(frame) + ": held");
+            if (held == 0 && b->is_pressed()) wrong.push_back("frame " + std::to_string(frame) + ": pressed");
+        });
+        EXPECT_EQ(wrong, std::vector<std::string>{});
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_TRUE(b->is_mouse_over());
     }
 }
 
