@@ -237,3 +237,9 @@ GX_ERROR_HANDLER& error_handler() {
     static GX_ERROR_HANDLER handler;
     return handler;
 }
+
+void gx_require_object(const void* object, const char* owner, const char* operation, const char* what) {
+    if (object != nullptr) return;
+    error_handler().raise_error(GX_ERROR_CODES::should_never_happen,
+                                {std::string(owner) + "." + operation + ": no " + what});
+}

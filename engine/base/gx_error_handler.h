@@ -202,3 +202,8 @@ private:
 
 // The program's one error handler, created on first use.
 GX_ERROR_HANDLER& error_handler();
+
+// Error should_never_happen with "<owner>.<operation>: no <what>" when object
+// is null: an object handed in missing would otherwise fail far from the call
+// that handed it in.
+void gx_require_object(const void* object, const char* owner, const char* operation, const char* what);

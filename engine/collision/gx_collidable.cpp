@@ -6,17 +6,6 @@
 
 #include "engine/base/gx_error_handler.h"
 
-namespace {
-// A missing colour would only show when the shape is drawn, far from the
-// call that handed it in.
-void require_color(const GX_COLOR* c, const char* operation) {
-    if (c == nullptr) {
-        error_handler().raise_error(GX_ERROR_CODES::should_never_happen,
-                                    {std::string("GX_COLLIDABLE.") + operation + ": no colour"});
-    }
-}
-}  // namespace
-
 void GX_COLLIDABLE::make_collidable() {
     logger_ = GX_LOGGER();
     last_center_ = *center_;
@@ -26,12 +15,12 @@ void GX_COLLIDABLE::make_collidable() {
 }
 
 void GX_COLLIDABLE::set_color(std::shared_ptr<GX_COLOR> c) {
-    require_color(c.get(), "set_color");
+    gx_require_object(c.get(), "GX_COLLIDABLE", "set_color", "colour");
     color_ = std::move(c);
 }
 
 void GX_COLLIDABLE::set_draw_circumcircle_color(std::shared_ptr<GX_COLOR> c) {
-    require_color(c.get(), "set_draw_circumcircle_color");
+    gx_require_object(c.get(), "GX_COLLIDABLE", "set_draw_circumcircle_color", "colour");
     draw_circumcircle_color_ = std::move(c);
 }
 

@@ -26,21 +26,12 @@ std::size_t GX_COLLISION_DETECTOR::index_of(int32_t i, const char* operation) co
     return static_cast<std::size_t>(i - 1);
 }
 
-void GX_COLLISION_DETECTOR::require_collidable(const GX_COLLIDABLE* c, const char* operation) {
-    // A missing collidable would only show at the next check, far from the
-    // call that put it there.
-    if (c == nullptr) {
-        error_handler().raise_error(GX_ERROR_CODES::should_never_happen,
-                                    {std::string("GX_COLLISION_DETECTOR.") + operation + ": no collidable"});
-    }
-}
-
 const GX_COLLISION_DETECTOR::SET& GX_COLLISION_DETECTOR::set(int32_t i) const {
     return sets_of_collidables_[index_of(i, "set")];
 }
 
 void GX_COLLISION_DETECTOR::add(std::shared_ptr<GX_COLLIDABLE> c, int32_t i) {
-    require_collidable(c.get(), "add");
+    gx_require_object(c.get(), "GX_COLLISION_DETECTOR", "add", "collidable");
     const std::size_t index = index_of(i, "add");
     const GX_COLLIDABLE* added = c.get();
     sets_of_collidables_[index].push_back(std::move(c));
@@ -51,7 +42,7 @@ void GX_COLLISION_DETECTOR::add_all(const SET& list, int32_t i) {
     const std::size_t index = index_of(i, "add_all");
     SET& target = sets_of_collidables_[index];
     // All or nothing: the set is left as it was when one is missing.
-    for (const std::shared_ptr<GX_COLLIDABLE>& c : list) require_collidable(c.get(), "add_all");
+    for (const std::shared_ptr<GX_COLLIDABLE>& c : list) gx_require_object(c.get(), "GX_COLLISION_DETECTOR", "add_all", "collidable");
     // The list may be one of the sets, even the target itself.
     const SET copy = list;
     target.insert(target.end(), copy.begin(), copy.end());
@@ -201,8 +192,8 @@ std::shared_ptr<GX_COLLISION_COMPOSITION> group_holding(const GX_COLLISION_DETEC
 
 void GX_COLLISION_DETECTOR::add_collision(const std::shared_ptr<GX_COLLIDABLE>& a,
                                           const std::shared_ptr<GX_COLLIDABLE>& b, double t) {
-    require_collidable(a.get(), "add_collision");
-    require_collidable(b.get(), "add_collision");
+    gx_require_object(a.get(), "GX_COLLISION_DETECTOR", "add_collision", "collidable");
+    gx_require_object(b.get(), "GX_COLLISION_DETECTOR", "add_collision", "collidable");
     const std::shared_ptr<const bool> alive = alive_;
     GX_CONTACT_LIST contacts;
     if (t == 1.0) {

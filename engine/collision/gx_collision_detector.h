@@ -89,8 +89,6 @@ public:
 private:
     // The array index of set i; an error when i is outside 1..count.
     std::size_t index_of(int32_t i, const char* operation) const;
-    // An error when c is null.
-    static void require_collidable(const GX_COLLIDABLE* c, const char* operation);
     void check_movement(const std::shared_ptr<GX_COLLIDABLE>& a, const std::shared_ptr<GX_COLLIDABLE>& b,
                         const std::function<bool()>& both_still_in, const bool& alive);
 

@@ -18,30 +18,20 @@ bool GX_DRAWABLE_CONTAINER::has(const GX_DRAWABLE* item) const {
     return std::any_of(items_.begin(), items_.end(), [item](const auto& i) { return i.get() == item; });
 }
 
-namespace {
-// A missing item would only fail at the next draw or hit test.
-void require_item(const GX_DRAWABLE* item, const char* operation) {
-    if (item == nullptr) {
-        error_handler().raise_error(GX_ERROR_CODES::should_never_happen,
-                                    {std::string("GX_DRAWABLE_CONTAINER.") + operation + ": no drawable"});
-    }
-}
-}  // namespace
-
 void GX_DRAWABLE_CONTAINER::extend(std::shared_ptr<GX_DRAWABLE> item) {
-    require_item(item.get(), "extend");
+    gx_require_object(item.get(), "GX_DRAWABLE_CONTAINER", "extend", "drawable");
     items_.push_back(std::move(item));
     ++revision_;
 }
 
 void GX_DRAWABLE_CONTAINER::put_front(std::shared_ptr<GX_DRAWABLE> item) {
-    require_item(item.get(), "put_front");
+    gx_require_object(item.get(), "GX_DRAWABLE_CONTAINER", "put_front", "drawable");
     items_.insert(items_.begin(), std::move(item));
     ++revision_;
 }
 
 void GX_DRAWABLE_CONTAINER::put_i_th(std::shared_ptr<GX_DRAWABLE> item, int32_t i) {
-    require_item(item.get(), "put_i_th");
+    gx_require_object(item.get(), "GX_DRAWABLE_CONTAINER", "put_i_th", "drawable");
     const int32_t index = std::clamp<int32_t>(i, 1, count() + 1) - 1;
     items_.insert(items_.begin() + index, std::move(item));
     ++revision_;

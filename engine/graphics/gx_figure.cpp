@@ -8,15 +8,8 @@
 
 GX_FIGURE::GX_FIGURE() : line_color_(gx_new_white_color()) { set_visibility(true); }
 
-namespace {
-// A figure drawn without a colour would fail far from the call that took it.
-void require_color(const std::shared_ptr<GX_COLOR>& color, const char* operation) {
-    if (!color) error_handler().raise_error(GX_ERROR_CODES::should_never_happen, {operation});
-}
-}  // namespace
-
 void GX_FIGURE::set_line_color(std::shared_ptr<GX_COLOR> color) {
-    require_color(color, "GX_FIGURE.set_line_color: no colour");
+    gx_require_object(color.get(), "GX_FIGURE", "set_line_color", "colour");
     line_color_ = std::move(color);
 }
 
@@ -77,6 +70,6 @@ void GX_FIGURE::extend_bounds(const GX_VECTOR_2D& p) {
 GX_CLOSED_FIGURE::GX_CLOSED_FIGURE() : fill_color_(gx_new_white_color()) { line_width_ = 0.0; }
 
 void GX_CLOSED_FIGURE::set_fill_color(std::shared_ptr<GX_COLOR> color) {
-    require_color(color, "GX_CLOSED_FIGURE.set_fill_color: no colour");
+    gx_require_object(color.get(), "GX_CLOSED_FIGURE", "set_fill_color", "colour");
     fill_color_ = std::move(color);
 }

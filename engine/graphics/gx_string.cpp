@@ -5,24 +5,14 @@
 #include "engine/graphics/gx_character.h"
 #include "engine/graphics/gx_ttf_font.h"
 
-namespace {
-// Every character is measured and drawn with the font.
-void require_font(const GX_FONT* font, const char* operation) {
-    if (font == nullptr) {
-        error_handler().raise_error(GX_ERROR_CODES::should_never_happen,
-                                    {std::string("GX_STRING.") + operation + ": no font"});
-    }
-}
-}  // namespace
-
 GX_STRING::GX_STRING(const std::string& text, std::shared_ptr<GX_FONT> font) : font_(std::move(font)) {
-    require_font(font_.get(), "make");
+    gx_require_object(font_.get(), "GX_STRING", "make", "font");
     set_value(text);
     set_visibility(true);
 }
 
 void GX_STRING::set_font(std::shared_ptr<GX_FONT> font) {
-    require_font(font.get(), "set_font");
+    gx_require_object(font.get(), "GX_STRING", "set_font", "font");
     font_ = std::move(font);
 }
 

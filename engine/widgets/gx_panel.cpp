@@ -9,18 +9,8 @@ std::shared_ptr<GX_WIDGET_DELEGATE> GX_PANEL::default_delegate() {
     return theme_delegates().panel_delegate_factory(*this);
 }
 
-namespace {
-// The panel's size and look are its bitmap's.
-void require_bitmap(const GX_BITMAP* bitmap, const char* operation) {
-    if (bitmap == nullptr) {
-        error_handler().raise_error(GX_ERROR_CODES::should_never_happen,
-                                    {std::string("GX_IMAGEPANEL.") + operation + ": no bitmap"});
-    }
-}
-}  // namespace
-
 void GX_IMAGEPANEL::make_with_bitmap(std::shared_ptr<GX_BITMAP> bitmap) {
-    require_bitmap(bitmap.get(), "make_with_bitmap");
+    gx_require_object(bitmap.get(), "GX_IMAGEPANEL", "make_with_bitmap", "bitmap");
     bitmap_ = std::move(bitmap);
     make_widget();
     resize_to_optimal_size();
@@ -31,7 +21,7 @@ std::shared_ptr<GX_WIDGET_DELEGATE> GX_IMAGEPANEL::default_delegate() {
 }
 
 void GX_IMAGEPANEL::set_bitmap(std::shared_ptr<GX_BITMAP> bitmap) {
-    require_bitmap(bitmap.get(), "set_bitmap");
+    gx_require_object(bitmap.get(), "GX_IMAGEPANEL", "set_bitmap", "bitmap");
     bitmap_ = std::move(bitmap);
     set_changed();
 }
