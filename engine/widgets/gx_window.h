@@ -51,14 +51,15 @@ public:
     // they are there already. The window stays in its scene: its input, its
     // children's press and the keyboard focus are kept.
     void bring_to_front();
-    // Last in its scene, with its layer (when in the scene) right under it.
-    bool is_on_top() const;
 
     // A press raises the window before it is handled (and the press goes
     // on to the child under the pointer).
     void handle_mouse_button_down(const std::shared_ptr<GX_MOUSEBUTTON_EVENT>& event) override;
 
 private:
+    // Last in its scene, with its layer (when in the scene) right under it.
+    bool is_on_top() const;
+
     GX_GUARD<GX_COMPONENT_SCENE> parent_scene_;
     std::shared_ptr<GX_WINDOW_LAYER> window_layer_;
     bool is_modal_ = false;
