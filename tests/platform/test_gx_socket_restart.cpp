@@ -263,7 +263,8 @@ TEST_F(socket_restart, ACloseThatGivesUpResetsTheConnection) {
 // queue is: those kept across the quit (far more than the queue holds) and
 // those of requests refused while the layer is down.
 TEST_F(socket_restart, EveryOutcomeTheQuitKeepsArrivesOnceThroughAFullQueue) {
-    const Uint16 port = free_port();  // nothing listens: connects fail
+    const refusing_port nowhere;  // connects fail
+    const Uint16 port = nowhere.port();
     constexpr int sockets = 100;      // two notices each, beside the fillers
     std::vector<client_ptr> clients;
     std::vector<int> failures(sockets, 0), established(sockets, 0);
@@ -316,8 +317,9 @@ TEST_F(socket_restart, ARequestRefusedWhileTheLayerIsDownEndsThroughAFullQueue) 
     auto client = std::make_shared<GX_TCP_CLIENT_SOCKET>();
     int failures = 0;
     client->connection_failed_event.subscribe([&](int32_t) { ++failures; });
-    client->connect("localhost", free_port());
-    auto address = std::make_shared<GX_INET_SOCKET_ADDRESS>(free_port());
+    const refusing_port nowhere;
+    client->connect("localhost", nowhere.port());
+    auto address = std::make_shared<GX_INET_SOCKET_ADDRESS>(nowhere.port());
     int resolved = 0;
     address->resolve_finished_event().subscribe([&] { ++resolved; });
     address->resolve_async("localhost", 9);

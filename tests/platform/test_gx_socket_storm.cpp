@@ -422,26 +422,8 @@ private:
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
-    // A free port below the system's range for automatic ports: while the
-    // storm has its socket closed, no connection or socket bound to port 0
-    // (the layer's send socket, after a restart) can take it.
     Uint16 steady_port(int type) {
-        int low = 32768;
-        if (FILE* file = std::fopen("/proc/sys/net/ipv4/ip_local_port_range", "r")) {
-            if (std::fscanf(file, "%d", &low) != 1) low = 32768;
-            std::fclose(file);
-        }
-        for (int attempt = 0; attempt < 1000; ++attempt) {
-            const Uint16 port = static_cast<Uint16>(10000 + pick(std::max(1000, low - 10000)));
-            const int fd = ::socket(AF_INET, type, 0);
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_port = htons(port);
-            const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-            ::close(fd);
-            if (free) return port;
-        }
-        return free_port(type);
+        return gxnet_test::steady_port(type, [this](int n) { return pick(n); });
     }
 
     // Runs layer calls (or a notice's handling), holding the main thread's

@@ -228,7 +228,8 @@ TEST_F(socket_traffic, SubscribersMayCloseAndDropTheSocketThatIsPublishing) {
 
     auto failing = std::make_shared<GX_TCP_CLIENT_SOCKET>();
     failing->connection_failed_event.subscribe([&heard](int32_t) { ++heard; });
-    failing->connect("127.0.0.1", free_port());
+    const refusing_port nowhere;
+    failing->connect("127.0.0.1", nowhere.port());
     failing.reset();
     ASSERT_TRUE(run_until([&] { return heard == 2; }));
 
@@ -274,7 +275,8 @@ TEST_F(socket_traffic, ConnectFailuresArePublishedWithTheLayersCode) {
         const char* host;
         int32_t code;
     };
-    Uint16 port = free_port();  // nothing listens there
+    const refusing_port nowhere;
+    const Uint16 port = nowhere.port();
     for (row r : {row{"127.0.0.1", 3051}, row{"nonexistent.invalid", 3050}}) {
         client_ptr c = connect_client(port, r.host);
         std::vector<int32_t> failures;

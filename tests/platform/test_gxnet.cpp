@@ -435,7 +435,8 @@ TEST_F(GxnetLayer, APortAlreadyTakenCannotBeListenedOnAgain) {
 }
 
 TEST_F(GxnetLayer, ConnectingWhereNothingListensFails) {
-    Uint16 port = free_port();
+    const refusing_port nowhere;
+    const Uint16 port = nowhere.port();
     EXPECT_EQ(gxnet_tcp_connect("127.0.0.1", port), -1);
     EXPECT_STREQ(gxnet_error_text(), "GXNET: can't open a socket");
     EXPECT_EQ(gxnet_tcp_connect("nonexistent.invalid", port), -1);
@@ -564,7 +565,8 @@ TEST_F(GxnetLayer, AsyncConnectFailuresCarryTheirCodeAndTheRecord) {
         int code;
         Uint32 host_word;
     };
-    Uint16 port = free_port();
+    const refusing_port nowhere;
+    const Uint16 port = nowhere.port();
     for (failure_case c : {failure_case{"127.0.0.1", GXNET_ERROR_NOT_CONNECTED, htonl(INADDR_LOOPBACK)},
                            failure_case{"nonexistent.invalid", GXNET_ERROR_NOT_RESOLVED, 1u}}) {
         taken.clear();
@@ -597,7 +599,8 @@ TEST_F(GxnetLayer, AsyncConnectToAddressPostsNoFinishNotice) {
 
     taken.clear();
     IPaddress nowhere;
-    ASSERT_EQ(gxnet_resolve_host(&nowhere, "127.0.0.1", free_port()), 0);
+    const refusing_port refusing;
+    ASSERT_EQ(gxnet_resolve_host(&nowhere, "127.0.0.1", refusing.port()), 0);
     gxnet_tcp_connect_to_address_async(&nowhere);
     SDL_Event failed = wait_notice(taken, GXNET_EVENT_TCP_CONNECT_FAILED);
     EXPECT_EQ(gxnet_event_socket(&failed), GXNET_ERROR_NOT_CONNECTED);

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -65,6 +66,57 @@ inline Uint16 free_port(int type = SOCK_STREAM) {
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
     ::close(fd);
     return ntohs(a.sin_port);
+}
+
+// A TCP port on which nothing listens for as long as this lives. The port
+// stays bound (not listening): connects to it are refused, and no test
+// running beside this one in another process can listen there meanwhile and
+// accept them, as it could on a port from free_port().
+class refusing_port {
+public:
+    refusing_port() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_ANY);
+        socklen_t len = sizeof a;
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0) {
+            port_ = ntohs(a.sin_port);
+        }
+    }
+    ~refusing_port() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    refusing_port(const refusing_port&) = delete;
+    refusing_port& operator=(const refusing_port&) = delete;
+    Uint16 port() const { return port_; }
+
+private:
+    int fd_;
+    Uint16 port_ = 0;
+};
+
+// A free port below the system's range for automatic ports, for a listener
+// that a test closes and opens again while peers keep connecting to it:
+// while it is closed, no socket bound to port 0 (another test's free_port(),
+// the layer's send socket) can take it. `pick(n)` draws from 0 to n - 1.
+inline Uint16 steady_port(int type, const std::function<int(int)>& pick) {
+    int low = 32768;
+    if (FILE* file = std::fopen("/proc/sys/net/ipv4/ip_local_port_range", "r")) {
+        if (std::fscanf(file, "%d", &low) != 1) low = 32768;
+        std::fclose(file);
+    }
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const Uint16 port = static_cast<Uint16>(10000 + pick(std::max(1000, low - 10000)));
+        const int fd = ::socket(AF_INET, type, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(fd);
+        if (free) return port;
+    }
+    return free_port(type);
 }
 
 // A TCP socket listening on a free loopback port with the backlog; its

@@ -294,6 +294,15 @@ private:
 // Thrown by the storm's handlers to end a program with an engine error.
 constexpr int32_t storm_error_codes[] = {GX_ERROR_CODES::should_never_happen, GX_ERROR_CODES::unknown_event};
 
+// The storm's listener port. The storm closes the listener and opens it again
+// while peers keep connecting to it, so the port lies below the automatic
+// ones (see steady_port); drawn apart from the seed's draws.
+Uint16 listener_port() {
+    std::minstd_rand random(std::random_device{}());
+    return gxnet_test::steady_port(SOCK_STREAM,
+                                   [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); });
+}
+
 class storm {
 public:
     storm(uint32_t seed, double seconds) : seed_(seed), seconds_(seconds), random_(seed) {}
@@ -301,7 +310,7 @@ public:
     void run() {
         if (!prepare()) return;
         peers_ = std::make_unique<peer_side>(seed_ * 2654435761u, found_);
-        listen_port_ = gxnet_test::free_port();
+        listen_port_ = listener_port();
         std::atomic<bool> watching{true};
         std::thread watchdog([&] { watch_for_hangs(watching); });
 
@@ -330,7 +339,7 @@ public:
         int status = 0;
         if (prepare()) {
             peers_ = std::make_unique<peer_side>(seed_ * 2654435761u, found_);
-            listen_port_ = gxnet_test::free_port();
+            listen_port_ = listener_port();
             std::thread([this] { watch_for_hangs(watching_); }).detach();  // lives as long as the process
             end_ = clock_type::now() +
                    std::chrono::duration_cast<clock_type::duration>(std::chrono::duration<double>(seconds_));
