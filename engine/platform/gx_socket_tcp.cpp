@@ -55,7 +55,7 @@ void GX_TCP_CLIENT_SOCKET::connect(const std::string& hostname, uint16_t port) {
 
 int32_t GX_TCP_CLIENT_SOCKET::send(const std::string& bytes) {
     // An id of an earlier run of the layer may name another connection now.
-    return gxnet_tcp_send(gxnet_socket_id(), bytes.data(), static_cast<int>(bytes.size()));
+    return gxnet_tcp_send(gxnet_socket_id(), bytes.data(), gxnet_length(bytes.size()));
 }
 
 void GX_TCP_CLIENT_SOCKET::close() {

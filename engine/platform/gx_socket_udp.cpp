@@ -23,7 +23,7 @@ void GX_UDP_PACKET::set_data(const std::string& bytes) {
     cstr_.push_back('\0');
     data_ = bytes;
     udp_packet_struct_.data = reinterpret_cast<Uint8*>(cstr_.data());
-    udp_packet_struct_.len = static_cast<int>(bytes.size());
+    udp_packet_struct_.len = gxnet_length(bytes.size());
 }
 
 void GX_UDP_PACKET::set_address(std::shared_ptr<GX_INET_SOCKET_ADDRESS> address) {
@@ -73,7 +73,7 @@ void GX_UDP_SOCKET::close() {
 
 bool GX_UDP_SOCKET::send(const GX_UDP_PACKET& packet) {
     IPaddress to = packet.udp_packet_struct().address;
-    return gxnet_udp_send(gxnet_socket_id(), &to, packet.data().data(), static_cast<int>(packet.data().size())) == 0;
+    return gxnet_udp_send(gxnet_socket_id(), &to, packet.data().data(), gxnet_length(packet.data().size())) == 0;
 }
 
 void GX_UDP_SOCKET::send_to(const std::string& hostname, uint16_t port, const std::string& bytes) {
@@ -102,7 +102,7 @@ void GX_UDP_SOCKET::finish_send_to(GX_UDP_SOCKET* socket, const GX_INET_SOCKET_A
     if (to.is_resolved()) {
         IPaddress record = to.ip_address_struct();
         const int32_t id = socket != nullptr ? socket->gxnet_socket_id() : -1;
-        if (gxnet_udp_send(id, &record, bytes.data(), static_cast<int>(bytes.size())) == 0) return;
+        if (gxnet_udp_send(id, &record, bytes.data(), gxnet_length(bytes.size())) == 0) return;
         error_code = GXNET_ERROR_UDP_NOT_SENT;
     }
     if (socket != nullptr) socket->handle_send_failed(error_code);

@@ -20,6 +20,8 @@
 #pragma once
 
 #include <array>
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -28,6 +30,12 @@
 
 #include "engine/base/gx_event_channel.h"
 #include "engine/base/gx_pair.h"
+
+// A byte count as the network layer takes it (an int). A count beyond an
+// int's range becomes the largest int, more than a send may queue or a
+// datagram hold, so such a send fails as any too long one does instead of
+// going out as the shorter length the count wraps to.
+inline int gxnet_length(size_t bytes) { return bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes); }
 
 // Any socket the layer knows by an id.
 class GX_SOCKET {

@@ -454,6 +454,26 @@ TEST_F(socket_traffic, NoticesTheSocketsCannotTakeAreErrorsNamingTheSection) {
     EXPECT_TRUE(accepted.empty());
 }
 
+// More bytes than an int counts (2 GiB and 5 bytes here) fail as any send
+// beyond what may wait does; they were taken for the count they wrap to
+// (here a negative one: nothing sent, 0 returned). Not run under
+// ThreadSanitizer, whose shadow of the bytes would take four times as much.
+using socket_sizes = socket_traffic;
+TEST_F(socket_sizes, ASendOfMoreBytesThanAnIntCountsFailsAsAnyTooLongSend) {
+    const Uint16 port = free_port();
+    open_server(port);
+    client_ptr c = connect_client(port);
+    int closed = 0;
+    c->connection_closed_event.subscribe([&closed] { ++closed; });
+    ASSERT_TRUE(run_until([&] { return accepted.size() == 1 && c->is_connected(); }));
+    {
+        const std::string huge = gx_test::huge_string((size_t{1} << 31) + 5);
+        EXPECT_EQ(c->send(huge), -2);
+    }
+    EXPECT_TRUE(run_until([&] { return closed == 1; }));
+    EXPECT_FALSE(c->is_connected());
+}
+
 // ------------------------------------------------------------ UDP
 
 TEST_F(socket_traffic, UdpSocketsPublishEveryDatagramWithItsSender) {
