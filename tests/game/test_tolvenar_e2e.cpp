@@ -47,29 +47,8 @@ class running_game {
 public:
     explicit running_game(const xvfb_server& x) : x_(x) {
         std::filesystem::create_symlink(pics_dir(), "pics");
-        // In the sanitizer build: libX11 keeps a few strings to the end of the
-        // process; that is the library's, not the game's.
-        gx_test::write_file("lsan.supp", "leak:libX11.so\nleak:libSDL-1.2.so\n");
-        // libX11 now and then fails to open a display while other clients
-        // connect to other servers at the same moment (SDL then reports error
-        // 100 before any window exists): such a start is tried again.
-        for (int attempt = 0; attempt < 4 && id_.empty(); ++attempt) {
-            game_.c = start({game_path()},
-                            {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                             "GX=" + gx_test::binary_dir(),
-                             "LSAN_OPTIONS=suppressions=" + std::filesystem::current_path().string() + "/lsan.supp"},
-                            "out.txt", "err.txt");
-            const auto until = std::chrono::steady_clock::now() + 60s;
-            while (std::chrono::steady_clock::now() < until && wait_for(game_.c, 0ms) == -1) {
-                info_ = x.run("xwininfo -name Tolvenar");
-                if (info_.find("Window id:") != std::string::npos) break;
-                std::this_thread::sleep_for(100ms);
-            }
-            id_ = word_after(info_, "Window id: ");
-            const bool display_refused = gx_test::read_file("err.txt").rfind("\nError 100:", 0) == 0;
-            if (!id_.empty() || !display_refused) break;
-            std::remove("error.txt");
-        }
+        info_ = gx_test::start_with_window(x, game_path(), "Tolvenar", game_.c, 60s);
+        id_ = word_after(info_, "Window id: ");
         // Without a window manager the keyboard goes where the focus is set.
         if (!id_.empty()) x.run("xdotool windowfocus --sync " + id_);
     }

@@ -1,11 +1,14 @@
 #include "tests/support/child_process.h"
 
+#include "tests/support/test_support.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -121,6 +124,28 @@ xvfb_server::xvfb_server(const std::string& screen) {
             stop(server_.c);  // the number was taken: draw another
         }
     }
+}
+
+std::string start_with_window(const xvfb_server& x, const std::string& program, const std::string& title,
+                              child& c, std::chrono::milliseconds limit) {
+    write_file("lsan.supp", "leak:libX11.so\nleak:libSDL-1.2.so\n");
+    std::string info;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        c = start({program},
+                  {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "GX=" + binary_dir(),
+                   "LSAN_OPTIONS=suppressions=" + std::filesystem::current_path().string() + "/lsan.supp"},
+                  "out.txt", "err.txt");
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until && wait_for(c, std::chrono::milliseconds(0)) == -1) {
+            info = x.run("xwininfo -name '" + title + "'");
+            if (!word_after(info, "Window id: ").empty()) return info;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        const bool display_refused = read_file("err.txt").rfind("\nError 100:", 0) == 0;
+        if (!display_refused) break;
+        std::remove("error.txt");
+    }
+    return info;
 }
 
 std::string xvfb_server::run(const std::string& command) const {

@@ -69,4 +69,15 @@ private:
     std::string display_;
 };
 
+// Starts `program` on the server's display, in the working directory (its
+// output in "out.txt" and "err.txt"), and waits until its window titled
+// `title` shows, at most `limit` long or until the program ends; what
+// xwininfo last said, which names the window's id when it showed. libX11 now and then fails to open a
+// display while other clients connect to other servers at the same moment
+// (SDL then reports error 100 before any window exists): such a start is
+// tried again. In the sanitizer build, libX11 and SDL keep a few strings to
+// the end of the process; those are the libraries', not the program's.
+std::string start_with_window(const xvfb_server& x, const std::string& program, const std::string& title,
+                              child& c, std::chrono::milliseconds limit);
+
 }  // namespace gx_test
