@@ -3,8 +3,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include <SDL/SDL.h>
+
+#include "engine/graphics/gx_bitmap_factory.h"
 
 namespace gx_bench {
 
@@ -27,6 +30,16 @@ inline SDL_Surface* video_mode() {
         return SDL_SetVideoMode(screen_w, screen_h, 32, SDL_SWSURFACE);
     }();
     return screen;
+}
+
+// A bitmap of the screen's size and format to draw on, made once.
+inline std::shared_ptr<GX_BITMAP> screen_sized_bitmap() {
+    static std::shared_ptr<GX_BITMAP> bitmap = [] {
+        use_build_tree();
+        video_mode();
+        return bitmap_factory().create_empty_bitmap(screen_w, screen_h);
+    }();
+    return bitmap;
 }
 
 }  // namespace gx_bench

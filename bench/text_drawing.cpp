@@ -35,14 +35,7 @@ namespace {
 
 const std::string text = "Score 001250  Lives 3";
 
-std::shared_ptr<GX_BITMAP> target() {
-    static std::shared_ptr<GX_BITMAP> screen_sized = [] {
-        gx_bench::use_build_tree();
-        gx_bench::video_mode();
-        return bitmap_factory().create_empty_bitmap(gx_bench::screen_w, gx_bench::screen_h);
-    }();
-    return screen_sized;
-}
+std::shared_ptr<GX_BITMAP> target() { return gx_bench::screen_sized_bitmap(); }
 
 void bitmap_font_draw_string(benchmark::State& state) {
     const auto surface = target();

@@ -122,14 +122,7 @@ BENCHMARK_CAPTURE(ttf_fonts_of_one_file_memory, vera, vera())->Iterations(1)->Un
 // ---------------------------------------------------------------------------
 // Styled text
 
-std::shared_ptr<GX_BITMAP> target() {
-    static std::shared_ptr<GX_BITMAP> screen_sized = [] {
-        gx_bench::use_build_tree();
-        gx_bench::video_mode();
-        return bitmap_factory().create_empty_bitmap(gx_bench::screen_w, gx_bench::screen_h);
-    }();
-    return screen_sized;
-}
+std::shared_ptr<GX_BITMAP> target() { return gx_bench::screen_sized_bitmap(); }
 
 // 64 texts of 3 to 10 printable Latin-1 codes, the same in every run.
 const std::vector<std::string>& random_texts() {

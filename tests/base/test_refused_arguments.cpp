@@ -9,6 +9,7 @@
 #include "engine/base/gx_error_handler.h"
 #include "engine/base/gx_event_channel.h"
 #include "engine/base/gx_time.h"
+#include "tests/support/refused_call.h"
 
 namespace {
 
@@ -26,13 +27,7 @@ TEST(RefusedArguments, EmptyCallbacksAreRefusedWhereTheyAreGiven) {
         {"GX_TIME.add_procedure: no procedure", [] { gx_time().add_procedure(nullptr, 0); }},
     };
     const size_t procedures = gx_time().procedure_list().size();
-    for (const refused_call& c : calls) {
-        SCOPED_TRACE(c.section);
-        EXPECT_THROW(c.call(), GX_ERROR_EXCEPTION);
-        EXPECT_EQ(error_handler().last_error_code(), GX_ERROR_CODES::should_never_happen);
-        EXPECT_NE(error_handler().last_error_message().find(c.section), std::string::npos)
-            << error_handler().last_error_message();
-    }
+    for (const refused_call& c : calls) gx_test::expect_refused(c.section, c.call, c.section);
     // Nothing was added: publishing and the due procedures run as before.
     EXPECT_EQ(channel.subscription_count(), 0u);
     EXPECT_EQ(channel.once_subscription_count(), 0u);

@@ -21,6 +21,7 @@
 #include "engine/collision/gx_rectangle_collidable.h"
 #include "engine/base/gx_error_handler.h"
 #include "tests/support/storm_support.h"
+#include "tests/support/refused_call.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -153,12 +154,7 @@ TEST(CollisionPointersHandedIn, AMissingOneIsAnErrorWhereItIsHandedIn) {
         {"record's second", [&] { GX_COLLISION(a, nullptr, nullptr, nullptr, 1.0); },
          "GX_COLLISION.make: no collidable"},
     };
-    for (const null_case& c : cases) {
-        error_handler().clear_last_error();
-        EXPECT_THROW(c.call(), GX_ERROR_EXCEPTION) << c.name;
-        EXPECT_EQ(error_handler().last_error_code(), GX_ERROR_CODES::should_never_happen) << c.name;
-        EXPECT_NE(error_handler().last_error_message().find(c.message), std::string::npos) << c.name;
-    }
+    for (const null_case& c : cases) gx_test::expect_refused(c.name, c.call, c.message);
     EXPECT_EQ(a->color(), red);
     EXPECT_EQ(a->draw_circumcircle_color(), red);
     // The holder is a free slot for the user, and none is its value at creation.

@@ -21,6 +21,7 @@
 #include "graphics_test_support.h"
 #include "engine/base/gx_color.h"
 #include "engine/platform/gx_event.h"
+#include "tests/support/refused_call.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -492,12 +493,7 @@ TEST_F(FigurePixels, AMissingColourPointOrItemIsAnErrorWhereItIsHandedIn) {
         {"horizontal tile", [] { GX_TILE_PATTERN_HORIZONTAL t(nullptr, 3); }, "GX_TILE_PATTERN.make"},
         {"vertical tile", [] { GX_TILE_PATTERN_VERTICAL t(nullptr, 3); }, "GX_TILE_PATTERN.make"},
     };
-    for (const null_case& c : cases) {
-        error_handler().clear_last_error();
-        EXPECT_THROW(c.call(), GX_ERROR_EXCEPTION) << c.name;
-        EXPECT_EQ(error_handler().last_error_code(), GX_ERROR_CODES::should_never_happen) << c.name;
-        EXPECT_NE(error_handler().last_error_message().find(c.message), std::string::npos) << c.name;
-    }
+    for (const null_case& c : cases) gx_test::expect_refused(c.name, c.call, c.message);
     EXPECT_EQ(p.points().size(), 3u);
     EXPECT_EQ(container.count(), 0);
     EXPECT_EQ(r->x(), 10);

@@ -17,6 +17,7 @@
 #include "engine/platform/gx_socket_tcp.h"
 #include "engine/platform/gx_socket_udp.h"
 #include "tests/platform/socket_fixture.h"
+#include "tests/support/refused_call.h"
 
 using namespace gxnet_test;
 
@@ -59,13 +60,7 @@ TEST_F(RefusedArguments, NullObjectsAndUnsharedSocketsAreRefusedWhereTheyAreGive
         {"GX_INET_ADDRESS.resolve_async: the address is not held by a shared_ptr",
          [&] { bare_address.resolve_async("localhost", 80); }},
     };
-    for (const refused_call& c : calls) {
-        SCOPED_TRACE(c.section);
-        EXPECT_THROW(c.call(), GX_ERROR_EXCEPTION);
-        EXPECT_EQ(error_handler().last_error_code(), GX_ERROR_CODES::should_never_happen);
-        EXPECT_NE(error_handler().last_error_message().find(c.section), std::string::npos)
-            << error_handler().last_error_message();
-    }
+    for (const refused_call& c : calls) gx_test::expect_refused(c.section, c.call, c.section);
     // Nothing was opened, registered or changed.
     EXPECT_EQ(count_fds(), fds);
     EXPECT_EQ(registry.tcp_servers().count(port), 0u);

@@ -262,24 +262,8 @@ using gx_widget_test::log_type;
 using gx_widget_test::motion;
 using events = std::vector<SDL_Event>;
 
-// A key press as SDL reports it: Unicode filled in only on presses.
-SDL_Event press(int sym, int unicode = 0, int mods = 0) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = static_cast<SDLKey>(sym);
-    e.key.keysym.mod = static_cast<SDLMod>(mods);
-    e.key.keysym.unicode = static_cast<Uint16>(unicode);
-    return e;
-}
-SDL_Event release(int sym, int mods = 0) {
-    SDL_Event e{};
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    e.key.keysym.sym = static_cast<SDLKey>(sym);
-    e.key.keysym.mod = static_cast<SDLMod>(mods);
-    return e;
-}
+SDL_Event press(int sym, int unicode = 0, int mods = 0) { return gx_widget_test::key(true, sym, unicode, mods); }
+SDL_Event release(int sym, int mods = 0) { return gx_widget_test::key(false, sym, 0, mods); }
 events stroke(int sym, int unicode = 0, int mods = 0) { return {press(sym, unicode, mods), release(sym, mods)}; }
 // Lower-case letters, digits and blanks typed with SDL's Unicode translation on.
 events typing(const std::string& text) {

@@ -39,33 +39,18 @@ namespace {
 
 using namespace gx_look_test;
 using gx_widget_test::button;
+using gx_widget_test::key;
 using gx_widget_test::motion;
 using scene_type = gx_widget_test::scripted_scene<GX_WIDGET_SCENE>;
 using widget_ptr = std::shared_ptr<GX_WIDGET>;
-
-SDL_Event key_press(int sym, int unicode = 0) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = static_cast<SDLKey>(sym);
-    e.key.keysym.unicode = static_cast<Uint16>(unicode);
-    return e;
-}
-SDL_Event key_release(int sym) {
-    SDL_Event e{};
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    e.key.keysym.sym = static_cast<SDLKey>(sym);
-    return e;
-}
 
 // A hand over the widget at (10, 10): it points, clicks, types "a", goes
 // home, types "b", goes to the end, moves on and comes back; one event a
 // frame, the screen drawn between.
 std::vector<std::vector<SDL_Event>> hand() {
-    return {{motion(20, 15)},       {button(true, 20, 15)},  {button(false, 20, 15)}, {key_press(SDLK_a, 'a')},
-            {key_release(SDLK_a)},  {key_press(SDLK_HOME)},  {key_press(SDLK_b, 'b')}, {key_release(SDLK_b)},
-            {key_press(SDLK_END)},  {motion(14, 40)},        {motion(150, 110)},       {motion(22, 16)},
+    return {{motion(20, 15)},       {button(true, 20, 15)},  {button(false, 20, 15)}, {key(true, SDLK_a, 'a')},
+            {key(false, SDLK_a)},  {key(true, SDLK_HOME)},  {key(true, SDLK_b, 'b')}, {key(false, SDLK_b)},
+            {key(true, SDLK_END)},  {motion(14, 40)},        {motion(150, 110)},       {motion(22, 16)},
             {}};
 }
 

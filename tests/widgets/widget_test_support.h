@@ -194,11 +194,14 @@ inline SDL_Event button(bool down, int x, int y, int which = SDL_BUTTON_LEFT) {
     return e;
 }
 
-inline SDL_Event key(bool down, int sym) {
+// A key event; SDL fills the Unicode in only on presses.
+inline SDL_Event key(bool down, int sym, int unicode = 0, int mods = 0) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = static_cast<SDLKey>(sym);
+    e.key.keysym.mod = static_cast<SDLMod>(mods);
+    e.key.keysym.unicode = static_cast<Uint16>(unicode);
     return e;
 }
 
