@@ -79,7 +79,10 @@ void GX_SCENE::publish_animation_event() { animation_event_.publish(gx_time().ti
 void GX_SCENE::check_next_scene() {
     if (!next_scene_is_set_) return;
     if (callback_for_set_next_scene_and_start_) {
-        next_scene_ = callback_for_set_next_scene_and_start_();
+        // Called through a copy: the factory may name another one meanwhile,
+        // which would destroy the running one under its own call.
+        const scene_factory factory = callback_for_set_next_scene_and_start_;
+        next_scene_ = factory();
     } else {
         next_scene_.reset();
     }

@@ -50,7 +50,8 @@ public:
     void set_frame_counter_displayed(bool b) { is_frame_counter_displayed_ = b; }
 
     // On the next update tick the scene's successor becomes what `factory`
-    // makes (none when the factory is empty), and the scene ends.
+    // makes (none when the factory is empty), and the scene ends. The
+    // factory may call this again while it runs: what it returns stands.
     void set_next_scene_and_start(scene_factory factory);
 
     // The scene's own preparation, called by the application just before run.

@@ -127,6 +127,9 @@ void GX_TCP_SERVER_SOCKET::open(uint16_t port) {
         error_handler().raise_error(GX_ERROR_CODES::should_never_happen,
                                     {"GX_TCP_SERVER_SOCKET.open: the socket is not held by a shared_ptr"});
     }
+    // An open listener would stay bound and registered under its old id,
+    // out of reach of close, for the rest of the run.
+    close();
     const int id = gxnet_tcp_listen(port);
     if (id < 0) {
         error_handler().raise_error(GX_ERROR_CODES::tcp_server_socket_open_failed, {static_cast<int32_t>(port)});

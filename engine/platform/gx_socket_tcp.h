@@ -128,6 +128,8 @@ public:
     // Listens on a port and registers the listener under it; a port that
     // cannot be opened (probably taken) is error tcp_server_socket_open_failed. The socket must be
     // held by a shared_ptr (error should_never_happen otherwise, and nothing is opened).
+    // An open listener is closed first (as connect closes a connection), so
+    // after a failed open it is closed.
     void open(uint16_t port);
     // Stops listening; connections already accepted stay open. The port is
     // free again when this returns: open may follow at once, on this socket

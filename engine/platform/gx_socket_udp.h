@@ -68,7 +68,8 @@ public:
     // packet_size bytes and registers it. A port that cannot be opened is
     // error udp_socket_open_failed. The socket must be held by a shared_ptr,
     // and the packet size lie in 1 to GXNET_UDP_MAX_DATAGRAM (error
-    // should_never_happen otherwise, and nothing is opened).
+    // should_never_happen otherwise, and nothing is opened). An open socket
+    // is closed first, so after a failed open it is closed.
     void open(uint16_t port, int32_t packet_size = 1024);
     // Closes the socket; notices still on their way for it are dropped, and
     // so are the failures of the send_to calls made before (their datagrams

@@ -52,7 +52,11 @@ std::shared_ptr<GX_WIDGET_DELEGATE> GX_DELEGATE_FACTORY::operator()(GX_WIDGET& w
         throw std::logic_error(std::string("theme delegate factory ") + name_ +
                                " is empty: no delegate for this kind of widget");
     }
-    return function_(widget);
+    // Called through a copy: the function may refill its own slot (a factory
+    // that makes its delegate once and hands that one out from then on),
+    // which would destroy it under its own call.
+    const function_type function = function_;
+    return function(widget);
 }
 
 void GX_DELEGATE_FACTORY::set_delegate(std::shared_ptr<GX_WIDGET_DELEGATE> delegate) {

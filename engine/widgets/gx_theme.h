@@ -103,7 +103,8 @@ private:
 
 // One slot of the delegate table: a named function from a widget to its
 // delegate. Calling a slot that holds no function is an internal error
-// (std::logic_error naming the slot), never a null delegate.
+// (std::logic_error naming the slot), never a null delegate. A function may
+// refill its own slot while it runs; the call ends with the running one.
 class GX_DELEGATE_FACTORY {
 public:
     using function_type = std::function<std::shared_ptr<GX_WIDGET_DELEGATE>(GX_WIDGET&)>;

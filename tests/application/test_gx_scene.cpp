@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,30 @@ TEST_F(SceneTest, HandOverWithoutFactoryLeavesNoSuccessor) {
     scene.set_next_scene_and_start(nullptr);
     scene.run(video_subsystem().video_surface());
     EXPECT_EQ(scene.next_scene(), nullptr);
+}
+
+// The scene and a mark the factory below reach without its own captures.
+plain_scene* factory_scene = nullptr;
+constexpr std::array<uint64_t, 4> factory_mark{0x5ce4e0015ce4e001u, 0x5ce4e0025ce4e002u, 0x5ce4e0035ce4e003u,
+                                               0x5ce4e0045ce4e004u};
+
+// A factory that names another successor while it runs (and so replaces
+// itself) still reads its own captures afterwards: what it returns stands.
+TEST_F(SceneTest, AFactoryThatNamesAnotherSuccessorLivesThroughItsCall) {
+    plain_scene scene;
+    factory_scene = &scene;
+    bool intact = false;
+    static bool* intact_cell = nullptr;
+    intact_cell = &intact;
+    scene.set_next_scene_and_start([mark = factory_mark] {
+        factory_scene->set_next_scene_and_start(nullptr);
+        *intact_cell = mark == factory_mark;
+        return std::make_unique<plain_scene>();
+    });
+    scene.run(video_subsystem().video_surface());
+    EXPECT_TRUE(intact);
+    EXPECT_NE(scene.next_scene(), nullptr);
+    factory_scene = nullptr;
 }
 
 TEST_F(SceneTest, ClosingTheWindowQuitsAfterTheIterationEnds) {

@@ -134,6 +134,54 @@ TEST_F(socket_lifecycle, APortIsFreeAgainAsSoonAsItsSocketIsClosed) {
     }
 }
 
+// Whether a plain socket of the type could bind the port now (nothing of
+// this process or another holds it).
+bool port_is_free(int type, Uint16 port) {
+    const int fd = ::socket(AF_INET, type, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    a.sin_port = htons(port);
+    const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return free;
+}
+
+// A listener or a UDP socket opened again while it is open lets its former
+// port go: the object's close reaches only its latest port, so a socket
+// kept under the former one would stay bound (and registered) for the rest
+// of the run.
+TEST_F(socket_lifecycle, OpeningAnOpenSocketAgainLetsItsFormerPortGo) {
+    for (const int type : {SOCK_STREAM, SOCK_DGRAM}) {
+        SCOPED_TRACE(type == SOCK_STREAM ? "listener" : "UDP socket");
+        const Uint16 first = free_port(type);
+        Uint16 second = free_port(type);
+        while (second == first) second = free_port(type);
+        auto listener = std::make_shared<GX_TCP_SERVER_SOCKET>();
+        auto udp = std::make_shared<GX_UDP_SOCKET>();
+        const auto open = [&](Uint16 port) {
+            if (type == SOCK_STREAM) {
+                listener->open(port);
+            } else {
+                udp->open(port);
+            }
+        };
+        open(first);
+        open(second);
+        run_for(20);
+        EXPECT_TRUE(port_is_free(type, first));
+        EXPECT_FALSE(port_is_free(type, second));
+        EXPECT_EQ(type == SOCK_STREAM ? listener->port() : udp->port(), second);
+        // The same port again works as well.
+        open(second);
+        EXPECT_FALSE(port_is_free(type, second));
+        listener->close();
+        udp->close();
+        EXPECT_TRUE(port_is_free(type, first));
+        EXPECT_TRUE(port_is_free(type, second));
+    }
+}
+
 // Queue storage follows what waits: a drained queue gives its storage back
 // while its connection stays open, and connections that end give back all
 // of theirs, together with their descriptors.

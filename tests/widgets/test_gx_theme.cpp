@@ -3,6 +3,9 @@
 // theme is installed.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -119,6 +122,30 @@ TEST_F(ThemeTest, DelegateTableNamesEverySlotAndEmptySlotsFailLoudly) {
             }
         }
     }
+}
+
+// A slot's function that refills its own slot while it runs (it makes its
+// delegate once and hands that one out from then on) still reads its own
+// captures afterwards.
+TEST_F(ThemeTest, AFunctionThatRefillsItsOwnSlotLivesThroughItsCall) {
+    static constexpr std::array<uint64_t, 4> mark{0x7e3e0017e3e001u, 0x7e3e0027e3e002u, 0x7e3e0037e3e003u,
+                                                  0x7e3e0047e3e004u};
+    static GX_DELEGATE_FACTORY* slot = nullptr;
+    static bool intact = false;
+    GX_THEME_DELEGATES& d = theme_delegates();
+    slot = &d.label_delegate_factory;
+    intact = false;
+    slot->set_function([captured = mark](GX_WIDGET&) -> std::shared_ptr<GX_WIDGET_DELEGATE> {
+        auto made = std::make_shared<GX_BASIC_LABEL_DELEGATE>();
+        slot->set_delegate(made);
+        intact = captured == mark;
+        return made;
+    });
+    auto first = gx_make_with_text("a");
+    auto second = gx_make_with_text("b");
+    EXPECT_TRUE(intact);
+    EXPECT_EQ(first->delegate(), second->delegate());
+    d.set_basic_delegates();
 }
 
 TEST_F(ThemeTest, DefaultThemeGivesNewWidgetsTheBevelledLookAndLeavesOldOnesAlone) {
