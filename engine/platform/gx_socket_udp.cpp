@@ -47,8 +47,9 @@ void GX_UDP_SOCKET::open(uint16_t port, int32_t packet_size) {
                                      " outside 1 to " + std::to_string(GXNET_UDP_MAX_DATAGRAM)});
     }
     // An open socket would stay bound and registered under its old id, out
-    // of reach of close, for the rest of the run.
-    close();
+    // of reach of close, for the rest of the run. (Only an open one: a close
+    // also drops what earlier send_to calls still have to report.)
+    if (is_open()) close();
     const int id = gxnet_udp_open(port, packet_size);
     if (id < 0) error_handler().raise_error(GX_ERROR_CODES::udp_socket_open_failed, {static_cast<int32_t>(port)});
     gxnet_socket_id_ = id;

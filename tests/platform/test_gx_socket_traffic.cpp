@@ -548,6 +548,21 @@ TEST_F(socket_traffic, SendingToANameFromASocketThatIsNotOpenUsesTheSendSocket) 
     EXPECT_FALSE(sender->is_open());
 }
 
+// Opening a socket is no close: a send_to made before still reports its
+// failure to it.
+TEST_F(socket_traffic, ASendToMadeBeforeTheSocketOpensStillReportsToIt) {
+    auto sender = std::make_shared<GX_UDP_SOCKET>();
+    udps = {sender};
+    std::vector<int32_t> failures;
+    sender->send_failed_event.subscribe([&failures](int32_t code) { failures.push_back(code); });
+    sender->send_to("nonexistent.invalid", 9, "lost");
+    sender->open(0);
+    EXPECT_TRUE(run_until([&] {
+        return !failures.empty() && network_subsystem().sockets().resolve_transactions().empty();
+    }));
+    EXPECT_EQ(failures, std::vector<int32_t>{3050});
+}
+
 // ------------------------------------------------------------ names
 
 TEST_F(socket_traffic, AddressesResolveLocalhost) {
