@@ -76,6 +76,9 @@ void GX_BASIC_TEXTLIST_DELEGATE::draw_body(GX_WIDGET& widget) {
     const int32_t x = border.left() + inset_;
     int32_t y = border.top() + (list.has_void_element() ? text_height(widget, measuring_text()) : 0);
     for (int32_t i = 1; i <= list.count(); ++i) {
+        // Rows below the list would show nothing (and their places, summed
+        // on, would wrap back over it).
+        if (y >= widget.height()) return;
         const std::string s = texts.element_text(i);
         const int32_t h = text_height(widget, s);
         if (list.selected_index() == i) {
