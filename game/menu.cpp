@@ -1,5 +1,6 @@
 #include "game/menu.h"
 
+#include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_video_subsystem.h"
 #include "engine/graphics/gx_standard_fonts.h"
 
@@ -50,6 +51,7 @@ void MENU::make_menu() {
 }
 
 void MENU::add_button(std::shared_ptr<MENU_BUTTON> button) {
+    gx_require_object(button.get(), "MENU", "add_button", "button");
     const auto index = static_cast<int32_t>(menu_buttons_.size()) + 1;
     button->mouse_entered_event.subscribe([this, index](GX_WIDGET*) { select_item(index); });
     button->pressed_event.subscribe([] {});

@@ -47,7 +47,8 @@ public:
     int32_t selected_menu_item() const { return selected_menu_item_; }
 
     // Appends the button and wires it: the pointer entering it selects it.
-    // Its actions are the subscribers added to pressed_event before.
+    // Its actions are the subscribers added to pressed_event before. None is
+    // error should_never_happen.
     void add_button(std::shared_ptr<MENU_BUTTON> button);
     // Highlights button i (1-based) and takes the highlight from the old one.
     void select_item(int32_t i);

@@ -1,5 +1,6 @@
 #include "game/tl_creatures.h"
 
+#include "engine/base/gx_error_handler.h"
 #include "engine/base/gx_support.h"
 #include "engine/graphics/gx_animation.h"
 #include "game/tl_stones.h"
@@ -49,10 +50,20 @@ void DRAGON::handle_collision(TL_OBJECT& other, const GX_COLLISION& collision, i
     }
 }
 
+void DRAGON::set_direction(std::shared_ptr<GX_VECTOR_2D> v) {
+    gx_require_object(v.get(), "DRAGON", "set_direction", "direction");
+    direction_ = std::move(v);
+}
+
 ALIEN::ALIEN(const GX_ANIMATION& animation, int32_t x, int32_t y) {
     make_playing(animation, x, y);
     direction_ = gx_new_vector_2d(0.0, 0.0);
     make_box_from_picture();
+}
+
+void ALIEN::set_direction(std::shared_ptr<GX_VECTOR_2D> v) {
+    gx_require_object(v.get(), "ALIEN", "set_direction", "direction");
+    direction_ = std::move(v);
 }
 
 void ALIEN::handle_collision(TL_OBJECT& other, const GX_COLLISION& collision, int32_t d) {

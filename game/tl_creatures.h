@@ -21,7 +21,8 @@ public:
     void move(double d) { move_along(*direction_, TL_CONSTANTS::dragon_speed, d); }
 
     const std::shared_ptr<GX_VECTOR_2D>& direction() const { return direction_; }
-    void set_direction(std::shared_ptr<GX_VECTOR_2D> v) { direction_ = std::move(v); }
+    // None is error should_never_happen (every move reads the direction).
+    void set_direction(std::shared_ptr<GX_VECTOR_2D> v);
     bool hit() const { return hit_; }
     void set_hit(bool flag) { hit_ = flag; }
 
@@ -43,7 +44,8 @@ public:
     void turn_back(const GX_COLLISION& collision, int32_t d);
 
     const std::shared_ptr<GX_VECTOR_2D>& direction() const { return direction_; }
-    void set_direction(std::shared_ptr<GX_VECTOR_2D> v) { direction_ = std::move(v); }
+    // None is error should_never_happen (every move reads the direction).
+    void set_direction(std::shared_ptr<GX_VECTOR_2D> v);
     int32_t state() const { return state_; }
     void set_state(int32_t s) { state_ = s; }
 

@@ -1,5 +1,7 @@
 #include "game/tl_stones.h"
 
+#include "engine/base/gx_error_handler.h"
+
 void STONE_BORDER::place_at(int32_t x, int32_t y) {
     picture().set_x_y(x, y);
     move_by(x, y);
@@ -19,6 +21,11 @@ STONE_MOVING::STONE_MOVING(std::shared_ptr<GX_DRAWABLE> drawable, int32_t durati
     make_playing(std::move(drawable), duration, x, y);
     direction_ = gx_new_vector_2d(0.0, 0.0);
     make_box_from_picture();
+}
+
+void STONE_MOVING::set_direction(std::shared_ptr<GX_VECTOR_2D> v) {
+    gx_require_object(v.get(), "STONE_MOVING", "set_direction", "direction");
+    direction_ = std::move(v);
 }
 
 void STONE_MOVING::handle_collision(TL_OBJECT& other, const GX_COLLISION&, int32_t) {

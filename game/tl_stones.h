@@ -59,7 +59,8 @@ public:
     void move(double d) { move_along(*direction_, TL_CONSTANTS::stone_moving_speed, d); }
 
     const std::shared_ptr<GX_VECTOR_2D>& direction() const { return direction_; }
-    void set_direction(std::shared_ptr<GX_VECTOR_2D> v) { direction_ = std::move(v); }
+    // None is error should_never_happen (every move reads the direction).
+    void set_direction(std::shared_ptr<GX_VECTOR_2D> v);
     TL_OBJECT* pushed_by() const { return pushed_by_; }
     void set_pushed_by(TL_OBJECT* object) { pushed_by_ = object; }
     bool pushed() const { return pushed_; }

@@ -2,6 +2,9 @@
 
 #include <SDL/SDL.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_video_subsystem.h"
 #include "engine/graphics/gx_bitmap_factory.h"
@@ -38,7 +41,8 @@ void GX_APPLICATION::set_opengl_enabled(bool b) {
 
 void GX_APPLICATION::set_window_title(const std::string& title) {
     window_title_ = title;
-    SDL_WM_SetCaption(window_title_.c_str(), "");
+    const std::string shown(title.c_str(), std::min(std::strlen(title.c_str()), max_caption_length));
+    SDL_WM_SetCaption(shown.c_str(), "");
 }
 
 void GX_APPLICATION::set_window_icon(const std::string& file_name) {

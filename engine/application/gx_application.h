@@ -13,6 +13,7 @@
 // and caption, set_scene, launch; then it disables the video.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -58,7 +59,12 @@ public:
     void set_screen_resolution(int32_t bpp);
     void set_opengl_enabled(bool b);
 
-    // The caption; the icon caption is empty.
+    // The most of a caption the window shows, in bytes.
+    static constexpr std::size_t max_caption_length = 4096;
+    // The caption; the icon caption is empty. window_title keeps the text
+    // as given; the window shows it up to its first NUL and at most
+    // max_caption_length bytes of it (X refuses a longer name than its
+    // largest request holds, and its error ends the program).
     void set_window_title(const std::string& title);
     // Loads the picture (the video mode must be set), makes black transparent
     // and hands it to the window manager.

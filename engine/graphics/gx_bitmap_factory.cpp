@@ -3,6 +3,8 @@
 
 #include <SDL/SDL_rotozoom.h>
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "engine/base/gx_error_handler.h"
@@ -54,6 +56,12 @@ owned_sdl_surface view_of_locked(SDL_Surface* s, bool with_key) {
     SDL_SetColorKey(view.get(), with_key ? s->flags & SDL_SRCCOLORKEY : 0, f->colorkey);
     SDL_SetAlpha(view.get(), s->flags & SDL_SRCALPHA, f->alpha);
     return view;
+}
+
+// zoomSurface takes each axis's zoomed size, rounded, as an int; a size no
+// int holds (or a NaN factor) would come out as a 1-pixel copy.
+bool zoomed_size_fits(int size, double factor) {
+    return std::floor(static_cast<double>(size) * std::fabs(factor) + 0.5) < static_cast<double>(INT_MAX);
 }
 
 }  // namespace
@@ -197,13 +205,16 @@ std::shared_ptr<GX_BITMAP> GX_BITMAP_FACTORY::create_stretched_bitmap(GX_SURFACE
     SDL_Surface* source = surface.item();
     const int smooth = surface.is_anti_aliasing_enabled() ? 1 : 0;
     SDL_Surface* zoomed = nullptr;
-    if (has_pixels(source) && source->locked != 0) {
+    // A size no int holds is refused below as any copy too large to make.
+    const bool fits = has_pixels(source) && zoomed_size_fits(source->w, factor_x) &&
+                      zoomed_size_fits(source->h, factor_y);
+    if (fits && source->locked != 0) {
         // zoomSurface would convert a locked surface of another depth through
         // a blit that SDL refuses (and scale what it never copied): a view of
         // the pixels is scaled instead.
         const owned_sdl_surface view = view_of_locked(source, true);
         if (view != nullptr) zoomed = zoomSurface(view.get(), factor_x, factor_y, smooth);
-    } else if (has_pixels(source)) {
+    } else if (fits) {
         zoomed = gx_rle::with_whole_clip(source, [&] { return zoomSurface(source, factor_x, factor_y, smooth); });
     }
     if (zoomed != nullptr) {

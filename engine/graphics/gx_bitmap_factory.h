@@ -46,7 +46,8 @@ public:
     std::shared_ptr<GX_BITMAP> create_bitmap_from_surface_part(GX_SURFACE& surface, int32_t x, int32_t y,
                                                                int32_t width, int32_t height);
     // A zoomed copy, smooth when the surface has anti-aliasing on. Error 2206
-    // (also for a surface without pixels).
+    // (also for a surface without pixels, and for a factor whose zoomed size
+    // no int holds, or NaN).
     std::shared_ptr<GX_BITMAP> create_stretched_bitmap(GX_SURFACE& surface, double factor_x, double factor_y);
 
 private:

@@ -204,6 +204,7 @@ public:
     void draw_circle(int32_t x, int32_t y, int32_t radius, const GX_COLOR& color);  // draw_circle_failed
     void fill_circle(int32_t x, int32_t y, int32_t radius, const GX_COLOR& color);  // fill_circle_failed
     void fill_polygon(const int16_t* xs, const int16_t* ys, int32_t count, const GX_COLOR& color);  // fill_polygon_failed
+    // A count beyond what either array holds draws nothing and warns fill_polygon_failed.
     void fill_polygon(const GX_INTEGER_ARRAY& xs, const GX_INTEGER_ARRAY& ys, int32_t count, const GX_COLOR& color);
     void draw_wide_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, const GX_COLOR& color);
 

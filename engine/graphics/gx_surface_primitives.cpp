@@ -246,6 +246,13 @@ void GX_SURFACE::fill_circle(int32_t x, int32_t y, int32_t radius, const GX_COLO
 
 void GX_SURFACE::fill_polygon(const GX_INTEGER_ARRAY& xs, const GX_INTEGER_ARRAY& ys, int32_t count,
                               const GX_COLOR& color) {
+    // SDL_gfx reads count vertices from each array: more than an array holds
+    // would be read past its end.
+    if (count > xs.count() || count > ys.count()) {
+        warn(GX_ERROR_CODES::fill_polygon_failed);
+        set_modified();
+        return;
+    }
     fill_polygon(xs.item_address(), ys.item_address(), count, color);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/widgets/gx_theme.h"
 #include "engine/widgets/gx_widget_drawing.h"
 
+using gx_delegate::clamped_size;
 using gx_delegate::draw_text;
 using gx_delegate::half;
 using gx_delegate::text_height;
@@ -61,11 +62,11 @@ int32_t gx_delegate::button_width(GX_WIDGET& widget, const button_look& look) {
     const GX_BORDER& border = *button.border();
     const bool has_text = !button.text().empty();
     const auto& image = button.image();
-    int32_t result = border.left() + border.right() + 4;
-    if (has_text) result += text_width(button, button.text()) + look.padding;
+    int64_t result = int64_t{border.left()} + border.right() + 4;
+    if (has_text) result += int64_t{text_width(button, button.text())} + look.padding;
     if (image) result += image->width();
     if (has_text && image) result += look.padding;
-    return result;
+    return clamped_size(result);
 }
 
 int32_t gx_delegate::button_height(GX_WIDGET& widget, const button_look& look) {
@@ -81,7 +82,7 @@ int32_t gx_delegate::button_height(GX_WIDGET& widget, const button_look& look) {
     } else {
         content = text_height(button, button.text());
     }
-    return border.top() + border.bottom() + look.padding + content;
+    return clamped_size(int64_t{border.top()} + border.bottom() + look.padding + content);
 }
 
 void gx_delegate::draw_button_content(GX_BUTTON& button, const button_look& look) {
@@ -109,13 +110,14 @@ void gx_delegate::draw_button_content(GX_BUTTON& button, const button_look& look
 int32_t gx_delegate::checkbox_width(GX_WIDGET& widget, const checkbox_look& look) {
     GX_CHECKBOX& box = widget_as<GX_CHECKBOX>(widget, look.delegate_name);
     const GX_BORDER& border = *box.border();
-    return text_width(box, box.text()) + border.left() + border.right() + look.box_size;
+    return clamped_size(int64_t{text_width(box, box.text())} + border.left() + border.right() + look.box_size);
 }
 
 int32_t gx_delegate::checkbox_height(GX_WIDGET& widget, const checkbox_look& look) {
     GX_CHECKBOX& box = widget_as<GX_CHECKBOX>(widget, look.delegate_name);
     const GX_BORDER& border = *box.border();
-    return std::max(text_height(box, box.text()) + border.top() + border.bottom() + 2, look.box_size);
+    return std::max(clamped_size(int64_t{text_height(box, box.text())} + border.top() + border.bottom() + 2),
+                    look.box_size);
 }
 
 void gx_delegate::draw_checkbox(GX_WIDGET& widget, const checkbox_look& look) {
@@ -163,17 +165,17 @@ void GX_BASIC_PANEL_DELEGATE::prepare(GX_WIDGET& widget) { GX_WIDGET_DELEGATE::p
 int32_t GX_BASIC_PANEL_DELEGATE::optimal_width(GX_WIDGET& widget) {
     const auto& children = widget.widgets();
     if (children.empty()) return 0;
-    int32_t result = children.front()->x() + children.front()->width();
-    for (const auto& child : children) result = std::max(result, child->x() + child->width());
-    return result;
+    int64_t result = int64_t{children.front()->x()} + children.front()->width();
+    for (const auto& child : children) result = std::max(result, int64_t{child->x()} + child->width());
+    return clamped_size(result);
 }
 
 int32_t GX_BASIC_PANEL_DELEGATE::optimal_height(GX_WIDGET& widget) {
     const auto& children = widget.widgets();
     if (children.empty()) return 0;
-    int32_t result = children.front()->y() + children.front()->height();
-    for (const auto& child : children) result = std::max(result, child->y() + child->height());
-    return result;
+    int64_t result = int64_t{children.front()->y()} + children.front()->height();
+    for (const auto& child : children) result = std::max(result, int64_t{child->y()} + child->height());
+    return clamped_size(result);
 }
 
 // --- label --------------------------------------------------------------------------
@@ -198,19 +200,19 @@ int32_t GX_BASIC_LABEL_DELEGATE::optimal_width(GX_WIDGET& widget) {
     } else {
         content = text_width(label, label.text());
     }
-    return content + border.left() + border.right() + 2;
+    return clamped_size(int64_t{content} + border.left() + border.right() + 2);
 }
 
 int32_t GX_BASIC_LABEL_DELEGATE::optimal_height(GX_WIDGET& widget) {
     GX_LABEL& label = widget_as<GX_LABEL>(widget, label_delegate_name);
     const GX_BORDER& border = *label.border();
-    int32_t content = 0;
+    int64_t content = 0;
     if (label.is_multilined()) {
         for (const auto& line : gx_delegate::split_lines(label.text())) content += text_height(label, line);
     } else {
         content = text_height(label, label.text());
     }
-    return content + border.top() + border.bottom() + 2;
+    return clamped_size(content + border.top() + border.bottom() + 2);
 }
 
 void GX_BASIC_LABEL_DELEGATE::draw_body(GX_WIDGET& widget) {

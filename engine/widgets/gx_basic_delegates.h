@@ -8,11 +8,14 @@
 //
 // Layout arithmetic is integer arithmetic: "half" is the signed division by 2
 // rounded toward zero (never a shift), other divisions are plain C++ integer
-// divisions.
+// divisions. Optimal sizes are summed in 64 bits and held within the int
+// range (clamped_size): a content larger than any surface measures as
+// INT32_MAX, never as the small or negative size a wrapped sum would give.
 //
 // Index: helpers, window, panel, label, button, checkbox.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -31,6 +34,11 @@ class GX_LABEL;
 namespace gx_delegate {
 
 inline int32_t half(int32_t n) { return n / 2; }
+
+// A size summed in 64 bits, held within the int range.
+inline int32_t clamped_size(int64_t sum) {
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
 
 // The widget as the class a delegate draws; any other widget is an internal
 // error naming the delegate.

@@ -53,16 +53,17 @@ void GX_BASIC_TEXTLIST_DELEGATE::prepare(GX_WIDGET& widget) {
 
 int32_t GX_BASIC_TEXTLIST_DELEGATE::optimal_width(GX_WIDGET& widget) {
     const GX_BORDER& border = *widget.border();
-    return widest_text(widget, textlist_name) + border.left() + border.right() + padding_;
+    return gx_delegate::clamped_size(int64_t{widest_text(widget, textlist_name)} + border.left() + border.right() +
+                                     padding_);
 }
 
 int32_t GX_BASIC_TEXTLIST_DELEGATE::optimal_height(GX_WIDGET& widget) {
     GX_LIST_BASE& list = widget_as<GX_LIST_BASE>(widget, textlist_name);
     GX_TEXT_ELEMENTS& texts = texts_of(widget, textlist_name);
     const GX_BORDER& border = *widget.border();
-    int32_t sum = list.has_void_element() ? text_height(widget, measuring_text()) : 0;
+    int64_t sum = list.has_void_element() ? text_height(widget, measuring_text()) : 0;
     for (int32_t i = 1; i <= list.count(); ++i) sum += text_height(widget, texts.element_text(i));
-    return sum + border.top() + border.bottom();
+    return gx_delegate::clamped_size(sum + border.top() + border.bottom());
 }
 
 void GX_BASIC_TEXTLIST_DELEGATE::draw_body(GX_WIDGET& widget) {
@@ -75,6 +76,9 @@ void GX_BASIC_TEXTLIST_DELEGATE::draw_body(GX_WIDGET& widget) {
     const int32_t x = border.left() + inset_;
     int32_t y = border.top() + (list.has_void_element() ? text_height(widget, measuring_text()) : 0);
     for (int32_t i = 1; i <= list.count(); ++i) {
+        // Rows below the list would show nothing (and their places, summed
+        // on, would wrap back over it).
+        if (y >= widget.height()) return;
         const std::string s = texts.element_text(i);
         const int32_t h = text_height(widget, s);
         if (list.selected_index() == i) {
@@ -110,7 +114,8 @@ void GX_BASIC_COMBOBOX_DELEGATE::prepare(GX_WIDGET& widget) {
 
 int32_t GX_BASIC_COMBOBOX_DELEGATE::optimal_width(GX_WIDGET& widget) {
     const GX_BORDER& border = *widget.border();
-    return widest_text(widget, combobox_name) + border.left() + border.right() + 16;
+    return gx_delegate::clamped_size(int64_t{widest_text(widget, combobox_name)} + border.left() + border.right() +
+                                     16);
 }
 
 int32_t GX_BASIC_COMBOBOX_DELEGATE::optimal_height(GX_WIDGET& widget) {
@@ -119,7 +124,7 @@ int32_t GX_BASIC_COMBOBOX_DELEGATE::optimal_height(GX_WIDGET& widget) {
     const GX_BORDER& border = *widget.border();
     int32_t tallest = list.has_void_element() ? text_height(widget, measuring_text()) : 0;
     for (int32_t i = 1; i <= list.count(); ++i) tallest = std::max(tallest, text_height(widget, texts.element_text(i)));
-    return tallest + border.top() + border.bottom();
+    return gx_delegate::clamped_size(int64_t{tallest} + border.top() + border.bottom());
 }
 
 void GX_BASIC_COMBOBOX_DELEGATE::draw_body(GX_WIDGET& widget) {

@@ -32,6 +32,8 @@ public:
     int32_t optimal_width(GX_WIDGET& widget) override;
     // The rows (the empty entry as high as "ATpq") plus the border.
     int32_t optimal_height(GX_WIDGET& widget) override;
+    // The rows from the top down to the list's bottom edge; those below it
+    // are not drawn.
     void draw_body(GX_WIDGET& widget) override;
     int32_t element_index_at(GX_WIDGET& list, int32_t x, int32_t y) override;
 

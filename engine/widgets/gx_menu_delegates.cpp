@@ -32,17 +32,17 @@ void GX_BASIC_CONTEXT_MENU_DELEGATE::prepare(GX_WIDGET& widget) {
 
 int32_t GX_BASIC_CONTEXT_MENU_DELEGATE::optimal_width(GX_WIDGET& widget) {
     GX_CONTEXT_MENU& menu = widget_as<GX_CONTEXT_MENU>(widget, menu_name);
-    int32_t widest = 0;
-    for (const auto& item : menu.elements()) widest = std::max(widest, item->x() + item->width());
-    return widest;
+    int64_t widest = 0;
+    for (const auto& item : menu.elements()) widest = std::max(widest, int64_t{item->x()} + item->width());
+    return gx_delegate::clamped_size(widest);
 }
 
 int32_t GX_BASIC_CONTEXT_MENU_DELEGATE::optimal_height(GX_WIDGET& widget) {
     GX_CONTEXT_MENU& menu = widget_as<GX_CONTEXT_MENU>(widget, menu_name);
     if (menu.count() == 0) return 0;
-    int32_t lowest = 0;
-    for (const auto& item : menu.elements()) lowest = std::max(lowest, item->y() + item->height());
-    return lowest + (menu.has_void_element() ? text_height(widget, measuring_text()) : 0);
+    int64_t lowest = 0;
+    for (const auto& item : menu.elements()) lowest = std::max(lowest, int64_t{item->y()} + item->height());
+    return gx_delegate::clamped_size(lowest + (menu.has_void_element() ? text_height(widget, measuring_text()) : 0));
 }
 
 void GX_BASIC_CONTEXT_MENU_DELEGATE::draw_body(GX_WIDGET& widget) {

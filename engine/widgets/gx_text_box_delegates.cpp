@@ -47,13 +47,13 @@ void GX_BASIC_TEXTBOX_DELEGATE::prepare(GX_WIDGET& widget) {
 int32_t GX_BASIC_TEXTBOX_DELEGATE::optimal_width(GX_WIDGET& widget) {
     GX_TEXTBOX& box = widget_as<GX_TEXTBOX>(widget, textbox_name);
     const GX_BORDER& border = *box.border();
-    return text_width(box, box.text()) + border.left() + border.right() + 2;
+    return gx_delegate::clamped_size(int64_t{text_width(box, box.text())} + border.left() + border.right() + 2);
 }
 
 int32_t GX_BASIC_TEXTBOX_DELEGATE::optimal_height(GX_WIDGET& widget) {
     GX_TEXTBOX& box = widget_as<GX_TEXTBOX>(widget, textbox_name);
     const GX_BORDER& border = *box.border();
-    return text_height(box, box.text()) + border.top() + border.bottom() + 2;
+    return gx_delegate::clamped_size(int64_t{text_height(box, box.text())} + border.top() + border.bottom() + 2);
 }
 
 void GX_BASIC_TEXTBOX_DELEGATE::draw_body(GX_WIDGET& widget) {
@@ -88,15 +88,15 @@ int32_t GX_BASIC_TEXTAREA_DELEGATE::optimal_width(GX_WIDGET& widget) {
     const GX_BORDER& border = *area.border();
     int32_t widest = 0;
     for (const auto& line : gx_delegate::split_lines(area.text())) widest = std::max(widest, text_width(area, line));
-    return widest + border.left() + border.right() + 2;
+    return gx_delegate::clamped_size(int64_t{widest} + border.left() + border.right() + 2);
 }
 
 int32_t GX_BASIC_TEXTAREA_DELEGATE::optimal_height(GX_WIDGET& widget) {
     GX_TEXTBOX& area = widget_as<GX_TEXTBOX>(widget, textarea_name);
     const GX_BORDER& border = *area.border();
-    int32_t sum = 0;
+    int64_t sum = 0;
     for (const auto& line : gx_delegate::split_lines(area.text())) sum += text_height(area, line);
-    return sum + border.top() + border.bottom() + 2;
+    return gx_delegate::clamped_size(sum + border.top() + border.bottom() + 2);
 }
 
 void GX_BASIC_TEXTAREA_DELEGATE::draw_body(GX_WIDGET& widget) {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/application/gx_application.h"
 #include "tests/support/child_process.h"
 #include "tests/support/run_until.h"
 #include "tests/support/test_support.h"
@@ -100,6 +101,44 @@ TEST(ApplicationProcess, OpensARealWindowAndEndsWhenTheWindowManagerClosesIt) {
         EXPECT_EQ(gx_test::read_file("out.txt"), c.expected_output);
         EXPECT_EQ(gx_test::read_file("error.txt"), "");
     }
+}
+
+// A caption longer than the X server takes in one request (16 MiB with
+// BIG-REQUESTS) made X refuse the window's name and end the program past
+// the error handler: the window shows the caption's first
+// max_caption_length bytes, and the program runs on until it is closed.
+TEST(ApplicationProcess, AHugeCaptionIsShownCutAndTheProgramRunsOn) {
+    gx_test::scoped_work_dir dir;
+    xvfb_server x;
+    if (x.display().empty()) GTEST_SKIP() << "no Xvfb server could be started";
+    gx_test::write_file("lsan.supp", "leak:libX11.so\n");
+    gx_test::write_file("caption.txt", std::string(std::size_t{20} << 20, 'T'));
+    const std::string shown(GX_APPLICATION::max_caption_length, 'T');
+    child probe = start({program_path("gx_window_probe"), "320", "200", "32", "@caption.txt"},
+                        {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "LSAN_OPTIONS=suppressions=" + dir.path() +
+                                                                            "/lsan.supp"},
+                        "out.txt", "err.txt");
+    // The window with the cut caption, or the program's end.
+    std::string info;
+    int status = -1;
+    const auto until = std::chrono::steady_clock::now() + gx_test::patience;
+    while (std::chrono::steady_clock::now() < until && status == -1) {
+        info = x.run("xwininfo -name '" + shown + "'");
+        if (!word_after(info, "Window id: ").empty()) break;
+        status = wait_for(probe, std::chrono::milliseconds(100));
+    }
+    const std::string id = word_after(info, "Window id: ");
+    if (id.empty()) stop(probe);
+    ASSERT_FALSE(id.empty()) << "status " << status << ": " << gx_test::read_file("err.txt");
+    EXPECT_EQ(x.run("xprop -id " + id + " WM_NAME"), "WM_NAME(STRING) = \"" + shown + "\"\n");
+
+    EXPECT_EQ(wait_for(probe, std::chrono::milliseconds(200)), -1);
+    child close_request = start({program_path("gx_x11_close"), id}, {"DISPLAY=" + x.display()}, "close.out", "close.err");
+    EXPECT_EQ(wait_for(close_request, gx_test::patience), 0) << gx_test::read_file("close.err");
+    status = wait_for(probe, gx_test::patience);
+    if (status == -1) stop(probe);
+    EXPECT_EQ(status, 0) << gx_test::read_file("err.txt");
+    EXPECT_EQ(gx_test::read_file("error.txt"), "");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "game/start.h"
 #include "game/tl_scenes.h"
 #include "game/zlevels.h"
+#include "tests/support/refused_call.h"
 #include "tests/support/test_support.h"
 #include "tests/widgets/widget_test_support.h"
 
@@ -268,6 +269,17 @@ TEST_F(menu_test, ArrowsMoveTheHighlightWithoutWrapping) {
         EXPECT_EQ(menu.selected_menu_item(), c.selected);
         EXPECT_EQ(highlight(menu), c.highlight);
     }
+}
+
+// A button handed in missing is refused where it is handed in; the menu
+// keeps its buttons and goes on taking keys.
+TEST_F(menu_test, AMissingButtonIsRefusedAndTheMenuWorksOn) {
+    scripted<START> menu;
+    gx_test::expect_refused("add_button", [&] { menu.add_button(nullptr); }, "MENU.add_button: no button");
+    EXPECT_EQ(menu.menu_buttons().size(), 3u);
+    menu.play({{}, press(key_down), press(key_down), press(key_down)});
+    EXPECT_EQ(menu.selected_menu_item(), 3);
+    EXPECT_EQ(highlight(menu), "wwR");
 }
 
 TEST_F(menu_test, ThePointerOverAButtonHighlightsItAndArrowsGoOnFromThere) {

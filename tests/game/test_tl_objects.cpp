@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/base/gx_support.h"
 #include "engine/graphics/gx_animation.h"
@@ -12,6 +14,7 @@
 #include "game/tl_items.h"
 #include "game/tl_stones.h"
 #include "tests/game/game_test_support.h"
+#include "tests/support/refused_call.h"
 
 namespace {
 
@@ -150,6 +153,37 @@ TEST_F(ObjectTest, ZeroDirectionDoesNotMove) {
     s->move(30);
     expect_box(*s, 100, 100, 185, 185);
     EXPECT_EQ(s->x(), 100);
+}
+
+// A missing direction is refused where it is handed in: the object keeps
+// its direction and moves on along it (the move read the missing one).
+TEST_F(ObjectTest, AMissingDirectionIsRefusedAndTheObjectMovesOn) {
+    auto d = dragon(100, 350);
+    auto a = alien(0, 0, {0, -1}, 1);
+    auto s = stone(0, 0);
+    const struct {
+        const char* owner;
+        std::function<void(std::shared_ptr<GX_VECTOR_2D>)> set;
+        std::function<void(double)> move;
+        std::function<std::shared_ptr<GX_VECTOR_2D>()> direction;
+        std::function<GX_VECTOR_2D()> centre;
+    } cases[] = {
+        {"DRAGON", [&](auto v) { d->set_direction(std::move(v)); }, [&](double t) { d->move(t); },
+         [&] { return d->direction(); }, [&] { return d->center(); }},
+        {"ALIEN", [&](auto v) { a->set_direction(std::move(v)); }, [&](double t) { a->move(t); },
+         [&] { return a->direction(); }, [&] { return a->center(); }},
+        {"STONE_MOVING", [&](auto v) { s->set_direction(std::move(v)); }, [&](double t) { s->move(t); },
+         [&] { return s->direction(); }, [&] { return s->center(); }},
+    };
+    for (const auto& c : cases) {
+        c.set(gx_new_vector_2d(1, 0));
+        const std::shared_ptr<GX_VECTOR_2D> kept = c.direction();
+        gx_test::expect_refused(c.owner, [&] { c.set(nullptr); }, std::string(c.owner) + ".set_direction: no direction");
+        EXPECT_EQ(c.direction(), kept) << c.owner;
+        const double x = c.centre().x();
+        c.move(1000);
+        EXPECT_GT(c.centre().x(), x) << c.owner;
+    }
 }
 
 // Sizes of move_out_of cases: this box, the other box, and where this box's

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_animation.h"
@@ -449,6 +450,38 @@ TEST_F(BitmapFactory, AFailedStretchRaisesAndLeavesNoLastBitmap) {
     EXPECT_EQ(code, 2206);
     EXPECT_EQ(message, "Failed to create stretched bitmap with x factor '70000' and y factor '1.5'");
     EXPECT_EQ(bitmap_factory().last_bitmap(), nullptr);
+}
+
+// zoomSurface takes each zoomed size as an int: a factor whose size no int
+// holds (or NaN) gave a copy 1 pixel wide or high. It fails as any stretch
+// too large to make, smooth or not, locked or not.
+TEST_F(BitmapFactory, AStretchWhoseSizeNoIntHoldsFails) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double fx, fy;
+    } cases[] = {{3e8, 1.0}, {1.0, 3e8}, {-3e8, 1.0}, {1e300, 1e300}, {inf, 1.0}, {1.0, -inf}, {nan, 1.0}, {1.0, nan}};
+    for (bool smooth : {false, true}) {
+        for (bool locked : {false, true}) {
+            for (const auto& c : cases) {
+                GX_SURFACE source(new_rgb(10, 10));
+                source.set_anti_aliasing(smooth);
+                if (locked) source.lock();
+                bitmap_factory().create_stretched_bitmap(source, 2.0, 2.0);
+                const std::string what = std::to_string(c.fx) + " x " + std::to_string(c.fy) +
+                                         (smooth ? " smooth" : "") + (locked ? " locked" : "");
+                EXPECT_EQ(error_of([&] { bitmap_factory().create_stretched_bitmap(source, c.fx, c.fy); }).first, 2206)
+                    << what;
+                EXPECT_TRUE(bitmap_factory().last_bitmap() == nullptr) << what;
+                if (locked) source.unlock();
+            }
+        }
+    }
+    // Tiny and negative factors keep what zoomSurface makes of them: at
+    // least one pixel, and a mirror image.
+    GX_SURFACE source(new_rgb(10, 10));
+    EXPECT_EQ(bitmap_factory().create_stretched_bitmap(source, 1e-12, 1.0)->width(), 1);
+    EXPECT_EQ(bitmap_factory().create_stretched_bitmap(source, -2.0, 1.0)->width(), 20);
 }
 
 class BitmapDrawing : public graphics_test {};

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/gx_error_handler.h"
+#include "engine/graphics/gx_integer_array.h"
 #include "engine/graphics/gx_surface.h"
 #include "engine/graphics/gx_surface_scratch.h"
 #include "graphics_test_support.h"
@@ -148,6 +149,59 @@ TEST_F(PixelPrimitives, FailuresAreWarningsAndStillMarkTheSurface) {
             EXPECT_TRUE(s.is_modified()) << c.name;
         }
     }
+}
+
+// SDL_gfx reads `count` vertices from each array: a count beyond what either
+// array holds is refused as a failed polygon, with nothing drawn, instead of
+// reading past the array's end.
+TEST_F(PixelPrimitives, APolygonCountBeyondItsArraysIsRefused) {
+    struct count_case {
+        const char* name;
+        int32_t x_count;
+        int32_t y_count;
+        int32_t count;
+    };
+    const count_case cases[] = {
+        {"one vertex more than both hold", 3, 3, 4},
+        {"more than the y array holds", 5, 3, 5},
+        {"more than the x array holds", 3, 5, 5},
+        {"far more", 3, 3, 1 << 20},
+        {"the largest count", 3, 3, INT32_MAX},
+    };
+    for (bool aa : {false, true}) {
+        for (const count_case& c : cases) {
+            GX_INTEGER_ARRAY xs(c.x_count);
+            GX_INTEGER_ARRAY ys(c.y_count);
+            // A triangle in the first three vertices; the rest stay at 0.
+            const int16_t tx[] = {1, 8, 1};
+            const int16_t ty[] = {1, 1, 8};
+            for (int32_t i = 0; i < 3; ++i) {
+                xs.put(tx[i], i);
+                ys.put(ty[i], i);
+            }
+            GX_SURFACE s(new_rgb(10, 10));
+            s.set_anti_aliasing(aa);
+            error_handler().clear_last_error();
+            s.fill_polygon(xs, ys, c.count, white);
+            EXPECT_EQ(error_handler().last_error_code(), 2006) << c.name;
+            EXPECT_EQ(lit_count(s, 0, 0, 10, 10), 0) << c.name;
+            EXPECT_TRUE(s.is_modified()) << c.name;
+        }
+    }
+    // Counts the arrays hold draw as ever, also when the arrays hold more.
+    GX_INTEGER_ARRAY xs(5);
+    GX_INTEGER_ARRAY ys(4);
+    const int16_t tx[] = {1, 8, 1};
+    const int16_t ty[] = {1, 1, 8};
+    for (int32_t i = 0; i < 3; ++i) {
+        xs.put(tx[i], i);
+        ys.put(ty[i], i);
+    }
+    auto s = plain_surface(10, 10);
+    error_handler().clear_last_error();
+    s->fill_polygon(xs, ys, 3, white);
+    EXPECT_EQ(error_handler().last_error_code(), 0);
+    EXPECT_GT(lit_count(*s, 0, 0, 10, 10), 20);
 }
 
 TEST_F(PixelPrimitives, FarCoordinatesAreClampedInsteadOfWrapped) {

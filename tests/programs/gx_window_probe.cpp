@@ -2,11 +2,15 @@
 // whole process: it opens a window the way a game's root class does, runs one
 // scene that clears and flips the screen until the window is closed, and ends.
 // Usage: gx_window_probe WIDTH HEIGHT BPP CAPTION [opengl]
+// A CAPTION "@FILE" is the content of FILE (captions longer than an argument
+// may be).
 // After the screen is up it prints "screen W H BPP" (the mode SDL set), and
 // " opengl" when the screen is an OpenGL screen.
 // An engine error ends it with status 1.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -54,6 +58,12 @@ public:
     }
 };
 
+std::string caption_of(const std::string& argument) {
+    if (argument.empty() || argument[0] != '@') return argument;
+    std::ifstream file(argument.substr(1), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,5 +73,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     return gx_run_main(
-        [&] { probe_application(std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3]), argv[4], opengl); });
+        [&] { probe_application(std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3]), caption_of(argv[4]), opengl); });
 }

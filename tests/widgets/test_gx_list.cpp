@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/gx_bitmap_factory.h"
+#include "engine/graphics/gx_bitmap_font.h"
 #include "engine/graphics/gx_standard_fonts.h"
 #include "engine/widgets/gx_combo_box.h"
 #include "engine/widgets/gx_list_delegates.h"
@@ -242,6 +244,27 @@ TEST_F(ListTest, TextListPaintsTheSelectedRowAcrossItsWidthAndLeavesTheEmptyEntr
     // Some dark text in row 1, light text in row 2, nothing in the empty entry.
     EXPECT_GT(dark_pixels(s, 1, 1 + row, 20, 2 * row), 0);
     EXPECT_EQ(dark_pixels(s, 1, 1, 58, row), 0);
+}
+
+// Rows far below the list show nothing. Their places, summed in an int,
+// wrapped: with rows 4095 high, row 1,048,833 came back over the top of the
+// list and its selection covered it.
+TEST_F(ListTest, RowsFarBelowATextListDrawNothingInIt) {
+    bitmap_factory().create_empty_bitmap(16, 65520);
+    const auto tall_font = std::make_shared<GX_BMP_FONT>(bitmap_factory().last_bitmap());
+    ASSERT_EQ(tall_font->string_height("a"), 4095);
+    constexpr int32_t rows = 1048833;  // 4095 * (rows - 1) is 256 short of 2^32
+    auto list = gx_make_text_list();
+    list->set_font(tall_font);
+    for (int32_t i = 0; i < rows; ++i) list->add_element("a");
+    list->set_size(60, 40);
+    list->set_selected_index(rows);
+    component_event_queue().flush();
+    list->refresh();
+    GX_SURFACE& s = *list->surface();
+    EXPECT_EQ(rgb_at(s, 30, 1), white);
+    EXPECT_EQ(rgb_at(s, 30, 20), white);
+    EXPECT_EQ(rgb_at(s, 0, 20), black);
 }
 
 TEST_F(ListTest, BevelledTextListIndentsTheRowsButNotTheSelection) {

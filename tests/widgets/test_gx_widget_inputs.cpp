@@ -12,6 +12,8 @@
 
 #include "engine/base/gx_error_handler.h"
 #include "engine/graphics/gx_bitmap_factory.h"
+#include "engine/graphics/gx_bitmap_font.h"
+#include "engine/graphics/gx_standard_fonts.h"
 #include "engine/widgets/gx_backgrounds.h"
 #include "engine/widgets/gx_borders.h"
 #include "engine/widgets/gx_button.h"
@@ -640,6 +642,144 @@ TEST_F(WidgetHugeTexts, AreMeasuredAndDrawnInEveryWidgetThatShowsText) {
         GX_LABEL& tip = GX_COMPONENT_SCENE::tooltip_label();
         tip.set_text("");
         tip.resize_to_optimal_size();
+        component_event_queue().flush();
+    }
+}
+
+// Sizes that pass the int range: a text wider than INT32_MAX pixels (SDL_ttf
+// measures 8 MiB of "W" at 300 points as INT32_MAX), lines whose heights
+// add up past it (cells 4095 pixels high), children placed near its end.
+// Every optimal size holds at INT32_MAX, as large as any other too large
+// for a surface, where the sums with the border and the padding wrapped to
+// negative sizes that no error reported.
+TEST_F(WidgetHugeTexts, SizesPastTheIntRangeHoldAtTheLargestInt) {
+    const auto wide_font = standard_ttf_fonts().vera_normal_font(300);
+    const std::string wide(std::size_t{8} << 20, 'W');
+    ASSERT_EQ(wide_font->string_width(wide), INT32_MAX);
+    const auto tall_font = std::make_shared<GX_BMP_FONT>(picture(16, 65520));
+    ASSERT_EQ(tall_font->string_height("W"), 4095);
+    constexpr int32_t tall_lines = INT32_MAX / 4095 + 1;
+    std::string lines;
+    for (int32_t i = 0; i < tall_lines; ++i) lines += "W\n";
+    struct size_case {
+        const char* what;
+        std::function<widget_ptr()> make;
+        bool height;  // the optimal height passes the range, else the width
+    };
+    auto with_font = [](widget_ptr w, std::shared_ptr<GX_FONT> font) {
+        w->set_font(std::move(font));
+        return w;
+    };
+    const std::vector<size_case> cases = {
+        {"label", [&] { return with_font(gx_make_with_text(wide), wide_font); }, false},
+        {"multi-line label",
+         [&] {
+             auto l = gx_make_with_text("");
+             l->set_multilined(true);
+             l->set_text(wide);
+             return with_font(l, wide_font);
+         },
+         false},
+        {"button",
+         [&] {
+             auto b = gx_make_with_size<GX_BUTTON>(60, 20);
+             b->set_text(wide);
+             return with_font(b, wide_font);
+         },
+         false},
+        {"checkbox",
+         [&] {
+             auto b = gx_make_with_size<GX_CHECKBOX>(60, 20);
+             b->set_text(wide);
+             return with_font(b, wide_font);
+         },
+         false},
+        {"text box",
+         [&] {
+             auto b = gx_make_with_size<GX_TEXTBOX>(60, 19);
+             b->set_text(wide);
+             return with_font(b, wide_font);
+         },
+         false},
+        {"text area",
+         [&] {
+             auto a = gx_make_with_size<GX_TEXTAREA>(100, 60);
+             a->set_text(wide);
+             return with_font(a, wide_font);
+         },
+         false},
+        {"text list",
+         [&] {
+             auto l = gx_make_text_list();
+             l->add_element(wide);
+             return with_font(l, wide_font);
+         },
+         false},
+        {"combo box",
+         [&] {
+             auto b = gx_make_combo_box();
+             b->add_element(wide);
+             return with_font(b, wide_font);
+         },
+         false},
+        {"context menu",
+         [&] {
+             auto item = gx_make_with_text("");
+             item->set_font(wide_font);
+             item->set_text(wide);
+             item->resize_to_optimal_size();
+             auto m = gx_make_context_menu();
+             m->add_item(item);
+             return m;
+         },
+         false},
+        {"panel with a child near the right end",
+         [&] {
+             auto p = gx_make_with_size<GX_PANEL>(60, 40);
+             auto child = gx_make_with_size<GX_PANEL>(10, 10);
+             p->add_widget(child);
+             child->set_position(INT32_MAX - 5, 0);
+             return p;
+         },
+         false},
+        {"multi-line label of tall lines",
+         [&] {
+             auto l = gx_make_with_text("");
+             l->set_multilined(true);
+             l->set_text(lines);
+             return with_font(l, tall_font);
+         },
+         true},
+        {"text area of tall lines",
+         [&] {
+             auto a = gx_make_with_size<GX_TEXTAREA>(100, 60);
+             a->set_text(lines);
+             return with_font(a, tall_font);
+         },
+         true},
+        {"text list of tall rows",
+         [&] {
+             auto l = gx_make_text_list();
+             for (int32_t i = 0; i < tall_lines; ++i) l->add_element("W");
+             return with_font(l, tall_font);
+         },
+         true},
+        {"panel with a child near the bottom end",
+         [&] {
+             auto p = gx_make_with_size<GX_PANEL>(60, 40);
+             auto child = gx_make_with_size<GX_PANEL>(10, 10);
+             p->add_widget(child);
+             child->set_position(0, INT32_MAX - 5);
+             return p;
+         },
+         true},
+    };
+    for (const size_case& c : cases) {
+        {
+            const widget_ptr w = c.make();
+            EXPECT_EQ(c.height ? w->optimal_height() : w->optimal_width(), INT32_MAX) << c.what;
+        }
+        // The sizes still queued go with their widgets.
         component_event_queue().flush();
     }
 }
