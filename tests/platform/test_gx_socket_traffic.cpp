@@ -467,7 +467,7 @@ TEST_F(socket_sizes, ASendOfMoreBytesThanAnIntCountsFailsAsAnyTooLongSend) {
     c->connection_closed_event.subscribe([&closed] { ++closed; });
     ASSERT_TRUE(run_until([&] { return accepted.size() == 1 && c->is_connected(); }));
     {
-        const std::string huge = gx_test::huge_string((size_t{1} << 31) + 5);
+        const std::string huge((size_t{1} << 31) + 5, 'x');
         EXPECT_EQ(c->send(huge), -2);
     }
     EXPECT_TRUE(run_until([&] { return closed == 1; }));

@@ -1,9 +1,7 @@
 #include "tests/support/test_support.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,17 +34,6 @@ std::string read_file(const std::string& path) {
 void write_file(const std::string& path, const std::string& contents) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << contents;
-}
-
-std::string huge_string(size_t size) {
-    std::string text;
-    text.reserve(size);  // one fresh mapping, no page touched yet
-    constexpr uintptr_t huge_page = uintptr_t{2} << 20;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(text.data()) + huge_page - 1) & ~(huge_page - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(text.data()) + size) & ~(huge_page - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // a hint only
-    text.append(size, 'x');
-    return text;
 }
 
 std::string source_dir() { return GX_TEST_SOURCE_DIR; }

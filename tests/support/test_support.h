@@ -1,7 +1,6 @@
 // Helpers shared by the test programs.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 namespace gx_test {
@@ -27,11 +26,6 @@ std::string read_file(const std::string& path);
 
 // Writes (replaces) a file with the given bytes.
 void write_file(const std::string& path, const std::string& contents);
-
-// A string of `size` bytes 'x', for sizes in the gigabytes: its memory is
-// asked for in huge pages, which this machine's kernel faults in hundreds
-// of times faster than small ones.
-std::string huge_string(size_t size);
 
 // The source tree and the build tree of this build.
 std::string source_dir();
