@@ -11,6 +11,7 @@
 #include "engine/base/gx_support.h"
 #include "engine/graphics/gx_picture_file.h"
 #include "engine/graphics/gx_rle.h"
+#include "engine/graphics/gx_sdl_surface_copy.h"
 
 namespace {
 
@@ -38,11 +39,6 @@ SDL_Surface* new_surface(int32_t width, int32_t height, uint32_t red, uint32_t g
 bool has_pixels(const SDL_Surface* s) {
     return s != nullptr && (s->pixels != nullptr || (s->flags & SDL_RLEACCEL) != 0 || s->w == 0 || s->h == 0);
 }
-
-struct sdl_surface_free {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using owned_sdl_surface = std::unique_ptr<SDL_Surface, sdl_surface_free>;
 
 // An unlocked surface over the pixels of a locked one (valid while its lock
 // is held), in its format with its palette, blending as it does (its colour

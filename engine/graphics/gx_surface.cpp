@@ -14,6 +14,7 @@
 #include "engine/graphics/gx_blit.h"
 #include "engine/graphics/gx_drawable.h"
 #include "engine/graphics/gx_rle.h"
+#include "engine/graphics/gx_sdl_surface_copy.h"
 #include "engine/graphics/gx_surface_scratch.h"
 #include "engine/graphics/gx_video_surface.h"
 #include "engine/graphics/opengl/gl_surface_texture.h"
@@ -403,29 +404,14 @@ void GX_SURFACE::blit_surface_part(GX_SURFACE& source, int32_t px, int32_t py, i
 
 namespace {
 
-struct sdl_surface_free {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using owned_sdl_surface = std::unique_ptr<SDL_Surface, sdl_surface_free>;
-
-// A copy of the whole surface in its own format, with its palette, that
-// blends as it does (colour key, surface alpha, alpha mask); null when SDL
-// cannot make it. The surface must have pixels and be unlocked.
+// A copy of the whole surface that blends as it does (colour key, surface
+// alpha, alpha mask); null when SDL cannot make it. The surface must have
+// pixels and be unlocked.
 owned_sdl_surface copy_of(SDL_Surface* from) {
-    const SDL_PixelFormat* f = from->format;
-    owned_sdl_surface to(SDL_CreateRGBSurface(SDL_SWSURFACE, from->w, from->h, f->BitsPerPixel, f->Rmask, f->Gmask,
-                                              f->Bmask, f->Amask));
+    owned_sdl_surface to = gx_copy_pixels(from, 0, 0, from->w, from->h);
     if (to == nullptr) return to;
-    if (f->palette != nullptr) SDL_SetColors(to.get(), f->palette->colors, 0, f->palette->ncolors);
-    if (gx_rle::lock(from) < 0) return nullptr;
-    const std::size_t row = static_cast<std::size_t>(from->w) * f->BytesPerPixel;
-    for (int32_t r = 0; r < from->h; ++r) {
-        std::memcpy(static_cast<uint8_t*>(to->pixels) + static_cast<std::ptrdiff_t>(r) * to->pitch,
-                    static_cast<const uint8_t*>(from->pixels) + static_cast<std::ptrdiff_t>(r) * from->pitch, row);
-    }
-    SDL_UnlockSurface(from);
-    SDL_SetColorKey(to.get(), from->flags & SDL_SRCCOLORKEY, f->colorkey);
-    SDL_SetAlpha(to.get(), from->flags & SDL_SRCALPHA, f->alpha);
+    SDL_SetColorKey(to.get(), from->flags & SDL_SRCCOLORKEY, from->format->colorkey);
+    SDL_SetAlpha(to.get(), from->flags & SDL_SRCALPHA, from->format->alpha);
     return to;
 }
 
@@ -532,25 +518,14 @@ namespace {
 std::shared_ptr<GX_BITMAP> alpha_part(GX_SURFACE& source, int32_t x, int32_t y, int32_t w, int32_t h) {
     SDL_Surface* from = source.item();
     const SDL_PixelFormat* f = from->format;
-    SDL_Surface* to = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask,
-                                           f->Amask);
-    if (to == nullptr) {
-        error_handler().raise_error(GX_ERROR_CODES::bitmap_from_part_failed, {x, y, w, h});
-    }
-    auto part = std::make_shared<GX_BITMAP>(to);
-    if (f->palette != nullptr) SDL_SetColors(to, f->palette->colors, 0, f->palette->ncolors);
     // A lock of SDL's own: an encoded source is decoded for the copy, and
     // nothing of the source's state changes.
-    if (gx_rle::lock(from) == 0) {
-        const std::size_t row = static_cast<std::size_t>(w) * f->BytesPerPixel;
-        for (int32_t r = 0; r < h; ++r) {
-            std::memcpy(static_cast<uint8_t*>(to->pixels) + static_cast<std::ptrdiff_t>(r) * to->pitch,
-                        static_cast<const uint8_t*>(from->pixels) + static_cast<std::ptrdiff_t>(y + r) * from->pitch +
-                            static_cast<std::ptrdiff_t>(x) * f->BytesPerPixel,
-                        row);
-        }
-        SDL_UnlockSurface(from);
+    owned_sdl_surface copied = gx_copy_pixels(from, x, y, w, h);
+    if (copied == nullptr) {
+        error_handler().raise_error(GX_ERROR_CODES::bitmap_from_part_failed, {x, y, w, h});
     }
+    SDL_Surface* to = copied.get();
+    auto part = std::make_shared<GX_BITMAP>(copied.release());
     SDL_SetAlpha(to, from->flags & SDL_SRCALPHA, f->alpha);
     if ((from->flags & SDL_SRCCOLORKEY) != 0) part->set_color_key(f->colorkey);
     if (to->format->Amask != f->Amask) {
