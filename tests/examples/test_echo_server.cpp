@@ -17,24 +17,14 @@
 #include <vector>
 
 #include "engine/platform/c/gx_event_queue.h"
+#include "tests/platform/test_gxnet_support.h"
 #include "tests/support/run_until.h"
 
 int echo_server_main(int argc, char** argv);
 
 namespace {
 
-// A port on which nothing listens right now.
-uint16_t free_port() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+using gxnet_test::free_port;
 
 // A blocking loopback client that gives up after the tests' patience at every step.
 class echo_client {
