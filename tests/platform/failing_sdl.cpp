@@ -51,6 +51,19 @@ F sdl_function(const char* name) {
     return function;
 }
 
+// A mutex or condition made through `real`, or none when this call is the
+// one to fail; what was made is counted in `live`.
+template <class T>
+T* counted_creation(T* (*real)(void), gx_test::sdl_creation kind, std::atomic<long>& live) {
+    if (fails_now(kind)) {
+        SDL_SetError("Out of memory (test)");
+        return nullptr;
+    }
+    T* made = real();
+    if (made != nullptr) ++live;
+    return made;
+}
+
 }  // namespace
 
 namespace gx_test {
@@ -80,13 +93,7 @@ extern "C" {
 
 SDL_mutex* SDL_CreateMutex(void) {
     static const auto real = sdl_function<SDL_mutex* (*)(void)>("SDL_CreateMutex");
-    if (fails_now(gx_test::sdl_creation::mutex)) {
-        SDL_SetError("Out of memory (test)");
-        return nullptr;
-    }
-    SDL_mutex* made = real();
-    if (made != nullptr) ++mutexes;
-    return made;
+    return counted_creation(real, gx_test::sdl_creation::mutex, mutexes);
 }
 
 void SDL_DestroyMutex(SDL_mutex* mutex) {
@@ -97,13 +104,7 @@ void SDL_DestroyMutex(SDL_mutex* mutex) {
 
 SDL_cond* SDL_CreateCond(void) {
     static const auto real = sdl_function<SDL_cond* (*)(void)>("SDL_CreateCond");
-    if (fails_now(gx_test::sdl_creation::condition)) {
-        SDL_SetError("Out of memory (test)");
-        return nullptr;
-    }
-    SDL_cond* made = real();
-    if (made != nullptr) ++conditions;
-    return made;
+    return counted_creation(real, gx_test::sdl_creation::condition, conditions);
 }
 
 void SDL_DestroyCond(SDL_cond* condition) {
