@@ -555,7 +555,15 @@ private:
         if (roll < 60) {  // open a listener on its port (again)
             auto& l = listeners_[static_cast<size_t>(pick(2))];
             const size_t which = static_cast<size_t>(&l - listeners_.data());
-            if (l && l->is_open()) return;
+            if (l && l->is_open()) {
+                // Opened again where it listens: it lets its port go and takes it again.
+                try {
+                    timed("listen again", [&] { l->open(listen_ports_[which]); });
+                } catch (const std::exception& e) {
+                    found_.add(std::string("listening again on its own port failed: ") + e.what());
+                }
+                return;
+            }
             if (!l || pick(2) == 0) {
                 l = std::make_shared<GX_TCP_SERVER_SOCKET>();
                 l->connection_accepted_event.subscribe([this](const client_ptr& socket) {
